@@ -1,0 +1,26 @@
+# Run by ctest: cmake -DPROGRAM=<path to shooter> -P bad_arguments.cmake
+# Bad command lines must end with exit code 2; an unknown option also shows the usage.
+
+if(NOT PROGRAM)
+  message(FATAL_ERROR "PROGRAM is not set")
+endif()
+
+# expect_exit_2(<stderr must mention usage: TRUE/FALSE> <arguments...>)
+function(expect_exit_2 wants_usage)
+  execute_process(COMMAND "${PROGRAM}" ${ARGN}
+                  RESULT_VARIABLE code
+                  OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err
+                  TIMEOUT 30)
+  string(REPLACE ";" " " shown "${ARGN}")
+  if(NOT code STREQUAL "2")
+    message(FATAL_ERROR "'${shown}': expected exit code 2, got '${code}'\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  string(TOLOWER "${err}" err_lower)
+  if(wants_usage AND NOT err_lower MATCHES "usage")
+    message(FATAL_ERROR "'${shown}': stderr does not show the usage\nstderr:\n${err}")
+  endif()
+endfunction()
+
+expect_exit_2(TRUE range --no-such-option)
+expect_exit_2(FALSE range --seed abc)
