@@ -1,0 +1,182 @@
+#include "engine/animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/playhead.h"
+
+namespace eng {
+
+float ClipState::normalizedTime() const {
+    const float len = length();
+    return len > 0 ? static_cast<float>(time / len) : 0.f;
+}
+
+ClipState& ClipPlayer::addClip(const AnimationClipRef& clip) { return addClip(clip, Name(clip ? clip->name : "")); }
+
+ClipState& ClipPlayer::addClip(const AnimationClipRef& clip, Name name) {
+    ClipState* s = findState(name);
+    if (!s) s = &states_.emplace_back();
+    stopState(*s);
+    s->name = name;
+    s->clip = clip;
+    s->speed = 1;
+    s->wrap = clip ? clip->wrap : Wrap::Once;
+    s->layer = 0;
+    return *s;
+}
+
+bool ClipPlayer::play(Name name) {
+    ClipState* s = require(name);
+    if (!s) return false;
+    for (ClipState& other : states_)
+        if (&other != s && other.layer == s->layer) stopState(other);
+    s->enabled = true;
+    s->weight = 1;
+    s->fadeRate_ = 0;
+    s->stopWhenFaded_ = false;
+    return true;
+}
+
+void ClipPlayer::crossFade(Name name, float fadeLength) {
+    if (fadeLength <= 0) {
+        play(name);
+        return;
+    }
+    ClipState* s = require(name);
+    if (!s) return;
+    for (ClipState& other : states_)
+        if (&other != s && other.enabled && other.layer == s->layer) fadeTo(other, 0, fadeLength, true);
+    s->enabled = true;
+    fadeTo(*s, 1, fadeLength, false);
+}
+
+void ClipPlayer::blend(Name name, float targetWeight, float fadeLength) {
+    ClipState* s = require(name);
+    if (!s) return;
+    s->enabled = true;
+    fadeTo(*s, targetWeight, fadeLength, false);
+}
+
+void ClipPlayer::queue(Name name, float fadeLength) {
+    ClipState* s = require(name);
+    if (!s || queue_.size() >= kMaxQueued) return;
+    queue_.push_back({s, fadeLength});
+    startQueued();
+}
+
+void ClipPlayer::stop() {
+    for (ClipState& s : states_) stopState(s);
+    queue_.clear();
+}
+
+void ClipPlayer::stop(Name name) {
+    if (ClipState* s = require(name)) stopState(*s);
+}
+
+void ClipPlayer::rewind() {
+    for (ClipState& s : states_) s.time = 0;
+}
+
+void ClipPlayer::rewind(Name name) {
+    if (ClipState* s = require(name)) s->time = 0;
+}
+
+bool ClipPlayer::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.enabled; });
+}
+
+bool ClipPlayer::isPlaying(Name name) const {
+    const ClipState* s = findState(name);
+    return s && s->enabled;
+}
+
+void ClipPlayer::setSpeed(Name name, float speed) {
+    if (ClipState* s = require(name)) s->speed = speed;
+}
+
+ClipState* ClipPlayer::findState(Name name) {
+    for (ClipState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const ClipState* ClipPlayer::findState(Name name) const { return const_cast<ClipPlayer*>(this)->findState(name); }
+
+ClipState& ClipPlayer::state(Name name) {
+    if (ClipState* s = findState(name)) return *s;
+    throw std::out_of_range("ClipPlayer on \"" + object().name() + "\" has no clip \"" + name.str() + "\"");
+}
+
+void ClipPlayer::onFrame() {
+    const double dt = engine().time().deltaTime;
+    for (ClipState& s : states_) {
+        if (!s.enabled) continue;
+        if (!advancePlayhead(s.time, dt * s.speed, s.length(), s.wrap)) {
+            stopState(s);
+            continue;
+        }
+        if (s.fadeRate_ > 0) {
+            s.weight = moveTowards(s.weight, s.fadeTarget_, s.fadeRate_ * static_cast<float>(dt));
+            if (s.weight == s.fadeTarget_) {
+                s.fadeRate_ = 0;
+                if (s.stopWhenFaded_) stopState(s);
+            }
+        }
+    }
+    startQueued();
+}
+
+// Unknown names are reported once each, so a behaviour asking every frame
+// for a clip the content lacks does not flood the log.
+ClipState* ClipPlayer::require(Name name) {
+    if (ClipState* s = findState(name)) return s;
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) == reportedMissing_.end()) {
+        reportedMissing_.push_back(name);
+        engine().log("ClipPlayer on \"" + object().name() + "\" has no clip \"" + name.str() + "\"");
+    }
+    return nullptr;
+}
+
+void ClipPlayer::stopState(ClipState& s) {
+    s.enabled = false;
+    s.time = 0;
+    s.weight = 0;
+    s.fadeRate_ = 0;
+    s.stopWhenFaded_ = false;
+}
+
+void ClipPlayer::fadeTo(ClipState& s, float target, float fadeLength, bool stopWhenFaded) {
+    s.fadeTarget_ = target;
+    s.stopWhenFaded_ = stopWhenFaded;
+    s.fadeRate_ = fadeLength > 0 ? std::abs(target - s.weight) / fadeLength : 0;
+    if (s.fadeRate_ == 0) {
+        s.weight = target;
+        if (stopWhenFaded && target == 0) stopState(s);
+    }
+}
+
+bool ClipPlayer::layerBusy(int layer) const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [layer](const ClipState& s) { return s.enabled && s.layer == layer; });
+}
+
+// Starting a queued clip makes its layer busy, so later entries of that
+// layer keep waiting their turn.
+void ClipPlayer::startQueued() {
+    for (std::size_t i = 0; i < queue_.size();) {
+        Queued q = queue_[i];
+        if (layerBusy(q.state->layer)) {
+            ++i;
+            continue;
+        }
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+        q.state->time = 0;
+        if (q.fade > 0) crossFade(q.state->name, q.fade);
+        else play(q.state->name);
+    }
+}
+
+}  // namespace eng
