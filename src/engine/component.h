@@ -1,0 +1,302 @@
+// Components: the behaviours attached to scene objects.
+//
+// A component overrides the hooks it needs. Hooks run only while it is
+// enabled and its object is active in the hierarchy:
+//   onCreate        once, when it first exists on an active object
+//   onEnable        each time it becomes enabled and active
+//   onDisable       each time it stops being enabled and active
+//   onFirstFrame    once, in the first frame step after it was created
+//   onPhysicsStep   every physics step (frame time reads as the step length)
+//   onFrame         every frame, after the first-frame hook
+//   onAfterFrame    every frame, after routines and navigation
+//   onGui           the immediate-mode GUI pass
+//   onDestroy       when it (or its object) is destroyed
+//   onTriggerEnter/Stay/Exit, onCollisionEnter/Stay/Exit   physics contacts
+// Hooks are public so the engine can tell at compile time which ones a class
+// overrides (only overridden hooks are called); overrides must be public too.
+//
+// Named operations (answers to messages, delayed calls, routines started by
+// name) are declared in a static `answers` function:
+//   static void answers(AnswerTable& t) {
+//       t.on<&BulletNew::SetUp>("SetUp");
+//   }
+// A class that also wants its base's answers calls `Base::answers(t)`.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/name.h"
+#include "engine/payload.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// The parameter an operation takes.
+enum class ParamKind : std::uint8_t { None, Int, Float, Double, String, FloatArray };
+
+class Component;
+
+// The named operations of one component class.
+class AnswerTable {
+public:
+    // Returns false when the payload cannot be converted to the operation's parameter.
+    using Thunk = bool (*)(Component& self, const Payload& payload, Name name);
+    struct Entry {
+        Name name;
+        ParamKind param;
+        bool isRoutine;
+        Thunk thunk;
+    };
+
+    // Declares `Fn` (a member function of a component class taking no value or
+    // one int, float, double, string or float array, returning void or
+    // Routine) as the answer to `name`.
+    template <auto Fn>
+    void on(Name name);
+
+    const Entry* find(Name name) const {
+        for (const Entry& e : entries_)
+            if (e.name == name) return &e;
+        return nullptr;
+    }
+    // One bit per name id modulo 64: a quick "certainly not" for message routing.
+    std::uint64_t mask() const { return mask_; }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Entry> entries_;
+    std::uint64_t mask_ = 0;
+};
+
+inline std::uint64_t nameBit(Name n) { return std::uint64_t{1} << (n.id() & 63); }
+
+namespace hooks {
+enum : std::uint32_t {
+    Frame = 1u << 0,
+    PhysicsStep = 1u << 1,
+    AfterFrame = 1u << 2,
+    Gui = 1u << 3,
+    Trigger = 1u << 4,
+    Collision = 1u << 5,
+};
+}
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    // The object's name.
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // The class name as logs show it ("BulletNew").
+    const char* className() const { return prettyTypeName(typeid(*this)); }
+
+    // --- Timed routines -------------------------------------------------
+    // Runs the first step at once; `name` allows stopRoutine(name).
+    RoutineRef startRoutine(Routine routine, Name name = {});
+    // Starts the named operation (declared in `answers`) as a routine.
+    RoutineRef startRoutine(Name name, const Payload& arg = {});
+    // Stops every routine of that name hosted here.
+    void stopRoutine(Name name);
+    void stopAllRoutines();
+
+    // --- Delayed calls (named operations without a parameter) -----------
+    // They run even while the object is inactive; they end when it is destroyed.
+    void invoke(Name operation, float delay);
+    void invokeRepeating(Name operation, float delay, float rate);
+    void cancelInvoke(Name operation);
+    void cancelInvoke();
+    bool isInvoking(Name operation) const;
+
+    // --- Lookups on the own object ---------------------------------------
+    template <class T>
+    T* getComponent() const;
+
+    // --- Hooks (see the header comment) ----------------------------------
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onFirstFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onGui() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& c) {}
+    virtual void onCollisionStay(const Collision& c) {}
+    virtual void onCollisionExit(const Collision& c) {}
+
+    static void answers(AnswerTable&) {}
+
+    const AnswerTable& answerTable() const { return *answers_; }
+    std::uint32_t hookMask() const { return hooks_; }
+    // Order of creation across the whole engine.
+    std::uint64_t creationOrder() const { return order_; }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class Scheduler;
+
+    SceneObject* object_ = nullptr;
+    const AnswerTable* answers_ = nullptr;
+    std::uint64_t order_ = 0;
+    std::uint32_t hooks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;       // creation hook ran
+    bool enabledHookOn_ = false; // last hook was onEnable
+    bool started_ = false;       // first-frame hook ran
+    bool destroyed_ = false;     // destruction requested
+    bool dying_ = false;         // being freed at the end of this frame
+    std::vector<detail::RoutinePromise*> routines_;  // hosted here or member of this
+};
+
+// --- Implementation details of AnswerTable::on -----------------------------
+
+namespace detail {
+
+template <class T>
+struct ParamOf;
+template <class T>
+    requires std::is_integral_v<T>
+struct ParamOf<T> {
+    static constexpr ParamKind kind = ParamKind::Int;
+    static T get(const Payload& p) { return static_cast<T>(p.asInt()); }
+};
+template <>
+struct ParamOf<float> {
+    static constexpr ParamKind kind = ParamKind::Float;
+    static float get(const Payload& p) { return p.asFloat(); }
+};
+template <>
+struct ParamOf<double> {
+    static constexpr ParamKind kind = ParamKind::Double;
+    static double get(const Payload& p) { return p.asDouble(); }
+};
+template <>
+struct ParamOf<std::string> {
+    static constexpr ParamKind kind = ParamKind::String;
+    static std::string get(const Payload& p) { return std::string(p.asString()); }
+};
+template <>
+struct ParamOf<std::string_view> {
+    static constexpr ParamKind kind = ParamKind::String;
+    static std::string_view get(const Payload& p) { return p.asString(); }
+};
+template <>
+struct ParamOf<std::vector<float>> {
+    static constexpr ParamKind kind = ParamKind::FloatArray;
+    static std::vector<float> get(const Payload& p) {
+        auto a = p.asFloatArray();
+        return {a.begin(), a.end()};
+    }
+};
+template <>
+struct ParamOf<std::span<const float>> {
+    static constexpr ParamKind kind = ParamKind::FloatArray;
+    static std::span<const float> get(const Payload& p) { return p.asFloatArray(); }
+};
+
+bool payloadFits(ParamKind param, const Payload& p);
+
+template <class Fn>
+struct MemberFn;
+template <class R, class C>
+struct MemberFn<R (C::*)()> {
+    using Class = C;
+    using Result = R;
+    static constexpr ParamKind param = ParamKind::None;
+};
+template <class R, class C, class A>
+struct MemberFn<R (C::*)(A)> {
+    using Class = C;
+    using Result = R;
+    using Arg = std::remove_cvref_t<A>;
+    static constexpr ParamKind param = ParamOf<Arg>::kind;
+};
+
+}  // namespace detail
+
+template <auto Fn>
+void AnswerTable::on(Name name) {
+    using Traits = detail::MemberFn<decltype(Fn)>;
+    using C = typename Traits::Class;
+    static_assert(std::is_base_of_v<Component, C>, "answers must be members of a component class");
+    constexpr bool isRoutine = std::is_same_v<typename Traits::Result, Routine>;
+    static_assert(isRoutine || std::is_void_v<typename Traits::Result>, "answers return void or Routine");
+    Thunk thunk = [](Component& self, const Payload& p, Name n) -> bool {
+        if (!detail::payloadFits(Traits::param, p)) return false;
+        C& c = static_cast<C&>(self);
+        if constexpr (Traits::param == ParamKind::None) {
+            if constexpr (isRoutine) self.startRoutine((c.*Fn)(), n);
+            else (c.*Fn)();
+        } else {
+            auto arg = detail::ParamOf<typename Traits::Arg>::get(p);
+            if constexpr (isRoutine) self.startRoutine((c.*Fn)(std::move(arg)), n);
+            else (c.*Fn)(std::move(arg));
+        }
+        return true;
+    };
+    for (Entry& e : entries_)
+        if (e.name == name) {
+            e = {name, Traits::param, isRoutine, thunk};
+            return;
+        }
+    entries_.push_back({name, Traits::param, isRoutine, thunk});
+    mask_ |= nameBit(name);
+}
+
+// The table of a class, built once.
+template <class T>
+const AnswerTable& answerTableOf() {
+    static const AnswerTable table = [] {
+        AnswerTable t;
+        T::answers(t);
+        return t;
+    }();
+    return table;
+}
+
+template <class T>
+std::uint32_t hookMaskOf() {
+    std::uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) m |= hooks::Frame;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) m |= hooks::PhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>) m |= hooks::AfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) m |= hooks::Gui;
+    using TriggerFn = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::onTriggerStay), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), TriggerFn>)
+        m |= hooks::Trigger;
+    using CollisionFn = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::onCollisionStay), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit), CollisionFn>)
+        m |= hooks::Collision;
+    return m;
+}
+
+}  // namespace eng

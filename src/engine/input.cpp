@@ -1,0 +1,60 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace eng {
+
+namespace {
+const std::array<std::string_view, static_cast<std::size_t>(Key::Count)>& keyNames() {
+    static const std::array<std::string_view, static_cast<std::size_t>(Key::Count)> names = {
+        "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
+        "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3",
+        "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Escape", "Return",
+        "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
+        "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6",
+        "F7", "F8", "F9", "F10", "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
+    return names;
+}
+}  // namespace
+
+Key keyFromName(std::string_view name) {
+    const auto& names = keyNames();
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<Key>(i);
+    return Key::None;
+}
+
+std::string_view keyName(Key key) { return keyNames()[static_cast<std::size_t>(key)]; }
+
+float Input::axis(Name name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.f : it->second;
+}
+
+const Input::Edge& Input::state(Name name) const {
+    static const Edge none;
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? none : it->second;
+}
+
+void Input::releaseAll() {
+    for (auto& [name, v] : pendingAxes_) v = 0.f;
+    for (auto& [name, held] : pendingButtons_) held = false;
+    std::fill(std::begin(pendingKeys_), std::end(pendingKeys_), false);
+}
+
+void Input::addSource(InputSource& source) { sources_.push_back(&source); }
+
+void Input::removeSource(InputSource& source) { std::erase(sources_, &source); }
+
+void Input::latch(double frameEndTime) {
+    for (InputSource* s : sources_) s->feed(*this, frameEndTime);
+    for (const auto& [name, value] : pendingAxes_) axes_[name] = value;
+    for (auto& [name, held] : pendingButtons_) buttons_[name].advance(held);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) keys_[i].advance(pendingKeys_[i]);
+    pointer_ = pendingPointer_;
+}
+
+}  // namespace eng

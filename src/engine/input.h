@@ -1,0 +1,91 @@
+// The virtual-controls input service.
+//
+// Behaviours poll axes, buttons and keys by name. Writers (a scripted
+// timeline, the autopilot, a test) set the state a touch screen would set;
+// it takes effect when the engine latches input at the start of the next
+// frame, which is also when went-down and went-up edges are computed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/name.h"
+
+namespace eng {
+
+enum class Key : std::uint16_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Escape, Return, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Mouse0, Mouse1, Mouse2,
+    Count
+};
+
+// "A", "Alpha1", "Escape", "LeftShift"...; Key::None for an unknown name.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+class Input;
+
+// Something that writes input each frame before it is latched.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // `time` is the unscaled time the frame about to run will reach.
+    virtual void feed(Input& input, double time) = 0;
+};
+
+class Input {
+public:
+    // --- Reading ----------------------------------------------------------
+    float axis(Name name) const;
+    bool button(Name name) const { return state(name).held; }
+    bool buttonDown(Name name) const { return state(name).down; }
+    bool buttonUp(Name name) const { return state(name).up; }
+    bool key(Key k) const { return keys_[index(k)].held; }
+    bool keyDown(Key k) const { return keys_[index(k)].down; }
+    bool keyUp(Key k) const { return keys_[index(k)].up; }
+    Vec2 pointer() const { return pointer_; }
+
+    // --- Writing (takes effect at the next latch) ------------------------
+    void setAxis(Name name, float value) { pendingAxes_[name] = value; }
+    void setButton(Name name, bool held) { pendingButtons_[name] = held; }
+    void setKey(Key k, bool held) { pendingKeys_[index(k)] = held; }
+    void setPointer(Vec2 p) { pendingPointer_ = p; }
+    // Releases every button and key and zeroes every axis.
+    void releaseAll();
+
+    void addSource(InputSource& source);
+    void removeSource(InputSource& source);
+
+    // Engine frame step 1.
+    void latch(double frameEndTime);
+
+private:
+    struct Edge {
+        bool held = false, down = false, up = false;
+        void advance(bool nowHeld) {
+            down = nowHeld && !held;
+            up = !nowHeld && held;
+            held = nowHeld;
+        }
+    };
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    const Edge& state(Name name) const;
+
+    std::unordered_map<Name, float> pendingAxes_, axes_;
+    std::unordered_map<Name, bool> pendingButtons_;
+    std::unordered_map<Name, Edge> buttons_;
+    bool pendingKeys_[static_cast<std::size_t>(Key::Count)] = {};
+    Edge keys_[static_cast<std::size_t>(Key::Count)];
+    Vec2 pendingPointer_, pointer_;
+    std::vector<InputSource*> sources_;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+// The one boxed value a named message carries.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace eng {
+
+class Payload {
+public:
+    enum class Kind : std::uint8_t { None, Int, Float, Double, String, FloatArray };
+
+    Payload() = default;
+    Payload(int v) : kind_(Kind::Int), i_(v) {}
+    Payload(float v) : kind_(Kind::Float), f_(v) {}
+    Payload(double v) : kind_(Kind::Double), d_(v) {}
+    Payload(std::string_view v) : kind_(Kind::String), s_(v) {}
+    Payload(const char* v) : Payload(std::string_view(v)) {}
+    // The array is borrowed: it must outlive the send (it always does, sends are immediate).
+    Payload(std::span<const float> v) : kind_(Kind::FloatArray), a_(v) {}
+
+    Kind kind() const { return kind_; }
+    bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float || kind_ == Kind::Double; }
+    // Numeric conversions: to integers by truncation toward zero, to floats by a plain cast.
+    int asInt() const;
+    float asFloat() const;
+    double asDouble() const;
+    std::string_view asString() const { return s_; }
+    std::span<const float> asFloatArray() const { return a_; }
+    // "int", "float", "float[]"... for log lines.
+    const char* kindName() const;
+
+private:
+    Kind kind_ = Kind::None;
+    union {
+        int i_;
+        float f_;
+        double d_ = 0;
+    };
+    std::string_view s_;
+    std::span<const float> a_;
+};
+
+}  // namespace eng

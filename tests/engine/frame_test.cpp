@@ -1,0 +1,199 @@
+// The frame order, activation, spawning and destruction, seen through the
+// hooks a few recording components write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> trace;
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    explicit Recorder(std::string t) : tag(std::move(t)) {}
+    void onCreate() override { trace.push_back(tag + ".create"); }
+    void onEnable() override { trace.push_back(tag + ".enable"); }
+    void onDisable() override { trace.push_back(tag + ".disable"); }
+    void onFirstFrame() override { trace.push_back(tag + ".first"); }
+    void onPhysicsStep() override { trace.push_back(tag + ".physics"); }
+    void onFrame() override {
+        trace.push_back(tag + ".frame");
+        if (onFrameAction) onFrameAction(*this);
+    }
+    void onAfterFrame() override { trace.push_back(tag + ".after"); }
+    void onDestroy() override { trace.push_back(tag + ".destroy"); }
+    std::function<void(Recorder&)> onFrameAction;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { trace.clear(); }
+    Engine engine;
+};
+
+TEST_F(FrameTest, HooksRunInFrameOrderAndCreationOrder) {
+    engine.time().fixedDeltaTime = 0.02f;
+    auto& a = engine.createObject("a").addComponent<Recorder>("A");
+    engine.createObject("b").addComponent<Recorder>("B");
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.create", "A.enable", "B.create", "B.enable"}));
+    trace.clear();
+
+    engine.frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.first", "B.first", "A.physics", "B.physics", "A.frame", "B.frame",
+                                                "A.after", "B.after"}));
+    trace.clear();
+    // Half a physics step: no physics hooks this frame, one next frame.
+    engine.frame(0.01f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.physics"), 0);
+    engine.frame(0.01f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.physics"), 1);
+    (void)a;
+}
+
+TEST_F(FrameTest, SpawnDuringFrameHookStartsNextFrameAndDelayedDestroyLandsAtFrameEnd) {
+    auto& a = engine.createObject("a").addComponent<Recorder>("A");
+    bool spawned = false;
+    a.onFrameAction = [&](Recorder& self) {
+        if (spawned) return;
+        spawned = true;
+        self.engine().createObject("c").addComponent<Recorder>("C");
+    };
+    engine.frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.create", "A.enable", "A.first", "A.physics", "A.frame", "C.create",
+                                                "C.enable", "A.after"}));
+    trace.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"C.first", "A.physics", "C.physics", "A.frame", "C.frame", "A.after",
+                                                "C.after"}));
+
+    // Destroyed after 0.05 s: keeps working until the frame in which the delay runs out.
+    SceneObject* c = engine.findObject("c");
+    ASSERT_NE(c, nullptr);
+    Handle<SceneObject> handle(c);
+    engine.destroy(*c, 0.05f);
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_TRUE(handle);
+    trace.clear();
+    engine.frame(0.02f);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.physics", "C.physics", "A.frame", "C.frame", "A.after", "C.after",
+                                                "C.disable", "C.destroy"}));
+}
+
+TEST_F(FrameTest, ActivationDrivesEnableHooksAndLateCreation) {
+    auto& parent = engine.createObject("parent");
+    auto& child = engine.createObject("child", &parent.transform());
+    parent.setActive(false);
+    child.addComponent<Recorder>("C");
+    EXPECT_TRUE(trace.empty()) << "no creation hook on an inactive object";
+    engine.frame(0.02f);
+    EXPECT_TRUE(trace.empty());
+
+    parent.setActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"C.create", "C.enable"}));
+    trace.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(trace.front(), "C.first");
+
+    trace.clear();
+    auto* rec = child.getComponent<Recorder>();
+    rec->setEnabled(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"C.disable"}));
+    engine.frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"C.disable"})) << "no hooks while disabled";
+}
+
+TEST_F(FrameTest, ChildrenGoWithTheirParentAndHandlesEmpty) {
+    auto& parent = engine.createObject("parent");
+    auto& child = engine.createObject("child", &parent.transform());
+    Handle<Recorder> rec(&child.addComponent<Recorder>("C"));
+    Handle<SceneObject> childHandle(&child);
+    engine.destroy(parent);
+    EXPECT_TRUE(childHandle) << "destruction waits for the end of the frame";
+    engine.frame(0.02f);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(rec);
+    EXPECT_THROW(rec->tag, EmptyHandle);
+    EXPECT_EQ(engine.findObject("child"), nullptr);
+}
+
+TEST_F(FrameTest, SpawnBuildsWholeHierarchyBeforeHooksAndPlacesIt) {
+    struct Linker : Component {
+        Handle<SceneObject> muzzle;
+        bool sawMuzzle = false;
+        void onCreate() override { sawMuzzle = static_cast<bool>(muzzle); }
+    };
+    Template gun("Gun", [](Engine& e) -> SceneObject& {
+        auto& root = e.createObject("Gun");
+        auto& muzzle = e.createObject("Muzzle", &root.transform());
+        muzzle.transform().setLocalPosition({0, 0, 1});
+        root.addComponent<Linker>().muzzle = &muzzle;
+        return root;
+    });
+    auto& a = engine.spawn(gun, {5, 0, 0}, Quat::euler(0, 90, 0));
+    auto& b = engine.spawn(gun, {0, 0, 0}, Quat::identity());
+    auto* la = a.getComponent<Linker>();
+    auto* lb = b.getComponent<Linker>();
+    EXPECT_TRUE(la->sawMuzzle);
+    EXPECT_NE(la->muzzle.get(), lb->muzzle.get()) << "each copy points into itself";
+    Vec3 p = la->muzzle->transform().position();
+    EXPECT_NEAR(p.x, 6, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+}
+
+TEST_F(FrameTest, TimeScaleScalesDeltaAndStopsPhysics) {
+    auto& a = engine.createObject("a").addComponent<Recorder>("A");
+    (void)a;
+    engine.time().timeScale = 0.5f;
+    engine.frame(0.1f);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.05f);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, 0.1f);
+    engine.time().timeScale = 0;
+    trace.clear();
+    engine.frame(0.1f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.physics"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.frame"), 1);
+}
+
+TEST_F(FrameTest, ThrowingComponentIsLoggedAndNextOneStillRuns) {
+    struct Thrower : Component {
+        void onFrame() override { throw std::runtime_error("boom"); }
+    };
+    engine.createObject("bad").addComponent<Thrower>();
+    engine.createObject("good").addComponent<Recorder>("G");
+    engine.frame(0.02f);
+    EXPECT_TRUE(engine.log().contains("Fault in Thrower.onFrame: boom"));
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "G.frame"), trace.end());
+
+    struct EmptyUser : Component {
+        Handle<SceneObject> target;
+        void onFrame() override { target->setActive(false); }
+    };
+    engine.createObject("user").addComponent<EmptyUser>();
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_TRUE(engine.log().contains("Fault in EmptyUser.onFrame: empty reference to SceneObject"));
+}
+
+TEST_F(FrameTest, WorldPoseComposesThroughHierarchy) {
+    auto& root = engine.createObject("root");
+    auto& child = engine.createObject("child", &root.transform());
+    root.transform().setPosition({1, 0, 0});
+    root.transform().setRotation(Quat::euler(0, 90, 0));
+    child.transform().setLocalPosition({0, 0, 2});
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    child.transform().setParent(nullptr);
+    EXPECT_NEAR(child.transform().position().x, 3, 1e-5) << "reparenting keeps the world pose";
+    EXPECT_EQ(root.transform().find("child"), nullptr);
+}
+
+}  // namespace

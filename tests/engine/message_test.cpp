@@ -1,0 +1,150 @@
+// Named messages: the three reaches, who is reached, payload conversion and
+// routine handlers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> received;
+
+struct FloatReceiver : Component {
+    std::string id;
+    explicit FloatReceiver(std::string i) : id(std::move(i)) {}
+    void ApplyDamage(float d) { received.push_back(id + ":" + formatFloat(d)); }
+    static void answers(AnswerTable& t) { t.on<&FloatReceiver::ApplyDamage>("ApplyDamage"); }
+};
+struct IntReceiver : Component {
+    void ApplyDamage(int d) { received.push_back("int:" + std::to_string(d)); }
+    static void answers(AnswerTable& t) { t.on<&IntReceiver::ApplyDamage>("ApplyDamage"); }
+};
+struct NoParamReceiver : Component {
+    void ApplyDamage() { received.push_back("none"); }
+    static void answers(AnswerTable& t) { t.on<&NoParamReceiver::ApplyDamage>("ApplyDamage"); }
+};
+struct ArrayReceiver : Component {
+    std::vector<float> got;
+    Routine SetUp(std::vector<float> args) {
+        got = args;
+        received.push_back("setup");
+        co_await seconds(0.1f);
+        received.push_back("setup done");
+    }
+    static void answers(AnswerTable& t) { t.on<&ArrayReceiver::SetUp>("SetUp"); }
+};
+struct Bystander : Component {};
+
+const Name kApplyDamage{"ApplyDamage"};
+const Name kSetUp{"SetUp"};
+
+class MessageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        received.clear();
+        root.addComponent<FloatReceiver>("root");
+        mid.addComponent<Bystander>();
+        mid.addComponent<FloatReceiver>("mid");
+        leaf.addComponent<FloatReceiver>("leaf");
+        sibling.addComponent<FloatReceiver>("sibling");
+    }
+    Engine engine;
+    SceneObject& root = engine.createObject("root");
+    SceneObject& mid = engine.createObject("mid", &root.transform());
+    SceneObject& leaf = engine.createObject("leaf", &mid.transform());
+    SceneObject& sibling = engine.createObject("sibling", &root.transform());
+};
+
+TEST_F(MessageTest, ReachesFollowTheHierarchy) {
+    struct Case {
+        SceneObject* target;
+        Reach reach;
+        std::vector<std::string> expected;
+    };
+    std::vector<Case> cases = {
+        {&leaf, Reach::Object, {"leaf:5"}},
+        {&leaf, Reach::Upward, {"leaf:5", "mid:5", "root:5"}},
+        {&root, Reach::Downward, {"root:5", "mid:5", "leaf:5", "sibling:5"}},
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        c.target->send(kApplyDamage, 5.f, c.reach);
+        EXPECT_EQ(received, c.expected);
+    }
+}
+
+TEST_F(MessageTest, InactiveObjectsAreNotReachedDisabledComponentsAre) {
+    mid.getComponent<FloatReceiver>()->setEnabled(false);
+    sibling.setActive(false);
+    root.send(kApplyDamage, 1.f, Reach::Downward);
+    EXPECT_EQ(received, (std::vector<std::string>{"root:1", "mid:1", "leaf:1"}));
+    received.clear();
+    mid.setActive(false);
+    leaf.send(kApplyDamage, 1.f, Reach::Upward);
+    EXPECT_EQ(received, (std::vector<std::string>{"root:1"}));
+}
+
+TEST_F(MessageTest, NumericPayloadsConvertTheSameForEveryReceiver) {
+    auto& o = engine.createObject("o");
+    o.addComponent<IntReceiver>();
+    o.addComponent<FloatReceiver>("f");
+    o.addComponent<NoParamReceiver>();
+    struct Case {
+        Payload payload;
+        std::vector<std::string> expected;
+    };
+    std::vector<Case> cases = {
+        {Payload(-2.9f), {"int:-2", "f:-2.9", "none"}},
+        {Payload(400), {"int:400", "f:400", "none"}},
+        {Payload(0.75), {"int:0", "f:0.75", "none"}},
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        o.send(kApplyDamage, c.payload);
+        EXPECT_EQ(received, c.expected);
+    }
+}
+
+TEST_F(MessageTest, UnconvertiblePayloadReachesNoOneAndIsLogged) {
+    float args[] = {1, 2};
+    leaf.send(kApplyDamage, std::span<const float>(args));
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(engine.log().contains("Message \"ApplyDamage\" with float[] cannot reach FloatReceiver (takes float)"));
+}
+
+TEST_F(MessageTest, ReceiverRequiredLogsOnceWhenNobodyAnswers) {
+    auto& lonely = engine.createObject("Bullet");
+    lonely.addComponent<Bystander>();
+    lonely.send(kSetUp, {}, Reach::Upward, Receiver::Required);
+    lonely.send(kApplyDamage, 1.f, Reach::Upward, Receiver::Optional);
+    EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{"Message \"SetUp\" reached no receiver on \"Bullet\""}));
+}
+
+TEST_F(MessageTest, RoutineHandlerStartsWithTheArrayAndRuns) {
+    auto& bullet = engine.createObject("bullet");
+    auto& r = bullet.addComponent<ArrayReceiver>();
+    std::vector<float> args = {10, 20, 0.5f, 300};
+    bullet.send(kSetUp, std::span<const float>(args), Reach::Upward, Receiver::Required);
+    EXPECT_EQ(received, (std::vector<std::string>{"setup"})) << "first step at once";
+    EXPECT_EQ(r.got, args);
+    engine.run(0.2f, 0.02f);
+    EXPECT_EQ(received.back(), "setup done");
+}
+
+TEST_F(MessageTest, ThrowingHandlerIsLoggedAndLaterReceiversStillRun) {
+    struct Thrower : Component {
+        void ApplyDamage(float) { throw std::runtime_error("broken"); }
+        static void answers(AnswerTable& t) { t.on<&Thrower::ApplyDamage>("ApplyDamage"); }
+    };
+    auto& o = engine.createObject("o", &root.transform());
+    o.addComponent<Thrower>();
+    o.send(kApplyDamage, 3.f, Reach::Upward);
+    EXPECT_TRUE(engine.log().contains("Fault in Thrower.ApplyDamage: broken"));
+    EXPECT_EQ(received, (std::vector<std::string>{"root:3"}));
+}
+
+}  // namespace
