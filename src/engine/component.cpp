@@ -55,16 +55,4 @@ void Component::cancelInvoke() { engine().scheduler().cancelInvoke(*this, Name()
 
 bool Component::isInvoking(Name operation) const { return engine().scheduler().isInvoking(*this, operation); }
 
-bool detail::payloadFits(ParamKind param, const Payload& p) {
-    switch (param) {
-        case ParamKind::None: return true;
-        case ParamKind::Int:
-        case ParamKind::Float:
-        case ParamKind::Double: return p.isNumber();
-        case ParamKind::String: return p.kind() == Payload::Kind::String;
-        case ParamKind::FloatArray: return p.kind() == Payload::Kind::FloatArray;
-    }
-    return false;
-}
-
 }  // namespace eng

@@ -74,6 +74,8 @@ public:
     // One bit per name id modulo 64: a quick "certainly not" for message routing.
     std::uint64_t mask() const { return mask_; }
     bool empty() const { return entries_.empty(); }
+    const Entry* begin() const { return entries_.data(); }
+    const Entry* end() const { return entries_.data() + entries_.size(); }
 
 private:
     std::vector<Entry> entries_;
@@ -219,7 +221,17 @@ struct ParamOf<std::span<const float>> {
     static std::span<const float> get(const Payload& p) { return p.asFloatArray(); }
 };
 
-bool payloadFits(ParamKind param, const Payload& p);
+inline bool payloadFits(ParamKind param, const Payload& p) {
+    switch (param) {
+        case ParamKind::None: return true;
+        case ParamKind::Int:
+        case ParamKind::Float:
+        case ParamKind::Double: return p.isNumber();
+        case ParamKind::String: return p.kind() == Payload::Kind::String;
+        case ParamKind::FloatArray: return p.kind() == Payload::Kind::FloatArray;
+    }
+    return false;
+}
 
 template <class Fn>
 struct MemberFn;

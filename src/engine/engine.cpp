@@ -286,8 +286,7 @@ void Engine::freeDead() {
         if (o.destroyRequested_) continue;
         auto& list = o.components_;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
-        o.answerMask_ = 0;
-        for (const auto& other : list) o.answerMask_ |= other->answers_->mask();
+        o.rebuildAnswerers();
     }
     dyingComponents_.clear();
 
@@ -317,39 +316,56 @@ void Engine::freeDead() {
 
 // --- Messages -------------------------------------------------------------------------
 
+inline void Engine::callAnswer(Component& c, const AnswerTable::Entry& e, const Payload& payload, Name message) {
+    try {
+        if (!e.thunk(c, payload, message)) reportUnfitPayload(c, e, payload, message);
+    } catch (const std::exception& ex) {
+        reportFault(&c, message.str(), ex.what());
+    } catch (...) {
+        reportFault(&c, message.str(), "unknown exception");
+    }
+}
+
 bool Engine::deliver(SceneObject& o, Name message, const Payload& payload) {
-    if (!(o.answerMask_ & nameBit(message))) return false;
+    const std::uint64_t bit = nameBit(message);
     bool any = false;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        const AnswerTable::Entry* e = c->answers_->find(message);
-        if (!e) continue;
-        any = true;
-        guarded(c, message.str(), [&] {
-            if (!e->thunk(*c, payload, message))
-                log("Message \"" + message.str() + "\" with " + payload.kindName() + " cannot reach " + c->className() +
-                    " (takes " + paramName(e->param) + ")");
-        });
+    // Index loop: a handler may add components to this object.
+    for (std::size_t i = 0; i < o.answerers_.size(); ++i) {
+        const SceneObject::Answerer& a = o.answerers_[i];
+        if (!(a.mask & bit)) continue;
+        for (const AnswerTable::Entry* e = a.begin; e != a.end; ++e) {
+            if (e->name == message) {
+                any = true;
+                callAnswer(*a.component, *e, payload, message);
+                break;
+            }
+        }
     }
     return any;
 }
 
+void Engine::reportUnfitPayload(const Component& c, const AnswerTable::Entry& e, const Payload& payload, Name message) {
+    log("Message \"" + message.str() + "\" with " + payload.kindName() + " cannot reach " + c.className() + " (takes " +
+        paramName(e.param) + ")");
+}
+
 void Engine::deliverDownward(SceneObject& o, Name message, const Payload& payload, bool& any) {
     if (!o.activeInHierarchy_) return;
-    any |= deliver(o, message, payload);
+    if (o.answerMask_ & nameBit(message)) any |= deliver(o, message, payload);
     for (std::size_t i = 0; i < o.transform_.children_.size(); ++i)
         deliverDownward(*o.transform_.children_[i]->object_, message, payload, any);
 }
 
 void Engine::send(SceneObject& target, Name message, const Payload& payload, Reach reach, Receiver receiver) {
     bool any = false;
+    const std::uint64_t bit = nameBit(message);
     switch (reach) {
         case Reach::Object:
-            if (target.activeInHierarchy_) any = deliver(target, message, payload);
+            if (target.activeInHierarchy_ && (target.answerMask_ & bit)) any = deliver(target, message, payload);
             break;
         case Reach::Upward:
-            for (Transform* t = &target.transform_; t; t = t->parent_)
-                if (t->object_->activeInHierarchy_) any |= deliver(*t->object_, message, payload);
+            for (SceneObject* o = &target; o; o = o->parentObject_)
+                if (o->activeInHierarchy_ && (o->answerMask_ & bit)) any |= deliver(*o, message, payload);
             break;
         case Reach::Downward: deliverDownward(target, message, payload, any); break;
     }

@@ -138,6 +138,9 @@ public:
     // --- Faults -----------------------------------------------------------
     template <class F>
     void guarded(const Component* who, std::string_view hook, F&& f);
+    // The same, for message and operation names: the text is looked up only on a fault.
+    template <class F>
+    void guardedOperation(const Component* who, Name operation, F&& f);
     void reportFault(const Component* who, std::string_view hook, std::string_view what);
 
 private:
@@ -159,6 +162,10 @@ private:
     void retire(Component& c);
     void freeDead();
     bool deliver(SceneObject& o, Name message, const Payload& payload);
+    [[gnu::always_inline]] inline void callAnswer(Component& c, const AnswerTable::Entry& e, const Payload& payload,
+                                                  Name message);
+    [[gnu::cold]] void reportUnfitPayload(const Component& c, const AnswerTable::Entry& e, const Payload& payload,
+                                          Name message);
     void deliverDownward(SceneObject& o, Name message, const Payload& payload, bool& any);
     void performSceneLoad(int buildIndex);
 
@@ -214,6 +221,21 @@ void Engine::guarded(const Component* who, std::string_view hook, F&& f) {
     } catch (...) {
         reportFault(who, hook, "unknown exception");
     }
+}
+
+template <class F>
+void Engine::guardedOperation(const Component* who, Name operation, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportFault(who, operation.str(), e.what());
+    } catch (...) {
+        reportFault(who, operation.str(), "unknown exception");
+    }
+}
+
+inline void SceneObject::send(Name message, const Payload& payload, Reach reach, Receiver receiver) {
+    engine_->send(*this, message, payload, reach, receiver);
 }
 
 template <class T, class... Args>

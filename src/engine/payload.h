@@ -15,19 +15,44 @@ public:
     Payload(int v) : kind_(Kind::Int), i_(v) {}
     Payload(float v) : kind_(Kind::Float), f_(v) {}
     Payload(double v) : kind_(Kind::Double), d_(v) {}
-    Payload(std::string_view v) : kind_(Kind::String), s_(v) {}
+    Payload(std::string_view v) : kind_(Kind::String), s_{v.data(), v.size()} {}
     Payload(const char* v) : Payload(std::string_view(v)) {}
     // The array is borrowed: it must outlive the send (it always does, sends are immediate).
-    Payload(std::span<const float> v) : kind_(Kind::FloatArray), a_(v) {}
+    Payload(std::span<const float> v) : kind_(Kind::FloatArray), a_{v.data(), v.size()} {}
 
     Kind kind() const { return kind_; }
     bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float || kind_ == Kind::Double; }
     // Numeric conversions: to integers by truncation toward zero, to floats by a plain cast.
-    int asInt() const;
-    float asFloat() const;
-    double asDouble() const;
-    std::string_view asString() const { return s_; }
-    std::span<const float> asFloatArray() const { return a_; }
+    int asInt() const {
+        switch (kind_) {
+            case Kind::Int: return i_;
+            case Kind::Float: return static_cast<int>(f_);
+            case Kind::Double: return static_cast<int>(d_);
+            default: return 0;
+        }
+    }
+    float asFloat() const {
+        switch (kind_) {
+            case Kind::Int: return static_cast<float>(i_);
+            case Kind::Float: return f_;
+            case Kind::Double: return static_cast<float>(d_);
+            default: return 0;
+        }
+    }
+    double asDouble() const {
+        switch (kind_) {
+            case Kind::Int: return i_;
+            case Kind::Float: return f_;
+            case Kind::Double: return d_;
+            default: return 0;
+        }
+    }
+    std::string_view asString() const {
+        return kind_ == Kind::String ? std::string_view(s_.data, s_.size) : std::string_view();
+    }
+    std::span<const float> asFloatArray() const {
+        return kind_ == Kind::FloatArray ? std::span<const float>(a_.data, a_.size) : std::span<const float>();
+    }
     // "int", "float", "float[]"... for log lines.
     const char* kindName() const;
 
@@ -37,9 +62,15 @@ private:
         int i_;
         float f_;
         double d_ = 0;
+        struct {
+            const char* data;
+            std::size_t size;
+        } s_;
+        struct {
+            const float* data;
+            std::size_t size;
+        } a_;
     };
-    std::string_view s_;
-    std::span<const float> a_;
 };
 
 }  // namespace eng

@@ -129,6 +129,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     Vec3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    object_->parentObject_ = parent ? parent->object_ : nullptr;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
         if (parent_) {
@@ -187,7 +188,7 @@ std::size_t Transform::siblingIndex() const {
 
 // --- SceneObject -------------------------------------------------------------
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), tag_(kUntagged) {
+SceneObject::SceneObject(Engine& engine, std::string name) : tag_(kUntagged), engine_(&engine), name_(std::move(name)) {
     transform_.object_ = this;
 }
 
@@ -223,13 +224,21 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const AnswerTable& 
     ref.answers_ = &answers;
     ref.hooks_ = hookMask;
     answerMask_ |= answers.mask();
+    if (!answers.empty()) answerers_.push_back({&ref, answers.begin(), answers.end(), answers.mask()});
     components_.push_back(std::move(c));
     engine_->componentAttached(ref);
     return ref;
 }
 
-void SceneObject::send(Name message, const Payload& payload, Reach reach, Receiver receiver) {
-    engine_->send(*this, message, payload, reach, receiver);
+
+void SceneObject::rebuildAnswerers() {
+    answerMask_ = 0;
+    answerers_.clear();
+    for (const auto& c : components_) {
+        const AnswerTable& t = *c->answers_;
+        answerMask_ |= t.mask();
+        if (!t.empty()) answerers_.push_back({c.get(), t.begin(), t.end(), t.mask()});
+    }
 }
 
 }  // namespace eng

@@ -142,6 +142,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Named messages (see Engine::send).
+    // Named messages (see Engine::send).
     void send(Name message, const Payload& payload = {}, Reach reach = Reach::Object,
               Receiver receiver = Receiver::Optional);
 
@@ -168,16 +169,29 @@ private:
     Component& attach(std::unique_ptr<Component> c, const AnswerTable& answers, std::uint32_t hookMask);
     void updateActiveInHierarchy(bool parentActive);
 
+    // The components that answer some name, with their answers at hand, so
+    // routing a message touches as little memory as possible.
+    struct Answerer {
+        Component* component;
+        const AnswerTable::Entry* begin;
+        const AnswerTable::Entry* end;
+        std::uint64_t mask;
+    };
+    void rebuildAnswerers();
+
+    // What message routing reads while walking up, kept together on one cache line.
+    SceneObject* parentObject_ = nullptr;
+    std::uint64_t answerMask_ = 0;
+    std::vector<Answerer> answerers_;
+    bool activeInHierarchy_ = true;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    bool keepAcrossLoads_ = false;
+    int layer_ = 0;
+    Name tag_;
     Engine* engine_;
     Transform transform_;
     std::string name_;
-    Name tag_;
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
-    bool keepAcrossLoads_ = false;
-    std::uint64_t answerMask_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     PhysicsState physicsState_;
     std::size_t index_ = 0;  // in the engine's object list

@@ -215,7 +215,7 @@ void Scheduler::runDelayedCalls() {
             engine_.log("Delayed call " + op.str() + " has no operation on " + c.className());
             continue;
         }
-        engine_.guarded(&c, op.str(), [&] {
+        engine_.guardedOperation(&c, op, [&] {
             if (!e->thunk(c, Payload{}, op))
                 engine_.log("Delayed call " + op.str() + " needs a value: " + c.className());
         });
