@@ -1,0 +1,15 @@
+#include "player/animations_camera.h"
+
+#include "engine/animation.h"
+
+void AnimationsCamera::CameraRunAnim() { show(runAnimation); }
+
+void AnimationsCamera::CameraIdleAnim() { show(idleAnimation); }
+
+void AnimationsCamera::show(eng::Name clip) {
+    if (clip == shown_) return;
+    if (auto* player = getComponent<eng::ClipPlayer>()) {
+        player->crossFade(clip);
+        shown_ = clip;
+    }
+}

@@ -1,0 +1,18 @@
+// Stands in for the footstep sound package. The game asks one thing of it:
+// the landing routine that the player health starts when the feet touch
+// down. Surfaces are not told apart: every landing plays `landSound`.
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+
+class FootStepsController : public eng::Component {
+public:
+    // The landing step, played on the sound emitter of this object.
+    eng::SoundClipRef landSound;
+    float landVolume = 1;
+
+    // Plays the landing step; without an emitter or a clip it does nothing.
+    eng::Routine JumpLand();
+};
