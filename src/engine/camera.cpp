@@ -1,0 +1,18 @@
+#include "engine/camera.h"
+
+#include "engine/engine.h"
+
+namespace eng {
+
+float Camera::aspect() const {
+    if (aspectSet_) return aspect_;
+    const Screen& s = engine().screen();
+    return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.f;
+}
+
+void Camera::setAspect(float widthOverHeight) {
+    aspect_ = widthOverHeight;
+    aspectSet_ = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// Cameras, kept as state: what a view would be drawn with. Nothing renders;
+// behaviours read and write these values (a zoomed firearm narrows the field
+// of view, a parachute widens the far clip distance).
+#pragma once
+
+#include "engine/component.h"
+
+namespace eng {
+
+class Camera : public Component {
+public:
+    // Vertical field of view, degrees.
+    float fieldOfView = 60;
+    // Distances of the near and far clip planes, metres.
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    // Cameras of higher depth draw over those of lower depth.
+    float depth = 0;
+
+    // Width over height: the set value, else the engine screen's.
+    float aspect() const;
+    void setAspect(float widthOverHeight);
+    // Follow the screen again.
+    void resetAspect() { aspectSet_ = false; }
+
+private:
+    float aspect_ = 1;
+    bool aspectSet_ = false;
+};
+
+}  // namespace eng
