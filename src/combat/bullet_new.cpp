@@ -1,0 +1,83 @@
+#include "combat/bullet_new.h"
+
+#include "combat/bullet_flight.h"
+#include "combat/bullet_marks_new.h"
+#include "engine/engine.h"
+
+namespace {
+
+// Exits know fewer surfaces than entries: hit boxes and the sentry gun mark as concrete.
+HitTypeBullet exitHitTypeForTag(eng::Name t) {
+    if (t == tag::Player || t == tag::Enemy) return HitTypeBullet::BODY;
+    if (t == tag::Wood) return HitTypeBullet::WOOD;
+    if (t == tag::Metal) return HitTypeBullet::METAL;
+    if (t == tag::Glass) return HitTypeBullet::GLASS;
+    return HitTypeBullet::CONCRETE;
+}
+
+}  // namespace
+
+void BulletNew::answers(eng::AnswerTable& t) { t.on<&BulletNew::SetUp>(msg::SetUp); }
+
+void BulletNew::SetUp(std::span<const float> setUp) {
+    bullet_flight::requireSetUp(setUp, 6);
+    damage = setUp[0];
+    impactForce = setUp[1];
+    maxHits = setUp[2];
+    bulletGravity = setUp[3];
+    spread = setUp[4];
+    speed = setUp[5];
+    if (bulletGravity == 0) bulletGravity = speed / 25;
+    bullet_flight::launch(*this);
+    if (rotate) rotate->setActive(true);
+}
+
+void BulletNew::onFirstFrame() {
+    if (rotate) rotate->setActive(false);
+}
+
+void BulletNew::onFrame() {
+    const bullet_flight::Stretch s = bullet_flight::advance(*this);
+    if (s.distance > 0) {
+        eng::Physics& physics = engine().physics();
+        if (physics.raycast(oldPos, s.dir, s.distance, hit, layerMask)) {
+            newPos = hit.point;
+            if (hit.collider->instanceId() != id) OnHit(hit, s.dir);
+        }
+        if (penetrated && physics.raycast(newPos, -s.dir, s.distance, hit, layerMask) &&
+            hit.collider->instanceId() != id2)
+            OnBackHit(hit);
+    }
+    if (maxHits <= 0 || hasHit) engine().destroy(object());
+    bullet_flight::moveOn(*this, bulletGravity);
+    if (bulletRotation) bullet_flight::faceAlong(rotate, s);
+}
+
+void BulletNew::OnHit(const eng::RayHit& h, eng::Vec3 dir) {
+    const auto* cost = h.object().getComponent<PenetrationNew>();
+    if (cost && maxHits >= static_cast<float>(cost->count)) {
+        maxHits -= static_cast<float>(cost->count);
+        penetrated = true;
+    } else {
+        hasHit = true;
+    }
+    hitType = hitTypeForTag(h.object().tag());
+    leaveMark(h, BulletMarksNew::kEntry);
+    id = h.collider->instanceId();
+    if (bullet_flight::strike(h, dir, damage, impactForce)) hasHit = true;
+}
+
+void BulletNew::OnBackHit(const eng::RayHit& h) {
+    hitType = exitHitTypeForTag(h.object().tag());
+    leaveMark(h, BulletMarksNew::kExit);
+    id2 = h.collider->instanceId();
+    penetrated = false;
+}
+
+void BulletNew::leaveMark(const eng::RayHit& h, std::int32_t typeOfProjectile) {
+    if (!bulletMarksTemplate) return;
+    eng::SceneObject& mark = engine().spawn(bulletMarksTemplate, h.point, bullet_flight::surfaceRotation(h));
+    mark.transform().setLocalPosition(mark.transform().localPosition() + h.normal * 0.01f);
+    mark.transform().setParent(&h.transform());
+    if (auto* marks = mark.getComponent<BulletMarksNew>()) marks->BulletHitObject(hitType, typeOfProjectile);
+}

@@ -1,0 +1,45 @@
+#include "combat/bullet_simple_new.h"
+
+#include "combat/bullet_flight.h"
+#include "combat/damage.h"
+#include "engine/engine.h"
+
+void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::SetUp); }
+
+eng::Routine BulletSimpleNew::SetUp(std::vector<float> setUp) {
+    bullet_flight::requireSetUp(setUp, 4);
+    damage = setUp[0];
+    impactForce = setUp[1];
+    spread = setUp[2];
+    speed = setUp[3];
+    bullet_flight::launch(*this);
+    if (!tracer) co_return;
+    co_await eng::seconds(0.02f);
+    if (tracer) tracer->setActive(true);
+}
+
+void BulletSimpleNew::onFrame() {
+    const bullet_flight::Stretch s = bullet_flight::advance(*this);
+    if (s.distance > 0 && engine().physics().raycast(oldPos, s.dir, s.distance, hit, layerMask)) {
+        newPos = hit.point;
+        OnHit(hit, s.dir);
+    }
+    bullet_flight::moveOn(*this, bulletGravity);
+    bullet_flight::faceAlong(tracer, s);
+}
+
+void BulletSimpleNew::OnHit(const eng::RayHit& h, eng::Vec3 dir) {
+    if (const eng::Template* impact = impactFor(h.object().tag()); impact && *impact)
+        engine().spawn(*impact, h.point, bullet_flight::surfaceRotation(h), &h.transform());
+    bullet_flight::strike(h, dir, damage, impactForce);
+    engine().destroy(object());
+}
+
+const eng::Template* BulletSimpleNew::impactFor(eng::Name t) const {
+    if (t == tag::Untagged || t == tag::Concrete) return &Concrete;
+    if (t == tag::Enemy) return &Blood;
+    if (t == tag::Wood) return &Wood;
+    if (t == tag::Metal) return &Metal;
+    if (t == tag::Glass) return &Glass;
+    return nullptr;
+}

@@ -1,0 +1,42 @@
+// Small projectile pieces beside the bullets: the contact-damage projectile,
+// the self-removing stub, and the ray-and-hit record.
+#pragma once
+
+#include <string>
+
+#include "combat/damage.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/physics.h"
+
+// A launched projectile that damages what it touches by name: on a
+// collision with an object named `DamageTargetName` it sends "ApplyDamage"
+// (a uniform random float in [minDamage, maxDamage]) to that object only,
+// no receiver required. Any collision removes the root of its hierarchy.
+class LauncherNew : public eng::Component {
+public:
+    float minDamage = 30;
+    float maxDamage = 40;
+    std::string DamageTargetName{objname::PlayerController};
+
+    void onCollisionEnter(const eng::Collision& c) override;
+};
+
+// Removes its object 0.05 s after its first frame.
+class Bullet : public eng::Component {
+public:
+    void onFirstFrame() override;
+};
+
+// A ray (origin and direction).
+struct Ray {
+    eng::Vec3 origin;
+    eng::Vec3 direction;
+};
+
+// A ray and what it hit, copied in together; the orb shooter's payload.
+struct RayAndHit {
+    Ray ray;
+    eng::RayHit hit;
+    RayAndHit(const Ray& r, const eng::RayHit& h) : ray(r), hit(h) {}
+};
