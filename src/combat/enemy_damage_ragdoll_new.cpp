@@ -1,0 +1,60 @@
+#include "combat/enemy_damage_ragdoll_new.h"
+
+#include "combat/damage.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "flow/manager_score.h"
+
+namespace {
+const eng::Name kGetUP{"GetUP"};
+}
+
+void EnemyDamageRagdollNew::answers(eng::AnswerTable& t) {
+    t.on<&EnemyDamageRagdollNew::ApplyDamage>(msg::ApplyDamage);
+}
+
+void EnemyDamageRagdollNew::onFirstFrame() { scoreManager = findScoreManager(engine()); }
+
+void EnemyDamageRagdollNew::Headshot(float headDamage) {
+    if (hitPoints <= 0) return;
+    if (scoreManager) scoreManager->DrawCrosshair();
+    headshot = true;
+    hitPoints -= headDamage;
+    goLimp(true);
+    if (scoreManager) scoreManager->addScore(headShotPoints);
+    fallIfDown();
+}
+
+eng::Routine EnemyDamageRagdollNew::ApplyDamage(float damage) {
+    if (hitPoints <= 0 || headshot) co_return;
+    if (scoreManager) scoreManager->DrawCrosshair();
+    hitPoints -= damage;
+    goLimp(true);
+    if (dieSound) eng::playClipAt(engine(), dieSound, transform().position());
+    co_await eng::seconds(0.5f);
+    if (scoreManager) scoreManager->addScore(pointsToAdd);
+    fallIfDown();
+}
+
+eng::Routine EnemyDamageRagdollNew::GetUP() {
+    if (hitPoints >= 0) co_return;
+    co_await eng::seconds(5);
+    hitPoints = 10;
+    goLimp(false);
+    headshot = false;
+}
+
+void EnemyDamageRagdollNew::goLimp(bool limp) {
+    if (auto* clips = getComponent<eng::ClipPlayer>()) clips->setEnabled(!limp);
+}
+
+void EnemyDamageRagdollNew::fallIfDown() {
+    if (hitPoints <= 0) startRoutine(GetUP(), kGetUP);
+}
+
+void BodyPartsDamageNew::answers(eng::AnswerTable& t) { t.on<&BodyPartsDamageNew::ApplyDamage>(msg::ApplyDamage); }
+
+void BodyPartsDamageNew::ApplyDamage(float damage) {
+    if (healthScript) healthScript->Headshot(multiplier * damage);
+}

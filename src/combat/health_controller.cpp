@@ -1,0 +1,24 @@
+#include "combat/health_controller.h"
+
+#include <algorithm>
+
+#include "combat/damage.h"
+#include "engine/engine.h"
+
+void HealthController::answers(eng::AnswerTable& t) { t.on<&HealthController::ApplyDamage>(msg::ApplyDamage); }
+
+void HealthController::onEnable() { hitPoints = maxHitPoints; }
+
+void HealthController::onFrame() {
+    const eng::Time& time = engine().time();
+    if (time.deltaTime == 0 || time.timeScale == 0) return;
+    if (hitPoints > 0) hitPoints += time.deltaTime * healingSpeed;
+    clampHitPoints();
+}
+
+void HealthController::ApplyDamage() {
+    maxHitPoints -= damage;
+    clampHitPoints();
+}
+
+void HealthController::clampHitPoints() { hitPoints = std::max(0.f, std::min(hitPoints, maxHitPoints)); }

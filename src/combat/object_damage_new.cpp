@@ -1,0 +1,36 @@
+#include "combat/object_damage_new.h"
+
+#include "combat/damage.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "flow/manager_score.h"
+
+namespace {
+const eng::Name kDetonate{"Detonate"};
+}
+
+void ObjectDamageNew::answers(eng::AnswerTable& t) { t.on<&ObjectDamageNew::ApplyDamage>(msg::ApplyDamage); }
+
+void ObjectDamageNew::onFirstFrame() { scoreManager = findScoreManager(engine()); }
+
+void ObjectDamageNew::ApplyDamage(float damage) {
+    if (hitPoints <= 0) return;
+    hitPoints -= damage;
+    if (scoreManager) scoreManager->DrawCrosshair();
+    if (hitPoints <= 0) startRoutine(Detonate(), kDetonate);
+}
+
+eng::Routine ObjectDamageNew::Detonate() {
+    if (scoreManager) scoreManager->addScore(pointsToAdd);
+    if (deadReplacement) {
+        eng::SceneObject& wreck = engine().spawn(deadReplacement, transform().position(), transform().rotation());
+        auto* from = getComponent<eng::RigidBody>();
+        auto* to = wreck.getComponent<eng::RigidBody>();
+        if (from && to) {
+            to->setVelocity(from->velocity());
+            to->setAngularVelocity(from->angularVelocity());
+        }
+    }
+    co_await eng::seconds(0.3f);
+    engine().destroy(object());
+}

@@ -1,0 +1,29 @@
+// A destructible prop: loses health per hit and, at 0 or below, scores as a
+// kill, swaps to a wreck that carries on with its motion, and disappears
+// 0.3 s later.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/template.h"
+
+class ManagerScore;
+
+class ObjectDamageNew : public eng::Component {
+public:
+    float hitPoints = 0;
+    // Found by the tag "ScoreManager" at the first frame.
+    eng::Handle<ManagerScore> scoreManager;
+    // The wreck, a template whose root carries a rigid body.
+    eng::Template deadReplacement;
+    std::int32_t pointsToAdd = 0;
+
+    void ApplyDamage(float damage);
+    eng::Routine Detonate();
+
+    void onFirstFrame() override;
+
+    static void answers(eng::AnswerTable& t);
+};

@@ -1,0 +1,43 @@
+#include "combat/sentry_gun_health_new.h"
+
+#include "combat/damage.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "flow/manager_score.h"
+#include "weapons/sentry_gun_ai.h"
+
+void SentryGunHealthNew::answers(eng::AnswerTable& t) { t.on<&SentryGunHealthNew::ApplyDamage>(msg::ApplyDamage); }
+
+void SentryGunHealthNew::onFirstFrame() { startRoutine(serviceTime()); }
+
+eng::Routine SentryGunHealthNew::serviceTime() {
+    scoreManager = findScoreManager(engine());
+    co_await eng::seconds(selfDestryAfter);
+    if (hitPoints >= 0) SelfDestruction();
+}
+
+void SentryGunHealthNew::ApplyDamage(float damage) {
+    if (hitPoints <= 0) return;
+    hitPoints -= damage;
+    if (scoreManager) scoreManager->DrawCrosshair();
+    if (hitPoints <= 0) Detonate();
+}
+
+void SentryGunHealthNew::Detonate() { explode(true); }
+
+void SentryGunHealthNew::SelfDestruction() {
+    if (exploded_) return;
+    hitPoints = 0;
+    explode(false);
+}
+
+// A gun shot down to exactly 0 still passes the service timer's check; it must not blow up twice.
+void SentryGunHealthNew::explode(bool scores) {
+    if (exploded_) return;
+    exploded_ = true;
+    if (destroyParticles) engine().spawn(destroyParticles, transform().position(), transform().rotation());
+    if (auto* sound = getComponent<eng::SoundEmitter>()) sound->play();
+    if (scores && scoreManager) scoreManager->addScore(pointsToAdd);
+    if (sentryGunAI) sentryGunAI->state = SentryGunAI::kDestroyed;
+    engine().destroy(object(), 15);
+}

@@ -1,0 +1,42 @@
+#include "weapons/sentry_gun_ai.h"
+
+#include "combat/damage.h"
+#include "combat/shot.h"
+#include "engine/engine.h"
+
+void SentryGunAI::onFrame() {
+    if (state == kDestroyed) return;
+    if (reload_ > 0) reload_ -= engine().time().deltaTime;
+    eng::SceneObject* enemy = nearestEnemy();
+    if (!enemy) return;
+    const eng::Vec3 target = enemy->transform().position();
+    const eng::Vec3 toTarget = target - transform().position();
+    if (toTarget.sqrLength() > 0) transform().setRotation(eng::Quat::lookRotation(toTarget));
+    if (reload_ <= 0) fireAt(target);
+}
+
+eng::SceneObject* SentryGunAI::nearestEnemy() const {
+    const eng::Vec3 here = transform().position();
+    eng::SceneObject* nearest = nullptr;
+    float best = range * range;
+    for (const auto& o : engine().allObjects()) {
+        if (!o->hasTag(tag::Enemy) || !o->activeInHierarchy() || o->destroyRequested()) continue;
+        const float d = (o->transform().position() - here).sqrLength();
+        if (d <= best) {
+            best = d;
+            nearest = o.get();
+        }
+    }
+    return nearest;
+}
+
+void SentryGunAI::fireAt(eng::Vec3 target) {
+    if (!bullet || !muzzle) return;
+    reload_ = fireRate;
+    const eng::Vec3 from = muzzle->transform().position();
+    const eng::Quat along = eng::Quat::lookRotation(target - from);
+    if (penetratingBullets)
+        fireBullet(engine(), bullet, from, along, bulletSetUp(damage, impactForce, maxHits, bulletGravity, spread, speed));
+    else
+        fireBullet(engine(), bullet, from, along, simpleBulletSetUp(damage, impactForce, spread, speed));
+}
