@@ -1,0 +1,12 @@
+#include "combat/damage_player.h"
+
+#include "combat/damage.h"
+#include "combat/health_controller_player.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+void DamagePlayer::onTriggerEnter(eng::Collider& other) {
+    eng::SceneObject& entering = other.object();
+    if (!entering.hasTag(tag::Player)) return;
+    if (auto* health = entering.getComponent<HealthControllerPlayer>()) health->ApplyDamage(10000);
+}
