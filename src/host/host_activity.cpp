@@ -1,0 +1,56 @@
+#include "host/host_activity.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace host {
+
+HostActivity* HostActivity::current_ = nullptr;
+
+HostActivity* HostActivity::current() { return current_; }
+
+HostScope::HostScope(HostActivity& host) : previous_(HostActivity::current_) { HostActivity::current_ = &host; }
+
+HostScope::~HostScope() { HostActivity::current_ = previous_; }
+
+HostCallError::HostCallError(std::string_view method)
+    : std::runtime_error("host call \"" + std::string(method) + "\" failed") {}
+
+void request(std::string_view method) {
+    if (HostActivity* h = HostActivity::current()) h->call(method);
+}
+
+void request(eng::Engine& engine, std::string_view logLine, std::string_view method) {
+    engine.log(std::string(logLine));
+    request(method);
+}
+
+namespace {
+constexpr std::array<std::string_view, 7> kRewardReceivers = {
+    "HealthCallBack", "zhanjiCallBack", "breathCallBack", "SurCallBack", "RewarGold", "RewardGuns", "QudaoReward",
+};
+}  // namespace
+
+bool isRewardReceiver(std::string_view name) {
+    return std::find(kRewardReceivers.begin(), kRewardReceivers.end(), name) != kRewardReceivers.end();
+}
+
+void deliverCallback(eng::Engine& engine, std::string_view object, std::string_view callback,
+                     std::string_view payload) {
+    if (!isRewardReceiver(callback)) {
+        engine.log("Host callback refused: \"" + std::string(callback) + "\" is not a reward receiver");
+        return;
+    }
+    eng::SceneObject* target = engine.findObject(object);
+    if (!target) {
+        engine.log("Host callback \"" + std::string(callback) + "\" found no scene object \"" + std::string(object) +
+                   "\"");
+        return;
+    }
+    target->send(eng::Name(callback), eng::Payload(payload), eng::Reach::Object, eng::Receiver::Required);
+}
+
+}  // namespace host
