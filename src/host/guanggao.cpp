@@ -1,0 +1,5 @@
+#include "host/guanggao.h"
+
+#include "host/ad_controller.h"
+
+void guanggao::onFirstFrame() { ADController::of(engine()).ChaPing(); }

@@ -1,0 +1,10 @@
+// A marker that asks for a plain interstitial ("ChaPing") when its scene
+// object starts: on its first frame, once.
+#pragma once
+
+#include "engine/component.h"
+
+class guanggao : public eng::Component {
+public:
+    void onFirstFrame() override;
+};

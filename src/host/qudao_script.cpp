@@ -1,0 +1,21 @@
+#include "host/qudao_script.h"
+
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "host/host_activity.h"
+
+void QudaoScript::onCreate() {
+    // A missing child leaves its button empty rather than faulting the whole creation.
+    eng::Transform& t = transform();
+    if (t.childCount() > 0) Kefu = &t.child(0).object();
+    if (t.childCount() > 1) yinsi = &t.child(1).object();
+}
+
+void QudaoScript::Quit() { host::request(engine(), "退出", "Quit"); }
+void QudaoScript::kefu() { host::request(engine(), "联系客服", "KeFu"); }
+void QudaoScript::Yinsi() { host::request(engine(), "隐私政策", "YinSi"); }
+
+void QudaoScript::QudaoReward(std::string str) {
+    if (str != "1" || !Kefu) return;
+    if (auto* picture = Kefu->getComponent<eng::Renderer>()) picture->setMainTexture(image1);
+}
