@@ -1,0 +1,284 @@
+#include "player/player_controller.h"
+
+#include "combat/health_controller_player.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "player/animations_camera.h"
+
+namespace {
+const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseY{"Mouse Y"};
+const eng::Name kSprint{"Sprint"}, kAim{"Fire2"}, kJump{"Jump"}, kCrouch{"Crouch"}, kGoProne{"GoProne"};
+const eng::Name kMouseControl{"MouseControl"};
+const eng::Name kWalkAnimation{"WalkAnimation"}, kIdleAnimation{"IdleAnimation"};
+const eng::Name kParachuteDestroy{"parachuteDestroy"};
+
+constexpr float kDiagonal = 0.7071f;
+// "Mouse Y" above this when jumping counts as an upward swipe.
+constexpr float kSwipe = 3;
+constexpr float kSwipeJump = 4.f / 3.f;
+// Headroom needed to stand up, and to rise from prone to crouching.
+constexpr float kStandRoom = 1.6f, kCrouchRoom = 1;
+constexpr float kHeadroomReach = 10, kOpenHeadroom = 3;
+}  // namespace
+
+// --- Operations ------------------------------------------------------------------
+
+void PlayerController::OnLadder() {
+    onLadder = true;
+    moveDirection = eng::Vec3::zero();
+    grounded = false;
+    if (ladderState == 0) ladderState = 1;
+}
+
+void PlayerController::OffLadder(eng::Vec3) {
+    onLadder = false;
+    if (engine().input().axis(kVertical) > 0) moveDirection = transform().forward().normalized() * 5.f;
+}
+
+void PlayerController::JumpOffLadder() {
+    onLadder = false;
+    moveDirection = (cameraGO->transform().forward() + eng::Vec3{0, 0.4f, 0}) * ladderJumpSpeed;
+}
+
+void PlayerController::CheckDistance() {
+    eng::CharacterMover& mover = *controller;
+    const eng::Vec3 feet = transform().position() + mover.center - eng::Vec3{0, mover.height / 2, 0};
+    eng::RayHit above;
+    distanceToObstacle = engine().physics().sphereCast(feet, mover.radius, eng::Vec3::up(), kHeadroomReach, above)
+                             ? above.distance
+                             : kOpenHeadroom;
+}
+
+void PlayerController::ApplyFallingDamage(float) {
+    if (controllerHealth) controllerHealth->Grounded(1);
+    if (parachute) DetachParachute();
+}
+
+void PlayerController::DetachParachute() {
+    if (eng::SceneObject* open = tempParachute.get()) {
+        open->transform().setParent(nullptr);
+        open->send(kParachuteDestroy, {}, eng::Reach::Downward);
+    }
+    parachute = false;
+}
+
+void PlayerController::PlayJumpSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
+    eng::playClipAt(engine(), clip, position, volume);
+}
+
+// --- Hooks -------------------------------------------------------------------------
+
+void PlayerController::onFirstFrame() {
+    cameraGO = engine().findWithTag(kMouseControl);
+    myTransform = &transform();
+    speed = static_cast<float>(walkSpeed);
+    rayDistance = controller->height * 0.5f + 1.1f;
+    slideLimit = controller->slopeLimit - 0.2f;
+    jumpTimer = antiBunnyHopFactor;
+    if (eng::ClipPlayer* arms = armClips()) {
+        for (const eng::ClipState& s : arms->states()) arms->state(s.name).wrap = eng::Wrap::Loop;
+        arms->stop();
+    }
+    ladderState = 0;
+}
+
+void PlayerController::onFrame() {
+    eng::Input& input = engine().input();
+    const float h = input.axis(kHorizontal);
+    const float v = input.axis(kVertical);
+    const float dt = engine().time().deltaTime;
+
+    velMagnitude = controller->velocity().length();
+    const float diagonal = h != 0 && v != 0 && limitDiagonalSpeed ? kDiagonal : 1.f;
+
+    // The parachute's free-fall timer and opening hook in here.
+    if (grounded) groundedStep(h, v, diagonal);
+    else airborneStep(h, v);
+
+    animate();
+    stanceButtons();
+    shapeAndEyeHeight(dt);
+    if (ladderState == 3 && grounded) ladderState = 2;
+    if (!parachute) moveDirection.y -= gravity * dt;
+}
+
+void PlayerController::onAfterFrame() {
+    lastPosition = currentPosition;
+    if (!onLadder) {
+        controller->move(moveDirection * engine().time().deltaTime);
+        grounded = controller->isGrounded();
+        return;
+    }
+    // The ladder component moves the player while latched.
+    highestPoint = transform().position().y;
+    running = false;
+    fallDistance = 0;
+    grounded = false;
+    if (eng::ClipPlayer* arms = armClips()) arms->crossFade(kIdleAnimation, 0.3f);
+}
+
+// --- Frame steps ---------------------------------------------------------------------
+
+void PlayerController::groundedStep(float h, float v, float diagonal) {
+    gravity = baseGravity;
+    if (engine().physics().raycast(transform().position(), eng::Vec3::down(), rayDistance, hit))
+        sliding = eng::angle(hit.normal, eng::Vec3::up()) > slideLimit;
+
+    // Sprinting needs the standing eye height, and always runs forward.
+    if (canRun && cameraGO && cameraGO->transform().localPosition().y > normalHeight - 0.1f) {
+        run = engine().input().button(kSprint);
+        if (run) v = 1;
+    }
+
+    land();
+
+    if (sliding) {
+        eng::Vec3 normal = hit.normal;
+        eng::Vec3 down{normal.x, -normal.y, normal.z};
+        eng::orthonormalize(normal, down);
+        moveDirection = down * slideSpeed;
+    } else {
+        walkOrJump(h, v, diagonal);
+    }
+}
+
+void PlayerController::land() {
+    if (!falling) return;
+    fallingDamageThreshold = state == 2 ? proneFDTreshold : normalFDTreshold;
+    falling = false;
+    fallDistance = highestPoint - transform().position().y;
+    if (fallDistance > fallingDamageThreshold) ApplyFallingDamage(fallDistance);
+    else if (fallDistance > 0.1f && controllerHealth) controllerHealth->Grounded(state == 2 ? 2 : 1);
+}
+
+void PlayerController::walkOrJump(float h, float v, float diagonal) {
+    eng::Input& input = engine().input();
+    if (state == 2 || state == 1) {
+        speed = static_cast<float>(state == 2 ? proneSpeed : crouchSpeed);
+        run = false;
+    } else {
+        speed = static_cast<float>(run ? runSpeed : input.button(kAim) ? crouchSpeed : walkSpeed);
+    }
+    moveDirection = transform().transformDirection({h * diagonal, -antiBumpFactor, v * diagonal}) * speed;
+
+    if (!input.button(kJump)) {
+        ++jumpTimer;
+        return;
+    }
+    if (jumpTimer < antiBunnyHopFactor) return;
+    jumpTimer = 0;
+    if (state == 0) {
+        const float swipe = input.axis(kMouseY);
+        if (swipe > kSwipe) {
+            moveDirection.y = jumpSpeed * kSwipeJump;
+            engine().log(eng::formatFloat(swipe));
+        } else {
+            moveDirection.y = jumpSpeed;
+        }
+    } else {
+        CheckDistance();
+        if (distanceToObstacle > kStandRoom) state = 0;
+    }
+}
+
+void PlayerController::airborneStep(float h, float v) {
+    currentPosition = transform().position();
+    if (currentPosition.y > lastPosition.y || !falling) {
+        highestPoint = currentPosition.y;
+        falling = true;
+    }
+    if (airControl) {
+        const eng::Vec3 steer = transform().transformDirection({h * speed, 0, v * speed});
+        moveDirection.x = steer.x;
+        moveDirection.z = steer.z;
+        engine().log(eng::formatFloat(controller->velocity().y));
+    }
+    // The parachute's gliding hooks in here.
+}
+
+void PlayerController::animate() {
+    eng::ClipPlayer* arms = armClips();
+    if (!grounded) {
+        if (arms) arms->crossFade(kIdleAnimation);
+        if (cameraAnimations) cameraAnimations->CameraIdleAnim();
+        running = false;
+        run = false;
+        return;
+    }
+    if (arms) {
+        if (velMagnitude > static_cast<float>(crouchSpeed) && !running && !engine().input().button(kAim)) {
+            arms->crossFade(kWalkAnimation);
+            arms->setSpeed(kWalkAnimation, velMagnitude / adjustAnimSpeed);
+        } else {
+            arms->crossFade(kIdleAnimation);
+        }
+    }
+    running = run && velMagnitude > static_cast<float>(walkSpeed);
+    if (cameraAnimations) {
+        if (running) cameraAnimations->CameraRunAnim();
+        else cameraAnimations->CameraIdleAnim();
+    }
+    jumpUp = 0;
+}
+
+void PlayerController::stanceButtons() {
+    eng::Input& input = engine().input();
+    if (input.buttonDown(kCrouch)) {
+        CheckDistance();
+        if (state == 2) {
+            if (distanceToObstacle > kCrouchRoom) state = 1;
+        } else if (state == 1) {
+            if (distanceToObstacle > kStandRoom) state = 0;
+        } else {
+            state = 1;
+        }
+    }
+    if (input.buttonDown(kGoProne)) {
+        CheckDistance();
+        if (state != 2) state = 2;
+        else if (distanceToObstacle > kStandRoom) state = 0;
+        if (!grounded) gravity = proneGravity;
+    }
+}
+
+void PlayerController::shapeAndEyeHeight(float dt) {
+    eng::CharacterMover& mover = *controller;
+    const float k = dt * crouchProneSpeed;
+    float c = cameraGO ? cameraGO->transform().localPosition().y : 0.f;
+    switch (state) {
+        case 0:
+            mover.height = 2;
+            mover.center = {0, 0, 0};
+            // Snapping exactly onto the standing height is what the vault's detection waits for.
+            if (c > normalHeight) c = normalHeight;
+            else if (c < normalHeight) c += k;
+            break;
+        case 2:
+            mover.height = 1;
+            mover.center = {0, -0.5f, 0};
+            if (c < proneHeight) c = proneHeight;
+            else if (c > proneHeight) c -= k;
+            break;
+        case 1:
+            mover.height = 1.4f;
+            mover.center = {0, -0.3f, 0};
+            if (c != crouchHeight) {
+                if (c > crouchHeight) c -= k;
+                if (c < crouchHeight) c += k;
+            }
+            break;
+        default:
+            return;
+    }
+    if (!cameraGO) return;
+    eng::Transform& holder = cameraGO->transform();
+    eng::Vec3 p = holder.localPosition();
+    p.y = c;
+    holder.setLocalPosition(p);
+}
+
+eng::ClipPlayer* PlayerController::armClips() const {
+    eng::SceneObject* arms = walkRunAnim.get();
+    return arms ? arms->getComponent<eng::ClipPlayer>() : nullptr;
+}
