@@ -1,0 +1,28 @@
+// A plain look with fixed per-axis sensitivities: no stance, field of view,
+// time scale or kick. Note the axis numbering differs from MouseLookNew's.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+class JSmouseLookNew : public eng::Component {
+public:
+    enum class RotationAxes2 { MouseX = 0, MouseY = 1, MouseXandY = 2 };
+
+    RotationAxes2 axes = RotationAxes2::MouseX;
+    // Degrees per unit of axis input.
+    float sensitivityX = 0, sensitivityY = 0;
+    float minimumX = 0, maximumX = 0;
+    float minimumY = 0, maximumY = 0;
+    float rotationX = 0, rotationY = 0;
+    eng::Quat originalRotation;
+
+    // The same rule as MouseLookNew::ClampAngle.
+    static float ClampAngle(float angle, float min, float max);
+
+    void onFirstFrame() override;
+    // MouseX turns about the own up axis with no limits; MouseY sets the
+    // pitch clamped without wrapping, keeping the yaw; MouseXandY composes
+    // both onto the first frame's rotation.
+    void onFrame() override;
+};
