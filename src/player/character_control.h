@@ -1,0 +1,10 @@
+// Stands in for the third-person character package. Of it, the look's bone
+// bend reads only whether the character is aiming a rifle.
+#pragma once
+
+#include "engine/component.h"
+
+class CharacterControl : public eng::Component {
+public:
+    bool rifleAiming = false;
+};

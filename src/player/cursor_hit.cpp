@@ -1,0 +1,10 @@
+#include "player/cursor_hit.h"
+
+#include "engine/scene_object.h"
+#include "player/head_look_controller.h"
+
+void CursorHit::onAfterFrame() {
+    const eng::Vec3 point = transform().position();
+    if (headLookVehicle) headLookVehicle->target = point;
+    if (headLookHelicopter) headLookHelicopter->target = point;
+}

@@ -1,0 +1,16 @@
+// A marker whose position the two head-look rigs (the vehicle's, the
+// helicopter's) turn their heads toward: handed over after every frame.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+class HeadLookController;
+
+class CursorHit : public eng::Component {
+public:
+    eng::Handle<HeadLookController> headLookVehicle;
+    eng::Handle<HeadLookController> headLookHelicopter;
+
+    void onAfterFrame() override;
+};

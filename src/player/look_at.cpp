@@ -1,0 +1,26 @@
+#include "player/look_at.h"
+
+#include "engine/engine.h"
+#include "player/character_control.h"
+
+namespace {
+const eng::Name kPlayer{"Player"}, kMainCamera{"MainCamera"};
+constexpr float kAimReach = 10;
+}  // namespace
+
+void lookAt::onFirstFrame() {
+    objPlayer = engine().findWithTag(kPlayer);
+    if (objPlayer) ptrCharContrlScript = objPlayer->getComponent<CharacterControl>();
+}
+
+void lookAt::onAfterFrame() {
+    if (!ptrCharContrlScript || !ptrCharContrlScript->rifleAiming || !boneToRotate) return;
+    eng::SceneObject* camera = engine().findWithTag(kMainCamera);
+    if (!camera) return;
+    const eng::Transform& view = camera->transform();
+    eng::Transform& bone = boneToRotate->transform();
+    bone.lookAt(view.position() + view.forward() * kAimReach);
+    // The rig's own correction: the world rotation's x, y, z parts read as degrees.
+    const eng::Quat q = bone.rotation();
+    bone.rotate({q.x + OffsetX, q.y + OffsetY, q.z + OffsetZ}, eng::Space::Self);
+}
