@@ -1,15 +1,16 @@
 #include "player/look_at.h"
 
+#include "combat/damage.h"
 #include "engine/engine.h"
 #include "player/character_control.h"
 
 namespace {
-const eng::Name kPlayer{"Player"}, kMainCamera{"MainCamera"};
+const eng::Name kMainCamera{"MainCamera"};
 constexpr float kAimReach = 10;
 }  // namespace
 
 void lookAt::onFirstFrame() {
-    objPlayer = engine().findWithTag(kPlayer);
+    objPlayer = engine().findWithTag(tag::Player);
     if (objPlayer) ptrCharContrlScript = objPlayer->getComponent<CharacterControl>();
 }
 

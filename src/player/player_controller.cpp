@@ -1,5 +1,6 @@
 #include "player/player_controller.h"
 
+#include "combat/damage.h"
 #include "combat/health_controller_player.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -11,7 +12,6 @@ const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseY{"Mouse
 const eng::Name kSprint{"Sprint"}, kAim{"Fire2"}, kJump{"Jump"}, kCrouch{"Crouch"}, kGoProne{"GoProne"};
 const eng::Name kMouseControl{"MouseControl"};
 const eng::Name kWalkAnimation{"WalkAnimation"}, kIdleAnimation{"IdleAnimation"};
-const eng::Name kParachuteDestroy{"parachuteDestroy"};
 
 constexpr float kDiagonal = 0.7071f;
 // "Mouse Y" above this when jumping counts as an upward swipe.
@@ -43,9 +43,9 @@ void PlayerController::JumpOffLadder() {
 
 void PlayerController::CheckDistance() {
     eng::CharacterMover& mover = *controller;
-    const eng::Vec3 feet = transform().position() + mover.center - eng::Vec3{0, mover.height / 2, 0};
+    const eng::Vec3 feet = transform().position() + mover.center() - eng::Vec3{0, mover.height() / 2, 0};
     eng::RayHit above;
-    distanceToObstacle = engine().physics().sphereCast(feet, mover.radius, eng::Vec3::up(), kHeadroomReach, above)
+    distanceToObstacle = engine().physics().sphereCast(feet, mover.radius(), eng::Vec3::up(), kHeadroomReach, above)
                              ? above.distance
                              : kOpenHeadroom;
 }
@@ -58,7 +58,7 @@ void PlayerController::ApplyFallingDamage(float) {
 void PlayerController::DetachParachute() {
     if (eng::SceneObject* open = tempParachute.get()) {
         open->transform().setParent(nullptr);
-        open->send(kParachuteDestroy, {}, eng::Reach::Downward);
+        open->send(msg::parachuteDestroy, {}, eng::Reach::Downward);
     }
     parachute = false;
 }
@@ -73,7 +73,7 @@ void PlayerController::onFirstFrame() {
     cameraGO = engine().findWithTag(kMouseControl);
     myTransform = &transform();
     speed = static_cast<float>(walkSpeed);
-    rayDistance = controller->height * 0.5f + 1.1f;
+    rayDistance = controller->height() * 0.5f + 1.1f;
     slideLimit = controller->slopeLimit - 0.2f;
     jumpTimer = antiBunnyHopFactor;
     if (eng::ClipPlayer* arms = armClips()) {
@@ -243,26 +243,22 @@ void PlayerController::stanceButtons() {
 }
 
 void PlayerController::shapeAndEyeHeight(float dt) {
-    eng::CharacterMover& mover = *controller;
     const float k = dt * crouchProneSpeed;
     float c = cameraGO ? cameraGO->transform().localPosition().y : 0.f;
     switch (state) {
         case 0:
-            mover.height = 2;
-            mover.center = {0, 0, 0};
+            setShape(2, {0, 0, 0});
             // Snapping exactly onto the standing height is what the vault's detection waits for.
             if (c > normalHeight) c = normalHeight;
             else if (c < normalHeight) c += k;
             break;
         case 2:
-            mover.height = 1;
-            mover.center = {0, -0.5f, 0};
+            setShape(1, {0, -0.5f, 0});
             if (c < proneHeight) c = proneHeight;
             else if (c > proneHeight) c -= k;
             break;
         case 1:
-            mover.height = 1.4f;
-            mover.center = {0, -0.3f, 0};
+            setShape(1.4f, {0, -0.3f, 0});
             if (c != crouchHeight) {
                 if (c > crouchHeight) c -= k;
                 if (c < crouchHeight) c += k;
@@ -276,6 +272,13 @@ void PlayerController::shapeAndEyeHeight(float dt) {
     eng::Vec3 p = holder.localPosition();
     p.y = c;
     holder.setLocalPosition(p);
+}
+
+// Only a change rebuilds the capsule.
+void PlayerController::setShape(float height, eng::Vec3 center) {
+    eng::CharacterMover& mover = *controller;
+    if (mover.height() != height) mover.setHeight(height);
+    if (mover.center() != center) mover.setCenter(center);
 }
 
 eng::ClipPlayer* PlayerController::armClips() const {

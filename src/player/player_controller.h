@@ -162,5 +162,6 @@ private:
     void stanceButtons();
     // Mover shape and the eye height gliding toward the stance's.
     void shapeAndEyeHeight(float dt);
+    void setShape(float height, eng::Vec3 center);
     eng::ClipPlayer* armClips() const;
 };
