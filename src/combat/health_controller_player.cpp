@@ -16,7 +16,6 @@ using eng::Vec3;
 
 void HealthControllerPlayer::answers(eng::AnswerTable& t) {
     t.on<&HealthControllerPlayer::ApplyDamage>(msg::ApplyDamage);
-    t.on<&HealthControllerPlayer::HealthGameVideo>("HealthGameVideo");
     t.on<&HealthControllerPlayer::HealthCallBack>("HealthCallBack");
 }
 
