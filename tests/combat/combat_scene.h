@@ -1,0 +1,78 @@
+// A tiny combat scene: walls and targets as box colliders with tags, the
+// score manager object, a receiver that records the damage it is sent, and
+// a muzzle that fires bullet templates the way the firearm does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/shot.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "flow/manager_score.h"
+
+namespace combat_test {
+
+// Fifty frames a second: one physics step per frame.
+inline constexpr float kFrame = 0.02f;
+
+// Records every "ApplyDamage" amount that reaches its object.
+struct DamageLog : eng::Component {
+    std::vector<float> got;
+    void ApplyDamage(float d) { got.push_back(d); }
+    static void answers(eng::AnswerTable& t) { t.on<&DamageLog::ApplyDamage>(msg::ApplyDamage); }
+};
+
+// A template whose object only carries a name, to tell spawned effects apart.
+inline eng::Template marker(const std::string& name) {
+    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
+
+struct CombatScene {
+    eng::Engine engine;
+
+    // A box collider of `size` centred at `at`.
+    eng::SceneObject& box(const std::string& name, eng::Name tag, eng::Vec3 at, eng::Vec3 size,
+                          eng::Transform* parent = nullptr) {
+        eng::SceneObject& o = engine.createObject(name, parent);
+        o.setTag(tag);
+        o.transform().setPosition(at);
+        o.addComponent<eng::BoxCollider>().setSize(size);
+        return o;
+    }
+    // A wall across the +Z axis whose near face is at z = `front`.
+    eng::SceneObject& wall(const std::string& name, eng::Name tag, float front, float thickness = 0.2f) {
+        return box(name, tag, {0, 0, front + thickness / 2}, {10, 10, thickness});
+    }
+
+    // The object tagged "ScoreManager" with the score keeper and its own emitter.
+    ManagerScore& scoreManager() {
+        eng::SceneObject& o = engine.createObject("Score");
+        o.setTag(tag::ScoreManager);
+        o.addComponent<eng::SoundEmitter>();
+        return o.addComponent<ManagerScore>();
+    }
+
+    // Fires `bullet` from the origin along +Z, as the firearm does.
+    eng::SceneObject& fire(const eng::Template& bullet, std::span<const float> setUp,
+                           eng::Vec3 from = {0, 0, 0}, eng::Quat along = {}) {
+        return fireBullet(engine, bullet, from, along, setUp);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void runFor(float seconds) { engine.run(seconds, kFrame); }
+
+    // Objects of that name alive in the scene.
+    std::vector<eng::SceneObject*> named(const std::string& name) const {
+        std::vector<eng::SceneObject*> out;
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
+        return out;
+    }
+};
+
+}  // namespace combat_test
