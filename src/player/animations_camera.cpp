@@ -1,15 +1,9 @@
 #include "player/animations_camera.h"
 
-#include "engine/animation.h"
-
 void AnimationsCamera::CameraRunAnim() { show(runAnimation); }
 
 void AnimationsCamera::CameraIdleAnim() { show(idleAnimation); }
 
 void AnimationsCamera::show(eng::Name clip) {
-    if (clip == shown_) return;
-    if (auto* player = getComponent<eng::ClipPlayer>()) {
-        player->crossFade(clip);
-        shown_ = clip;
-    }
+    if (auto* player = getComponent<eng::ClipPlayer>()) shown_.show(*player, clip);
 }

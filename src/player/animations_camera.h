@@ -1,11 +1,12 @@
 // Stands in for the camera animation package: the camera's run sway and its
 // rest pose, as clips of the clip player on this object. The motor asks for
-// one or the other every frame; asking again for the one already playing
-// keeps it.
+// one or the other every frame; asking again for the one already shown
+// changes nothing.
 #pragma once
 
 #include "engine/component.h"
 #include "engine/name.h"
+#include "player/clip_choice.h"
 
 class AnimationsCamera : public eng::Component {
 public:
@@ -18,5 +19,5 @@ public:
 
 private:
     void show(eng::Name clip);
-    eng::Name shown_;
+    ClipChoice shown_;
 };

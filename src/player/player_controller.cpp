@@ -79,6 +79,7 @@ void PlayerController::onFirstFrame() {
     if (eng::ClipPlayer* arms = armClips()) {
         for (const eng::ClipState& s : arms->states()) arms->state(s.name).wrap = eng::Wrap::Loop;
         arms->stop();
+        armsShown_.forget();
     }
     ladderState = 0;
 }
@@ -115,7 +116,7 @@ void PlayerController::onAfterFrame() {
     running = false;
     fallDistance = 0;
     grounded = false;
-    if (eng::ClipPlayer* arms = armClips()) arms->crossFade(kIdleAnimation, 0.3f);
+    if (eng::ClipPlayer* arms = armClips()) armsShown_.show(*arms, kIdleAnimation, 0.3f);
 }
 
 // --- Frame steps ---------------------------------------------------------------------
@@ -200,7 +201,7 @@ void PlayerController::airborneStep(float h, float v) {
 void PlayerController::animate() {
     eng::ClipPlayer* arms = armClips();
     if (!grounded) {
-        if (arms) arms->crossFade(kIdleAnimation);
+        if (arms) armsShown_.show(*arms, kIdleAnimation);
         if (cameraAnimations) cameraAnimations->CameraIdleAnim();
         running = false;
         run = false;
@@ -208,10 +209,10 @@ void PlayerController::animate() {
     }
     if (arms) {
         if (velMagnitude > static_cast<float>(crouchSpeed) && !running && !engine().input().button(kAim)) {
-            arms->crossFade(kWalkAnimation);
+            armsShown_.show(*arms, kWalkAnimation);
             arms->setSpeed(kWalkAnimation, velMagnitude / adjustAnimSpeed);
         } else {
-            arms->crossFade(kIdleAnimation);
+            armsShown_.show(*arms, kIdleAnimation);
         }
     }
     running = run && velMagnitude > static_cast<float>(walkSpeed);

@@ -25,9 +25,9 @@
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/template.h"
+#include "player/clip_choice.h"
 
 namespace eng {
-class ClipPlayer;
 class SceneObject;
 class Transform;
 }  // namespace eng
@@ -164,4 +164,6 @@ private:
     void shapeAndEyeHeight(float dt);
     void setShape(float height, eng::Vec3 center);
     eng::ClipPlayer* armClips() const;
+
+    ClipChoice armsShown_;
 };
