@@ -1,0 +1,138 @@
+// The scripted input timeline, read back through the input service after
+// engine frames, and the lines it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input_script.h"
+
+namespace eng {
+namespace {
+
+// Quarter-second frames add up exactly, so frame k ends at k / 4 s.
+constexpr float kFrame = 0.25f;
+
+// "v" went down, "H" held, "^" went up, "." none of them.
+std::string edges(bool down, bool held, bool up) {
+    std::string s = std::string(down ? "v" : "") + (held ? "H" : "") + (up ? "^" : "");
+    return s.empty() ? "." : s;
+}
+
+TEST(InputScriptTest, ButtonsAndKeysShowHeldStateAndEdgesFrameByFrame) {
+    struct Case {
+        const char* script;
+        const char* button;  // or null for key R
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"0.25 hold Fire1\n0.75 release Fire1", "Fire1", {"vH", "H", "^", "."}},
+        // Due at its time exactly, or in the first frame that passes it.
+        {"0 hold Fire1\n0.6 release Fire1", "Fire1", {"vH", "H", "^", "."}},
+        {"0.5 tap Jump   # held for one frame", "Jump", {".", "vH", "^", "."}},
+        {"0.3 tap Jump", "Jump", {".", "vH", "^", "."}},
+        // A tap of a button already held still lets it go.
+        {"0 hold Fire1\n0.5 tap Fire1", "Fire1", {"vH", "H", "^", "."}},
+        {"0.25 hold \"Select Next Weapon\"", "Select Next Weapon", {"vH", "H", "H", "H"}},
+        {"0.25 key R down\n0.5 key R up", nullptr, {"vH", "^", ".", "."}},
+        {"\t0.5\tkey\tR\ttap\n", nullptr, {".", "vH", "^", "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Engine e;
+        InputScript s = InputScript::parse(c.script);
+        e.input().addSource(s);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            e.frame(kFrame);
+            const Input& in = e.input();
+            seen.push_back(c.button ? edges(in.buttonDown(c.button), in.button(c.button), in.buttonUp(c.button))
+                                    : edges(in.keyDown(Key::R), in.key(Key::R), in.keyUp(Key::R)));
+        }
+        EXPECT_EQ(seen, c.frames);
+    }
+}
+
+TEST(InputScriptTest, AxesAndThePointerKeepTheirLastValue) {
+    Engine engine;
+    InputScript script = InputScript::parse(R"(
+        # time  action   name       value
+        0       axis     Vertical   1
+        0.5     axis     "Mouse X"  -0.25
+        0.5     axis     Vertical   0
+        0.75    pointer  960 540.5
+    )");
+    engine.input().addSource(script);
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.input().axis("Vertical"), 1.f);
+    EXPECT_EQ(engine.input().axis("Mouse X"), 0.f);
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.input().axis("Vertical"), 0.f);
+    EXPECT_EQ(engine.input().axis("Mouse X"), -0.25f);
+    EXPECT_EQ(engine.input().pointer(), Vec2());
+    engine.frame(kFrame);
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.input().axis("Mouse X"), -0.25f);
+    EXPECT_EQ(engine.input().pointer(), Vec2(960, 540.5f));
+}
+
+TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
+    struct Case {
+        const char* script;
+        std::size_t line;
+        const char* message;
+    } cases[] = {
+        {"0 hold Fire1\n\n# just a comment\n1 jump Fire1", 4, "line 4: unknown action 'jump'"},
+        {"abc hold Fire1", 1, "line 1: bad time 'abc'"},
+        {"nan hold Fire1", 1, "line 1: bad time 'nan'"},
+        {"1s hold Fire1", 1, "line 1: bad time '1s'"},
+        {"-1 hold Fire1", 1, "line 1: negative time '-1'"},
+        {"2 hold Fire1\n1 release Fire1", 2, "line 2: time 1 is earlier than the line before"},
+        {"1", 1, "line 1: expected a time and an action"},
+        {"1 hold", 1, "line 1: hold wants a button name"},
+        {"1 hold Fire1 Fire2", 1, "line 1: hold wants a button name"},
+        {"1 axis Vertical", 1, "line 1: axis wants a name and a value"},
+        {"1 axis Vertical fast", 1, "line 1: bad axis value 'fast'"},
+        {"1 key Q7 down", 1, "line 1: unknown key 'Q7'"},
+        {"1 key R sideways", 1, "line 1: key wants down, up or tap, not 'sideways'"},
+        {"1 pointer 3", 1, "line 1: pointer wants x and y"},
+        {"1 hold \"Fire1", 1, "line 1: unterminated quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            InputScript::parse(c.script);
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
+    auto dir = std::filesystem::path(testing::TempDir()) / "input_script_file_test";
+    std::filesystem::create_directories(dir);
+    auto path = dir / "fire.txt";
+    std::ofstream(path) << "0 hold Fire1\n1 fire Fire1\n";
+    try {
+        InputScript::parseFile(path);
+        ADD_FAILURE() << "parsed";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(e.line(), 2u);
+        EXPECT_EQ(e.what(), path.string() + ": line 2: unknown action 'fire'");
+    }
+    try {
+        InputScript::parseFile(dir / "missing.txt");
+        ADD_FAILURE() << "parsed";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(e.line(), 0u);
+        EXPECT_EQ(e.what(), (dir / "missing.txt").string() + ": cannot be read");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace eng
