@@ -1,0 +1,76 @@
+#include "app/command_line.h"
+
+#include <exception>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/range_command.h"
+
+namespace app {
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    std::string_view summary;
+    int (*run)(CommandArgs args, std::ostream& out, std::ostream& err);
+};
+
+int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
+
+constexpr Command kCommands[] = {
+    {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
+    {"help", "list the commands, or show the options of one: shooter help range", runHelp},
+};
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+void printCommands(std::ostream& to) {
+    to << "usage: shooter <command> [options]\ncommands:\n";
+    for (const Command& c : kCommands) to << "  " << c.name << std::string(8 - c.name.size(), ' ') << c.summary << "\n";
+}
+
+int runHelp(CommandArgs args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        printCommands(out);
+        return 0;
+    }
+    const Command* c = args.size() == 1 ? findCommand(args[0]) : nullptr;
+    if (!c) {
+        err << "shooter help: no command '" << args[0] << "'\n";
+        printCommands(err);
+        return kUsageExit;
+    }
+    static constexpr std::string_view kHelp[] = {"--help"};
+    return c->run(CommandArgs(kHelp), out, err);
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    if (argc < 2) {
+        printCommands(err);
+        return kUsageExit;
+    }
+    const Command* c = findCommand(argv[1]);
+    if (!c) {
+        err << "shooter: unknown command '" << argv[1] << "'\n";
+        printCommands(err);
+        return kUsageExit;
+    }
+    std::vector<std::string_view> args(argv + 2, argv + argc);
+    try {
+        return c->run(args, out, err);
+    } catch (const std::exception& e) {
+        err << "shooter " << c->name << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

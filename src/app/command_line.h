@@ -1,0 +1,22 @@
+// The command-line program: `shooter <command> [options]`.
+//
+//   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
+//   shooter help [command]
+//
+// Exit codes: 0 done, 1 the run failed (a file that cannot be written...),
+// 2 the command line does not fit (the message and the usage go to `err`).
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace app {
+
+// main() in a callable form: argv[0] is the program, argv[1] the command.
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// A subcommand gets the arguments after its name.
+using CommandArgs = std::span<const std::string_view>;
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "app/options.h"
+
+#include <algorithm>
+
+namespace app {
+
+OptionParser& OptionParser::flag(std::string name, bool& target, std::string help) {
+    return add({std::move(name), {}, std::move(help), {}, [&target](std::string_view) { return target = true; }});
+}
+
+OptionParser& OptionParser::text(std::string name, std::string& target, std::string valueName, std::string help) {
+    return add({std::move(name), std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
+                    target = std::string(v);
+                    return true;
+                }});
+}
+
+OptionParser& OptionParser::add(Option option) {
+    options_.push_back(std::move(option));
+    return *this;
+}
+
+void OptionParser::fail(const std::string& reason) const { throw UsageError(command_ + ": " + reason); }
+
+bool OptionParser::parse(std::span<const std::string_view> args) const {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") return false;
+        if (!arg.starts_with("-")) fail("unexpected argument '" + std::string(arg) + "'");
+
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto it = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == name; });
+        if (it == options_.end()) fail("unknown option '" + std::string(name) + "'");
+
+        if (it->valueName.empty()) {
+            if (inlineValue) fail(it->name + " takes no value");
+        } else if (!inlineValue) {
+            if (i + 1 == args.size()) fail(it->name + " needs a value " + it->valueName);
+            value = args[++i];
+        }
+        if (!it->set(value)) fail(it->name + " wants " + it->wants + ", not '" + std::string(value) + "'");
+    }
+    return true;
+}
+
+std::string OptionParser::usage() const {
+    std::string s = "usage: " + command_;
+    for (const Option& o : options_) s += " [" + o.name + (o.valueName.empty() ? "" : " " + o.valueName) + "]";
+    return s;
+}
+
+std::string OptionParser::help() const {
+    std::vector<std::string> left;
+    std::size_t width = 0;
+    for (const Option& o : options_) {
+        left.push_back(o.name + (o.valueName.empty() ? "" : " " + o.valueName));
+        width = std::max(width, left.back().size());
+    }
+    std::string s = usage() + "\n";
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        s += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + options_[i].help + "\n";
+    return s;
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+// The options of one subcommand: a small parser every command shares.
+//
+//   bool quiet = false;
+//   std::uint64_t seed = 1;
+//   OptionParser options("shooter range");
+//   options.number("--seed", seed, "N", "seed of the random generator")
+//          .flag("--quiet", quiet, "print only the summary");
+//   if (!options.parse(args)) { out << options.help(); return 0; }
+//
+// Options are written `--name value` or `--name=value`; a flag takes no
+// value. A later option of the same name overrides an earlier one. An
+// unknown option, a missing value, a malformed number or a stray argument
+// throws UsageError; the program prints it with the usage and exits with 2.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace app {
+
+// The exit code of a command line that does not fit.
+inline constexpr int kUsageExit = 2;
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class OptionParser {
+public:
+    // `command` as the usage shows it: "shooter range".
+    explicit OptionParser(std::string command) : command_(std::move(command)) {}
+
+    // A switch that takes no value: present means true.
+    OptionParser& flag(std::string name, bool& target, std::string help);
+    // Any text, a file name for instance.
+    OptionParser& text(std::string name, std::string& target, std::string valueName, std::string help);
+    // A number of type T (integer or floating point); integers take no sign
+    // when T is unsigned, floating point numbers must be finite.
+    template <class T>
+    OptionParser& number(std::string name, T& target, std::string valueName, std::string help);
+    // As number, and greater than zero.
+    template <class T>
+    OptionParser& positive(std::string name, T& target, std::string valueName, std::string help);
+
+    // Reads the arguments after the subcommand into the targets. Returns
+    // false when they ask for help ("--help" or "-h") instead.
+    bool parse(std::span<const std::string_view> args) const;
+
+    // "usage: shooter range [--seed N] [--quiet]"
+    std::string usage() const;
+    // The usage and one line per option.
+    std::string help() const;
+
+private:
+    struct Option {
+        std::string name;
+        std::string valueName;  // empty for a flag
+        std::string help;
+        std::string wants;      // "a whole number", for the error
+        // Stores the value; false when it does not fit.
+        std::function<bool(std::string_view value)> set;
+    };
+    OptionParser& add(Option option);
+    [[noreturn]] void fail(const std::string& reason) const;
+    template <class T, class Check>
+    OptionParser& numberIf(std::string name, T& target, std::string valueName, std::string help, std::string wants,
+                           Check check);
+
+    std::string command_;
+    std::vector<Option> options_;
+};
+
+// --- Templates -------------------------------------------------------------
+
+template <class T>
+OptionParser& OptionParser::number(std::string name, T& target, std::string valueName, std::string help) {
+    return numberIf(std::move(name), target, std::move(valueName), std::move(help),
+                    std::is_floating_point_v<T> ? "a number" : "a whole number", [](T) { return true; });
+}
+
+template <class T>
+OptionParser& OptionParser::positive(std::string name, T& target, std::string valueName, std::string help) {
+    return numberIf(std::move(name), target, std::move(valueName), std::move(help), "a number above 0",
+                    [](T v) { return v > 0; });
+}
+
+template <class T, class Check>
+OptionParser& OptionParser::numberIf(std::string name, T& target, std::string valueName, std::string help,
+                                     std::string wants, Check check) {
+    static_assert(std::is_arithmetic_v<T>);
+    return add({std::move(name), std::move(valueName), std::move(help), std::move(wants),
+                [&target, check](std::string_view text) {
+                    T value{};
+                    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                    if (ec != std::errc{} || end != text.data() + text.size()) return false;
+                    if constexpr (std::is_floating_point_v<T>)
+                        if (!std::isfinite(value)) return false;
+                    if (!check(value)) return false;
+                    target = value;
+                    return true;
+                }});
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+// The option parser the subcommands share and the program's dispatch, run
+// in-process the way main() runs them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/options.h"
+
+namespace app {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome run(std::vector<const char*> args) {
+    args.insert(args.begin(), "shooter");
+    std::ostringstream out, err;
+    int code = runCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+struct Values {
+    std::uint64_t seed = 1;
+    float seconds = 20;
+    std::string log;
+    bool quiet = false;
+};
+
+OptionParser parserFor(Values& v) {
+    OptionParser p("shooter test");
+    p.number("--seed", v.seed, "N", "seed")
+        .positive("--seconds", v.seconds, "S", "run time")
+        .text("--log", v.log, "FILE", "log file")
+        .flag("--quiet", v.quiet, "no log");
+    return p;
+}
+
+TEST(OptionParserTest, ReadsSeparateAndJoinedValuesAndFlags) {
+    Values v;
+    std::vector<std::string_view> args = {"--seed", "42", "--seconds=2.5", "--log", "run.log", "--quiet", "--seed=7"};
+    EXPECT_TRUE(parserFor(v).parse(args));
+    EXPECT_EQ(v.seed, 7u);  // the later one wins
+    EXPECT_EQ(v.seconds, 2.5f);
+    EXPECT_EQ(v.log, "run.log");
+    EXPECT_TRUE(v.quiet);
+
+    Values untouched;
+    std::vector<std::string_view> help = {"--seed", "3", "--help"};
+    EXPECT_FALSE(parserFor(untouched).parse(help));
+    EXPECT_EQ(parserFor(untouched).usage(), "usage: shooter test [--seed N] [--seconds S] [--log FILE] [--quiet]");
+}
+
+TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* message;
+    } cases[] = {
+        {{"--no-such-option"}, "shooter test: unknown option '--no-such-option'"},
+        {{"--seed", "abc"}, "shooter test: --seed wants a whole number, not 'abc'"},
+        {{"--seed", "-1"}, "shooter test: --seed wants a whole number, not '-1'"},
+        {{"--seed", "12x"}, "shooter test: --seed wants a whole number, not '12x'"},
+        {{"--seed", "99999999999999999999"}, "shooter test: --seed wants a whole number, not '99999999999999999999'"},
+        {{"--seed"}, "shooter test: --seed needs a value N"},
+        {{"--seconds", "0"}, "shooter test: --seconds wants a number above 0, not '0'"},
+        {{"--seconds", "inf"}, "shooter test: --seconds wants a number above 0, not 'inf'"},
+        {{"--seconds="}, "shooter test: --seconds wants a number above 0, not ''"},
+        {{"--quiet=yes"}, "shooter test: --quiet takes no value"},
+        {{"fast"}, "shooter test: unexpected argument 'fast'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Values v;
+        try {
+            parserFor(v).parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(v.seed, 1u);
+        EXPECT_EQ(v.seconds, 20.f);
+    }
+}
+
+TEST(CommandLineTest, BadCommandLinesExitWith2AndShowTheUsage) {
+    const std::vector<std::vector<const char*>> cases = {
+        {},
+        {"shoot"},
+        {"range", "--no-such-option"},
+        {"range", "--seed", "abc"},
+        {"range", "--seconds"},
+        {"range", "--seconds", "-3"},
+        {"help", "shoot"},
+    };
+    for (const auto& args : cases) {
+        Outcome r = run(args);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("usage: shooter"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
+    Outcome list = run({"help"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_NE(list.out.find("  range "), std::string::npos);
+    for (auto args : {std::vector<const char*>{"help", "range"}, std::vector<const char*>{"range", "--help"}}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.out.starts_with("usage: shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]\n"))
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace app
