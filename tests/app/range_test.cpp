@@ -1,0 +1,112 @@
+// The firing range, run in-process through the command line as a user runs
+// it, read back from its summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace app {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome run(std::vector<const char*> args) {
+    args.insert(args.begin(), {"shooter", "range"});
+    std::ostringstream out, err;
+    int code = runCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The text after "label: " on the summary line of that label.
+std::string field(const std::string& out, const std::string& label) {
+    const std::string key = "\n" + label + ": ";
+    auto at = out.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+// "A 1, B 2" read as {A: 1, B: 2}.
+std::map<std::string, long long> counts(const std::string& out, const std::string& label) {
+    std::map<std::string, long long> m;
+    std::istringstream in(field(out, label));
+    std::string name;
+    long long n;
+    while (in >> name >> n) {
+        m[name] = n;
+        in.ignore(1);  // the comma
+    }
+    return m;
+}
+
+long long number(const std::string& out, const std::string& label) { return std::stoll(field(out, label)); }
+
+std::string withoutLastLine(const std::string& s) {
+    auto end = s.rfind('\n', s.size() - 2);
+    return s.substr(0, end + 1);
+}
+
+TEST(FiringRangeTest, HitsEveryTagMarksEverySurfaceWrecksAndScores) {
+    Outcome r = run({"--seconds", "6", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(r.out.starts_with("summary\n")) << r.out;
+
+    const auto tags = counts(r.out, "hits by tag");
+    for (const char* tag : {"Untagged", "Concrete", "Wood", "Metal", "Glass", "SentryGun", "Enemy", "Cardboard"})
+        EXPECT_GT(tags.count(tag) ? tags.at(tag) : 0, 0) << tag;
+
+    // Simple bullets leave no impact object on the sentry gun's tag; marks cover every surface.
+    const auto impacts = counts(r.out, "impacts by surface");
+    for (const char* surface : {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS"}) EXPECT_GT(impacts.at(surface), 0) << surface;
+    EXPECT_EQ(impacts.at("SENTRYGUN"), 0);
+    const auto marks = counts(r.out, "marks by surface");
+    for (const char* surface : {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"})
+        EXPECT_GT(marks.at(surface), 0) << surface;
+
+    EXPECT_GE(number(r.out, "wrecks spawned"), 1);
+    EXPECT_GT(number(r.out, "score"), 0);
+    EXPECT_GT(number(r.out, "damage dealt"), 0);
+    EXPECT_NE(field(r.out, "shots fired").find("(simple "), std::string::npos);
+    EXPECT_NE(field(r.out, "receivers").find("Crate: gone"), std::string::npos);
+    EXPECT_EQ(field(r.out, "simulated time"), "6 s");
+    // Quiet: nothing but the summary.
+    EXPECT_EQ(r.out.find("\nhit "), std::string::npos);
+}
+
+TEST(FiringRangeTest, TheSameSeedGivesTheSameOutputExceptTheWallTime) {
+    Outcome a = run({"--seconds", "4", "--seed", "7"});
+    Outcome b = run({"--seconds", "4", "--seed", "7"});
+    ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(b.code, 0);
+    EXPECT_NE(a.out.find("\nhit Untagged panel (Untagged) for 20 at "), std::string::npos);
+    EXPECT_EQ(withoutLastLine(a.out), withoutLastLine(b.out));
+    EXPECT_TRUE(a.out.substr(withoutLastLine(a.out).size()).starts_with("wall time: "));
+}
+
+TEST(FiringRangeTest, TheLogGoesToItsFileAndAnUnwritableOneFails) {
+    auto path = std::filesystem::path(testing::TempDir()) / "range_test.log";
+    Outcome r = run({"--seconds", "3", "--log", path.c_str()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("summary\n"));
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_TRUE(first.starts_with("hit ")) << first;
+    std::filesystem::remove(path);
+
+    Outcome bad = run({"--log", (path / "no" / "such.log").c_str()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
