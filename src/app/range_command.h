@@ -11,23 +11,28 @@
 // "name: value" line each:
 //
 //   summary
-//   shots fired: 1121 (simple 561, penetrating 560)
-//   hits: 1187
-//   hits by tag: Untagged 61, Concrete 310, Wood 220, ...
-//   impacts by surface: BODY 40, CONCRETE 200, WOOD 90, METAL 60, GLASS 30, SENTRYGUN 0
-//   marks by surface: BODY 38, CONCRETE 260, WOOD 180, METAL 61, GLASS 30, SENTRYGUN 9
-//   damage dealt: 23740
-//   score: 3150
+//   shots fired: 710 (simple 355, penetrating 355)
+//   hits: 746
+//   hits by tag: Untagged 47, Concrete 298, Wood 93, Metal 80, Glass 35, SentryGun 55, Enemy 98, Cardboard 40
+//   impacts by surface: BODY 54, CONCRETE 164, WOOD 36, METAL 39, GLASS 17, SENTRYGUN 0
+//   marks by surface: BODY 44, CONCRETE 201, WOOD 75, METAL 41, GLASS 18, SENTRYGUN 30
+//   damage dealt: 14920
+//   score: 1990
 //   wrecks spawned: 2
-//   receivers: Ragdoll enemy 1: 10 hit points; Crate: gone; ...
+//   receivers: Ragdoll enemy 1: 10 hit points; Crate: gone; ...; Health pool: 60 of 60 hit points
 //   simulated time: 20 s
-//   wall time: 0.412 s
+//   wall time: 0.018 s
 //
-// Hits count "ApplyDamage" deliveries to the range's targets by the tag a
-// target was placed with; impacts are the simple bullets' impact objects,
-// marks the penetrating bullets' entry and exit marks. The same seed and
-// seconds give the same output byte for byte, except the wall time, which
-// is always the last line.
+// The log lines are the engine's; the range adds one per hit: "hit Crate
+// (Wood) for 20 at 1.25 s". Hits count "ApplyDamage" deliveries to what the
+// range placed (targets, walls, ground) by the tag it was placed with;
+// damage dealt is what the bullets sent; impacts are the simple bullets'
+// impact objects, marks the penetrating bullets' entry and exit marks; the
+// score is what the score manager reached (the muzzle stops 2 s before the
+// end, so no points are still being collected); receivers give each damage
+// receiver's state at the end. The same seed and seconds give the same
+// output byte for byte, except the wall time, which is always the last line.
+// --log and --quiet together: the file gets the lines, the output does not.
 #pragma once
 
 #include <iosfwd>
