@@ -18,6 +18,7 @@
 // player's parts of the same name.
 #pragma once
 
+#include "content/dead_body_template.h"
 #include "engine/template.h"
 
 namespace content {
@@ -36,7 +37,7 @@ inline constexpr const char* kArms = "Walk Run Arms";
 struct PlayerSettings {
     float hitPoints = 200;
     // The dead body the player turns into; without one the player never dies.
-    eng::Template deadReplacement;
+    eng::Template deadReplacement = makeDeadBodyTemplate();
 };
 
 eng::Template makePlayerTemplate(const PlayerSettings& settings = {});

@@ -1,5 +1,7 @@
 #include "player/animations_camera.h"
 
+#include "engine/engine.h"
+
 void AnimationsCamera::CameraRunAnim() { show(runAnimation); }
 
 void AnimationsCamera::CameraIdleAnim() { show(idleAnimation); }
