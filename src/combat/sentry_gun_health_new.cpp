@@ -26,7 +26,6 @@ void SentryGunHealthNew::ApplyDamage(float damage) {
 void SentryGunHealthNew::Detonate() { explode(true); }
 
 void SentryGunHealthNew::SelfDestruction() {
-    if (exploded_) return;
     hitPoints = 0;
     explode(false);
 }

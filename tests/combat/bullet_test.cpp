@@ -114,13 +114,14 @@ TEST(BulletSimpleNewTest, ImpactObjectByTagWhileDamageAndPushAlwaysHappen) {
 
 TEST(BulletSimpleNewTest, PausedFrameMovesNothingAndKeepsTheTracerHeading) {
     CombatScene s;
-    auto& log = s.wall("Wall", tag::Concrete, 1.5f).addComponent<DamageLog>();
-    auto& bullet = s.fire(simpleBullet(), simpleBulletSetUp(25, 0, 0, kSpeed), {0, 0, 1});
-    auto* b = bullet.getComponent<BulletSimpleNew>();
+    auto& log = s.box("Wall", tag::Concrete, {1.6f, 0, 0}, {0.2f, 10, 10}).addComponent<DamageLog>();
+    const eng::Quat right = eng::Quat::euler(0, 90, 0);
+    auto& bullet = s.fire(simpleBullet(), simpleBulletSetUp(25, 0, 0, kSpeed), {1, 0, 0}, right);
+    eng::SceneObject& tracer = *bullet.getComponent<BulletSimpleNew>()->tracer;
     s.engine.time().timeScale = 0;
     s.frames(3);
-    expectNear(bullet.transform().position(), {0, 0, 1}, 0);
-    EXPECT_EQ(b->tracer->transform().rotation(), eng::Quat::identity()) << "no direction to turn to";
+    EXPECT_EQ(bullet.transform().position(), Vec3(1, 0, 0));
+    EXPECT_NEAR(eng::angle(tracer.transform().rotation(), right), 0, 1e-3) << "no direction to turn to";
     EXPECT_TRUE(log.got.empty());
     s.engine.time().timeScale = 1;
     s.frames(1);
