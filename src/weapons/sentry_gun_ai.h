@@ -1,5 +1,6 @@
-// Stand-in for the sentry gun's targeting and firing, which belong to the
-// template component library: only what the rest of the game relies on.
+// Stand-in for the sentry gun's targeting and firing, which belong to a
+// package outside this game (the template component library): only what
+// the rest of the game relies on.
 // While not destroyed it turns toward the nearest active object tagged
 // "Enemy" within `range` and fires bullets of the combat spine from
 // `muzzle` every `fireRate` seconds (spawned along the shot and set up
