@@ -116,9 +116,15 @@ struct Geometry {
     }
 };
 
+// Moves with an enabled rigid body (kinematic ones too), or is an agent or a
+// character mover, or part of one.
 bool movesItself(const SceneObject& o) {
-    return o.getComponentInParent<RigidBody>() || o.getComponentInParent<NavigationAgent>() ||
-           o.getComponentInParent<CharacterMover>();
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        const SceneObject& up = t->object();
+        if (const RigidBody* body = up.getComponent<RigidBody>(); body && body->enabled()) return true;
+        if (up.getComponent<NavigationAgent>() || up.getComponent<CharacterMover>()) return true;
+    }
+    return false;
 }
 
 Geometry gather(const Engine& engine) {
@@ -412,7 +418,8 @@ bool Navigation::requestMove(NavigationAgent& a) {
         return false;
     }
     a.destination_ = target;
-    a.heading_ = crowd_->requestMoveTarget(a.crowdIndex_, ref, &target.x);
+    const float pos[3] = {target.x, target.y, target.z};
+    a.heading_ = crowd_->requestMoveTarget(a.crowdIndex_, ref, pos);
     return a.heading_;
 }
 

@@ -3,9 +3,10 @@
 //
 // What the mesh is built from (`Navigation::build`):
 //   Every enabled, solid (non-trigger) collider on an active object that is
-//   static: no rigid body on its object or an ancestor (kinematic bodies are
-//   moved by code, so they are left out too), and not part of something that
-//   moves itself (an agent or a character mover on the object or an ancestor).
+//   static: no enabled rigid body on its object or an ancestor (kinematic
+//   bodies are moved by code, so they are left out too), and not part of
+//   something that moves itself (an agent or a character mover on the object
+//   or an ancestor).
 //   - Ground: colliders on an object that carries a `NavigationSurface`, or
 //     below one. Their triangles are walkable where Recast's slope test
 //     passes. A box's faces count by their outward side, a triangle mesh's
@@ -59,7 +60,8 @@ struct NavigationSettings {
     float agentRadius = 0.5f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.f;
-    // Crowd capacity and the largest agent radius it places.
+    // Crowd capacity (agents past it stay off the crowd and stand still) and
+    // the largest agent radius it places.
     int maxAgents = 512;
     float maxAgentRadius = 1.f;
     // Half size of the box searched for the mesh around a destination.
