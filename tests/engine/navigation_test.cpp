@@ -62,6 +62,7 @@ struct ArrivalCase {
     const char* name;
     Ground ground;
     float stoppingDistance;
+    friend void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct Arrival : NavigationScene, ::testing::WithParamInterface<ArrivalCase> {};
@@ -168,6 +169,18 @@ TEST_F(NavigationScene, ObstaclesAreSolidAndTheirTopsAreNotGround) {
     }
 }
 
+TEST_F(NavigationScene, ThingsThatMoveAreNotObstacles) {
+    groundBox();
+    box("Door", {0, 1, 0}, {4, 2, 4}).addComponent<RigidBody>().setKinematic(true);
+    agent({6, 0, 0}).object().addComponent<CapsuleCollider>();
+    ASSERT_TRUE(navigation.build());
+    for (Vec3 probe : {Vec3{0, 0, 0}, Vec3{6, 0, 0}}) {
+        Vec3 p;
+        ASSERT_TRUE(navigation.nearestPoint(probe, p));
+        EXPECT_LE(distance(p, probe), 0.01f) << "ground under " << probe.x;
+    }
+}
+
 // --- Stopping, warping, time ------------------------------------------------------------
 
 TEST_F(NavigationScene, StopHoldsTheAgentOnItsPathAndResumeWalksOn) {
@@ -197,6 +210,7 @@ TEST_F(NavigationScene, StopHoldsTheAgentOnItsPathAndResumeWalksOn) {
 struct WarpCase {
     const char* name;
     bool byWarp;
+    friend void PrintTo(const WarpCase& c, std::ostream* os) { *os << c.name; }
 };
 struct Warping : NavigationScene, ::testing::WithParamInterface<WarpCase> {};
 
