@@ -1,0 +1,106 @@
+// The retained UI as state: canvases, rectangles, texts, images, buttons,
+// sliders, input fields and the progress bar.
+//
+// Nothing is drawn; a widget keeps what the screen would show. A widget is
+// shown when its component is enabled and its object is active. Buttons
+// call their listeners when clicked (by the autopilot or a test, as a finger
+// would), only while shown and interactable.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/gui.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/name.h"
+
+namespace eng {
+
+// A group of widgets switched on and off together.
+class Canvas : public Component {};
+
+// A widget's rectangle in its parent: anchored position and size, in pixels.
+class UiRect : public Component {
+public:
+    Vec2 anchoredPosition;
+    Vec2 size{100, 100};
+};
+
+class UiText : public Component {
+public:
+    std::string text;
+    Color color;
+    int fontSize = 14;
+};
+
+class UiImage : public Component {
+public:
+    TextureRef sprite;
+    Color color;
+    float fillAmount = 1;
+};
+
+// A list of calls: named operations of components (as a level designer
+// binds them) and plain functions (as code adds them).
+class UiEvent {
+public:
+    void add(Handle<Component> target, Name operation);
+    void add(std::function<void()> f) { functions_.push_back(std::move(f)); }
+    void clear();
+    // Calls every listener in the order added; a listener whose component is
+    // gone is skipped.
+    void invoke(Engine& engine) const;
+    std::size_t size() const { return bound_.size() + functions_.size(); }
+
+private:
+    struct Bound {
+        Handle<Component> target;
+        Name operation;
+    };
+    std::vector<Bound> bound_;
+    std::vector<std::function<void()>> functions_;
+};
+
+class UiButton : public Component {
+public:
+    bool interactable = true;
+    UiEvent onClick;
+    // A tap: calls the listeners if the button is shown and interactable.
+    // Returns whether it did.
+    bool click();
+};
+
+class UiSlider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    float value() const { return value_; }
+    // Clamps (and rounds for whole numbers), then calls onValueChanged when it changed.
+    void setValue(float v);
+    std::vector<std::function<void(float)>> onValueChanged;
+
+private:
+    float value_ = 0;
+};
+
+class UiInputField : public Component {
+public:
+    std::string text;
+};
+
+// A bar whose value is held in 0..1.
+class ProgressBar : public Component {
+public:
+    float value() const { return value_; }
+    void setValue(float v) { value_ = clamp01(v); }
+
+private:
+    float value_ = 1;
+};
+
+}  // namespace eng
