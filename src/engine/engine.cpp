@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config)
     : random_(config.seed),
       scheduler_(std::make_unique<Scheduler>(*this)),
       physics_(Physics::create()),
+      navigation_(std::make_unique<Navigation>(*this)),
       store_(Store::inMemory()) {}
 
 Engine::~Engine() {
@@ -172,6 +174,7 @@ void Engine::frame(float seconds) {
     physicsSteps();
     runHookList(frameHooks_, &Component::onFrame, "onFrame");
     scheduler_->resumeDue();
+    navigation_->step(time_.deltaTime);
     runHookList(afterFrameHooks_, &Component::onAfterFrame, "onAfterFrame");
     gui_.beginPass();
     runHookList(guiHooks_, &Component::onGui, "onGui");
@@ -396,9 +399,13 @@ void Engine::performSceneLoad(int buildIndex) {
     std::make_heap(pendingDestroys_.begin(), pendingDestroys_.end(), std::greater<>{});
     destructionsDue();
     physics_->reset();
+    navigation_->reset();
     activeScene_ = buildIndex;
-    BuildScope scope(*this);
-    it->second.build(*this);
+    {
+        BuildScope scope(*this);
+        it->second.build(*this);
+    }
+    navigation_->build();
 }
 
 // --- Faults -------------------------------------------------------------------------------

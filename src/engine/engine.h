@@ -40,6 +40,7 @@
 namespace eng {
 
 class Physics;
+class Navigation;
 class Scheduler;
 class Store;
 
@@ -73,6 +74,7 @@ public:
     void log(std::string line) { log_.write(std::move(line)); }
     Input& input() { return input_; }
     Physics& physics() { return *physics_; }
+    Navigation& navigation() { return *navigation_; }
     Scheduler& scheduler() { return *scheduler_; }
     Gui& gui() { return gui_; }
     // The persistent store; an in-memory one until the program sets a file.
@@ -176,6 +178,7 @@ private:
     Gui gui_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Store> store_;
     Screen screen_;
     float globalVolume_ = 1;
