@@ -4,8 +4,25 @@
 // Every collider belongs to a scene object, follows its transform and has
 // its layer. Queries always see the current transforms. Layer masks decide
 // what a query can hit; triggers are hit too. A ray that starts inside a
-// collider does not hit that collider. Hit records hold plain pointers that
-// stay valid until the end of the frame.
+// collider does not hit that collider; a ray meets a triangle mesh only on
+// the front of its triangles (the side (v1 - v0) x (v2 - v0) points to).
+// Hit records hold plain pointers that stay valid until the end of the frame.
+//
+// Rigid bodies and their colliders: a collider moves with the nearest
+// enabled rigid body on its object or an ancestor. Solid convex colliders
+// (box, sphere, capsule, convex mesh) form that body's shape together; the
+// body's centre of mass is the volume-weighted centre of that shape.
+// Triggers and triangle meshes stay shapes of their own that follow their
+// transforms. Bodies on an object and on its ancestors or descendants never
+// touch each other (a ragdoll's bones).
+//
+// Contact hooks: after each physics step, trigger hooks (a trigger and
+// another collider, one of them with a rigid body or a character mover) and
+// collision hooks (two solid colliders, one with a non-kinematic body) go to
+// the enabled components of both colliders' objects, and of the body's object
+// when that is another one, in the order of the pairs' collider ids. A
+// collider that leaves the world (disabled, deactivated, destroyed) owes its
+// exits at once; objects whose destruction is under way do not get them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +31,8 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+
+class btCollisionShape;
 
 namespace eng {
 
@@ -50,45 +69,55 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;
     RigidBody* rigidBody = nullptr;
-    // Velocity of the other side relative to this one, before the impact was resolved.
+    // Velocity of the other side relative to this one, read before the step
+    // resolved the impact. Zero in exit hooks.
     Vec3 relativeVelocity;
-    std::vector<ContactPoint> contacts;
+    std::vector<ContactPoint> contacts;  // empty in exit hooks
 
     SceneObject& object() const;
     Transform& transform() const;
 };
 
-enum class ForceMode : std::uint8_t { Force, Acceleration, Impulse, VelocityChange };
+enum class ForceMode : std::uint8_t {
+    Force,           // continuous, scaled by the step length and the mass
+    Acceleration,    // continuous, independent of the mass
+    Impulse,         // at once, scaled by the mass
+    VelocityChange,  // at once, independent of the mass
+};
 
+// One world per engine; a scene load starts a fresh Bullet world inside it.
 class Physics {
 public:
     virtual ~Physics() = default;
 
-    // Closest hit along the ray within maxDistance.
+    // Closest hit along the ray within maxDistance (capped at 100 km).
     virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
                          LayerMask mask = kDefaultQueryLayers) = 0;
-    // Every hit along the ray, nearest first, into `hits` (cleared first).
+    // Every collider along the ray once, nearest first, into `hits` (cleared first).
     virtual void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& hits,
                             LayerMask mask = kDefaultQueryLayers) = 0;
-    // Sweeps a sphere; a zero-length sweep never hits.
+    // Sweeps a sphere; a zero-length sweep never hits, and neither do
+    // colliders the sphere overlaps where it starts.
     virtual bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit,
                             LayerMask mask = kDefaultQueryLayers) = 0;
-    // Colliders overlapping the sphere, one entry each, into `out` (cleared first).
+    // Colliders overlapping the sphere, one entry each in creation order, into `out` (cleared first).
     virtual void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                                LayerMask mask = kAllLayers) = 0;
 
     virtual Vec3 gravity() const = 0;
     virtual void setGravity(Vec3 g) = 0;
-    // A pair told to ignore each other never touches.
+    // A pair told to ignore each other never touches: no contacts, no hooks,
+    // the character mover passes through. A collider that is part of a
+    // body's shape ignores on behalf of the whole body.
     virtual void ignoreCollision(Collider& a, Collider& b, bool ignore = true) = 0;
 
     // --- Engine side ------------------------------------------------------
     // One fixed step: world step, pose write-back, trigger and collision hooks.
     virtual void step(float dt) = 0;
-    // The object's world pose changed (called by Transform).
+    // The object's world pose or layer changed (called by Transform and SceneObject).
     virtual void transformChanged(SceneObject& object) = 0;
-    // A scene is loading: start a fresh world; colliders of objects kept
-    // across the load join it again.
+    // A scene is loading (its objects are gone): start a fresh Bullet world;
+    // colliders and bodies of objects kept across the load join it again.
     virtual void reset() = 0;
 
     static std::unique_ptr<Physics> create();
@@ -99,16 +128,17 @@ class Collider : public Component {
 public:
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
+    // Offset of the shape in the object's local space.
     Vec3 center() const { return center_; }
     void setCenter(Vec3 c);
-    // The rigid body this collider moves with: on its object or the nearest ancestor.
+    // The rigid body this collider moves with: on its object or the nearest
+    // ancestor; null while the collider is disabled.
     RigidBody* attachedRigidBody() const;
     // World-space centre of the shape.
     Vec3 worldCenter() const;
 
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
@@ -120,7 +150,10 @@ protected:
     void shapeChanged();
 
 private:
-    friend struct Impl;
+    friend class World;
+    // The Bullet shape for the object's current world scale.
+    virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
+
     bool isTrigger_ = false;
     Vec3 center_;
     std::unique_ptr<Impl> impl_;
@@ -132,6 +165,7 @@ public:
     void setSize(Vec3 s);
 
 private:
+    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     Vec3 size_ = Vec3::one();
 };
 
@@ -141,6 +175,7 @@ public:
     void setRadius(float r);
 
 private:
+    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     float radius_ = 0.5f;
 };
 
@@ -148,6 +183,7 @@ class CapsuleCollider : public Collider {
 public:
     enum class Axis : std::uint8_t { X, Y, Z };
     float radius() const { return radius_; }
+    // End to end, caps included.
     float height() const { return height_; }
     Axis axis() const { return axis_; }
     void setRadius(float r);
@@ -155,14 +191,17 @@ public:
     void setAxis(Axis a);
 
 private:
+    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     float radius_ = 0.5f;
     float height_ = 2.f;
     Axis axis_ = Axis::Y;
 };
 
-// A convex hull of the vertices, or (not convex) a static triangle mesh.
+// A convex hull of the vertices, or (not convex) a triangle mesh, which
+// belongs on static or kinematic objects.
 class MeshCollider : public Collider {
 public:
+    // Three indices into `vertices` per triangle.
     void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
     bool convex() const { return convex_; }
     void setConvex(bool convex);
@@ -171,6 +210,7 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
 
 private:
+    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
     std::vector<Vec3> vertices_;
     std::vector<int> triangles_;
     bool convex_ = false;
@@ -180,31 +220,40 @@ class RigidBody : public Component {
 public:
     float mass() const { return mass_; }
     void setMass(float m);
-    // Linear damping per second (multiplicative).
+    // Velocity decays as e^(-drag * t).
     float drag() const { return drag_; }
     void setDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float d);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);
+    // A kinematic body follows its transform and pushes others; forces do not move it.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool on);
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool on);
 
+    // Of the centre of mass, world space.
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
-    Vec3 angularVelocity() const;  // degrees per second about each axis
+    Vec3 angularVelocity() const;  // degrees per second about each world axis
     void setAngularVelocity(Vec3 w);
+    // World-space centre of mass.
+    Vec3 worldCenterOfMass() const;
 
-    // Forces apply in the next physics step; impulses and velocity changes at once.
+    // Forces apply in the next physics step; impulses and velocity changes at
+    // once. Every push wakes the body; a disabled or kinematic body ignores it.
+    // Torques are in N·m; in the Acceleration and VelocityChange modes they are
+    // angular accelerations and velocity changes in degrees per second.
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-    // Push away from `center`, falling off linearly to 0 at `radius`;
-    // `upwardsModifier` lifts the apparent centre below the body.
+    // Pushes the centre of mass away from `center` with `force` × (1 - d / radius),
+    // d being the distance from `center` to the centre of mass; nothing at d >= radius
+    // (radius 0: no falloff). The direction is taken from `center` moved down by
+    // `upwardsModifier`, which lifts bodies beside the blast.
     void addExplosionForce(float force, Vec3 center, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
     void wakeUp();
@@ -212,7 +261,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
@@ -220,6 +268,9 @@ public:
     ~RigidBody() override;
 
 private:
+    void pushLinear(Vec3 v, ForceMode mode);
+    void pushAngular(Vec3 t, ForceMode mode);
+
     float mass_ = 1.f;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
@@ -229,27 +280,41 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A capsule that moves by collide-and-slide against solid colliders.
-class CharacterMover : public Component {
+// An upright capsule that moves by collide-and-slide against solid colliders
+// (not triggers, not colliders on its own object or below it). In the world it
+// is a kinematic collider: it meets triggers, pushes bodies and queries hit
+// it. Gravity is not applied by the mover. The capsule ignores the object's
+// rotation and scale; `center()` is its offset from the object's position.
+class CharacterMover : public Collider {
 public:
     enum Flags : std::uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 
-    float height = 2.f;
-    float radius = 0.5f;
-    Vec3 center{0, 1, 0};
+    CharacterMover();
+
+    float height() const { return height_; }
+    void setHeight(float h);
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    // Steepest walkable slope in degrees; steeper ones are walls.
     float slopeLimit = 45.f;
+    // Highest ledge it steps onto.
     float stepOffset = 0.3f;
+    // Gap kept to what it touches.
     float skinWidth = 0.08f;
 
     // Moves by `motion` (world units, not per second); returns what it touched.
     std::uint8_t move(Vec3 motion);
-    // Touched something below during the last move.
+    // Touched or stands on something below during the last move.
     bool isGrounded() const { return grounded_; }
     std::uint8_t collisionFlags() const { return flags_; }
     // Actual displacement of the last move divided by its frame time.
     Vec3 velocity() const { return velocity_; }
 
 private:
+    std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+
+    float height_ = 2.f;
+    float radius_ = 0.5f;
     bool grounded_ = false;
     std::uint8_t flags_ = 0;
     Vec3 velocity_;

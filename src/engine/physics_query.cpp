@@ -1,0 +1,293 @@
+// Ray casts, sphere casts and overlaps. Callbacks live on the stack and
+// results go to reused buffers, so a query allocates nothing.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+
+#include "engine/physics_world.h"
+
+namespace eng {
+
+namespace {
+constexpr float kMaxQueryDistance = 100000.f;
+
+bool inMask(const btBroadphaseProxy* proxy, LayerMask mask) {
+    return (std::uint32_t(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()) & mask) != 0;
+}
+
+int childOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+// A body's broadphase entry carries the layers of all its parts; this checks the part hit.
+bool partInMask(const btCollisionObject* o, int child, LayerMask mask) {
+    if (o->getUserIndex2() != 1) return true;
+    const Collider* c = World::colliderOf(o, child);
+    return c && (layerBit(c->object().layer()) & mask);
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    int child = -1;
+    btVector3 normal;
+
+    explicit ClosestRay(LayerMask m) : mask(m) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int c = childOf(r.m_localShapeInfo);
+        if (r.m_hitFraction >= m_closestHitFraction || !partInMask(r.m_collisionObject, c, mask))
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        child = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    std::vector<RawRayHit>& out;
+
+    AllRays(LayerMask m, std::vector<RawRayHit>& o) : mask(m), out(o) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int c = childOf(r.m_localShapeInfo);
+        if (!partInMask(r.m_collisionObject, c, mask)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        out.push_back({r.m_collisionObject, c, r.m_hitFraction, n});
+        return m_closestHitFraction;
+    }
+};
+
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    LayerMask mask;
+    const btCollisionObject* object = nullptr;
+    int child = -1;
+    btVector3 normal, point;
+
+    explicit ClosestSweep(LayerMask m) : mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int c = childOf(r.m_localShapeInfo);
+        // Touching at the start is an overlap, not a hit.
+        if (r.m_hitFraction <= 0 || r.m_hitFraction >= m_closestHitFraction ||
+            !partInMask(r.m_hitCollisionObject, c, mask))
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        child = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    LayerMask mask;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& out;
+
+    Overlaps(LayerMask m, const btCollisionObject* p, std::vector<Collider*>& o) : mask(m), probe(p), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() >= 0) return 0;
+        const bool first = w0->getCollisionObject() != probe;
+        const btCollisionObject* o = first ? w0->getCollisionObject() : w1->getCollisionObject();
+        const int child = first ? index0 : index1;
+        if (!partInMask(o, child, mask)) return 0;
+        if (Collider* c = World::colliderOf(o, child)) out.push_back(c);
+        return 0;
+    }
+};
+
+// Fills a hit record from a fraction along from..to.
+void fill(RayHit& hit, Collider* c, const btVector3& point, const btVector3& normal, float fraction, float length) {
+    hit.collider = c;
+    hit.point = toVec(point);
+    hit.normal = toVec(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.distance = fraction * length;
+}
+}  // namespace
+
+bool World::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask mask) {
+    flush();
+    const Vec3 dir = direction.normalized();
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    if (!(maxDistance > 0) || dir == Vec3{}) return false;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+    ClosestRay cb(mask);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    fill(hit, colliderOf(cb.m_collisionObject, cb.child), from.lerp(to, cb.m_closestHitFraction), cb.normal,
+         cb.m_closestHitFraction, maxDistance);
+    return hit.collider != nullptr;
+}
+
+void World::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& hits, LayerMask mask) {
+    hits.clear();
+    flush();
+    const Vec3 dir = direction.normalized();
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    if (!(maxDistance > 0) || dir == Vec3{}) return;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+    rawHits_.clear();
+    AllRays cb(mask, rawHits_);
+    world_->rayTest(from, to, cb);
+    for (const RawRayHit& r : rawHits_) {
+        RayHit h;
+        fill(h, colliderOf(r.object, r.child), from.lerp(to, r.fraction), r.normal, r.fraction, maxDistance);
+        if (h.collider) hits.push_back(h);
+    }
+    // One hit per collider, its nearest; then nearest first, ties in creation order.
+    auto byCollider = [](const RayHit& a, const RayHit& b) {
+        return a.collider->instanceId() != b.collider->instanceId() ? a.collider->instanceId() < b.collider->instanceId()
+                                                                    : a.distance < b.distance;
+    };
+    std::sort(hits.begin(), hits.end(), byCollider);
+    hits.erase(std::unique(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.collider == b.collider; }),
+               hits.end());
+    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->instanceId() < b.collider->instanceId();
+    });
+}
+
+bool World::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit, LayerMask mask) {
+    flush();
+    const Vec3 dir = direction.normalized();
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    if (!(maxDistance > 0) || dir == Vec3{} || !(radius > 0)) return false;
+    probeSphere_.setUnscaledRadius(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * maxDistance));
+    ClosestSweep cb(mask);
+    world_->convexSweepTest(&probeSphere_, from, to, cb);
+    if (!cb.object) return false;
+    fill(hit, colliderOf(cb.object, cb.child), cb.point, cb.normal, cb.m_closestHitFraction, maxDistance);
+    return hit.collider != nullptr;
+}
+
+void World::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask) {
+    out.clear();
+    flush();
+    if (!(radius > 0)) return;
+    probeSphere_.setUnscaledRadius(radius);
+    probe_.setCollisionShape(&probeSphere_);
+    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    Overlaps cb(mask, &probe_, out);
+    world_->contactTest(&probe_, cb);
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// --- For the character mover ---------------------------------------------------------
+
+namespace {
+// Solid colliders a mover may touch: not triggers, not its own hierarchy, not ignored.
+bool moverMayTouch(const World& w, const CharacterMover& self, const btBroadphaseProxy* proxy) {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o->hasContactResponse()) return false;
+    if (World::ownerObject(o).transform().isChildOf(self.transform())) return false;
+    return !w.ignored(o, &self.impl()->object);
+}
+
+struct MoverSweep : btCollisionWorld::ConvexResultCallback {
+    const World& world;
+    const CharacterMover& self;
+    btVector3 dir;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+
+    MoverSweep(const World& w, const CharacterMover& s, const btVector3& d) : world(w), self(s), dir(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return moverMayTouch(world, self, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces it moves away from or along do not stop it.
+        if (n.dot(dir) >= -1e-4f || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct MoverRay : btCollisionWorld::RayResultCallback {
+    const World& world;
+    const CharacterMover& self;
+    btVector3 normal{0, 0, 0};
+
+    MoverRay(const World& w, const CharacterMover& s) : world(w), self(s) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return moverMayTouch(world, self, proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct MoverOverlap : btCollisionWorld::ContactResultCallback {
+    const World& world;
+    const CharacterMover& self;
+    const btCollisionObject* probe;
+    float depth = 0;
+    btVector3 normal{0, 0, 0};
+
+    MoverOverlap(const World& w, const CharacterMover& s, const btCollisionObject* p) : world(w), self(s), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return moverMayTouch(world, self, proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = -cp.getDistance();
+        if (d <= depth) return 0;
+        depth = d;
+        // Bullet's normal points from object 1 toward object 0.
+        normal = w0->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        return 0;
+    }
+};
+}  // namespace
+
+bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, Vec3 from, Vec3 to, SweepHit& hit) {
+    const btVector3 f = toBt(from), t = toBt(to);
+    if ((t - f).fuzzyZero()) return false;
+    MoverSweep cb(*this, self, (t - f).normalized());
+    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f),
+                            btTransform(btQuaternion::getIdentity(), t), cb);
+    if (!cb.hasHit()) return false;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.normal = toVec(cb.normal.normalized());
+    hit.point = toVec(cb.point);
+    return true;
+}
+
+bool World::raySolid(const CharacterMover& self, Vec3 from, Vec3 to, SweepHit& hit) {
+    MoverRay cb(*this, self);
+    world_->rayTest(toBt(from), toBt(to), cb);
+    if (!cb.hasHit()) return false;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.normal = toVec(cb.normal.normalized());
+    hit.point = lerpUnclamped(from, to, hit.fraction);
+    return true;
+}
+
+bool World::deepestOverlap(const CharacterMover& self, const btConvexShape& shape, Vec3 at, Vec3& push) {
+    probe_.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(at)));
+    MoverOverlap cb(*this, self, &probe_);
+    world_->contactTest(&probe_, cb);
+    probe_.setCollisionShape(&probeSphere_);
+    if (cb.depth <= 0) return false;
+    push = toVec(cb.normal.normalized()) * cb.depth;
+    return true;
+}
+
+}  // namespace eng
