@@ -1,0 +1,178 @@
+// Ray casts, sphere casts and overlaps against small scenes of colliders.
+#include "engine/physics_scene.h"
+
+using namespace physics_scene;
+
+namespace {
+
+class QueryTest : public PhysicsScene {
+protected:
+    std::string rayName(Vec3 origin, Vec3 dir, LayerMask mask = kDefaultQueryLayers, float reach = 100) {
+        RayHit hit;
+        return physics().raycast(origin, dir, reach, hit, mask) ? hit.object().name() : "";
+    }
+};
+
+// A closed unit cube whose triangles face outward.
+std::vector<Vec3> cubeVertices() {
+    const float h = 0.5f;
+    return {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+}
+const std::vector<int> kCubeTriangles = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
+                                         1, 2, 6, 1, 6, 5, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2};
+
+TEST_F(QueryTest, RayHitsTheNearestColliderItsMaskAllows) {
+    box("Hidden", {0, 0, 3}, Vec3::one(), kIgnoreRaysLayer);
+    box("Near", {0, 0, 5}, Vec3::one(), 8);
+    box("Far", {0, 0, 10});
+    struct Case {
+        LayerMask mask;
+        std::string expected;
+    };
+    for (const Case& c : {Case{kAllLayers, "Hidden"}, Case{kDefaultQueryLayers, "Near"},
+                          Case{~(layerBit(kIgnoreRaysLayer) | layerBit(8)), "Far"}, Case{layerBit(9), ""}})
+        EXPECT_EQ(rayName({}, Vec3::forward(), c.mask), c.expected) << std::hex << c.mask;
+
+    RayHit hit;
+    ASSERT_TRUE(physics().raycast({}, Vec3::forward(), 100, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(distance(hit.point, {0, 0, 4.5f}), 0, 1e-3f);
+    EXPECT_NEAR(distance(hit.normal, Vec3::back()), 0, 1e-3f);
+    EXPECT_EQ(hit.rigidBody(), nullptr);
+    EXPECT_FALSE(physics().raycast({}, Vec3::forward(), 4.4f, hit)) << "out of reach";
+
+    std::vector<RayHit> all;
+    physics().raycastAll({}, Vec3::forward(), 100, all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].object().name(), "Near");
+    EXPECT_EQ(all[1].object().name(), "Far");
+    EXPECT_NEAR(all[1].distance, 9.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, TriggersAreHitButDisabledCollidersAreNot) {
+    box("Wall", {0, 0, 10});
+    SceneObject& zone = box("Zone", {0, 0, 3});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Zone");
+
+    zone.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Wall");
+    zone.getComponent<BoxCollider>()->setEnabled(true);
+    zone.setActive(false);
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Wall");
+    zone.setActive(true);
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Zone");
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
+    struct Case {
+        std::string shape;
+        void (*add)(SceneObject&);
+    };
+    const Case cases[] = {
+        {"box", [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({2, 2, 2}); }},
+        {"sphere", [](SceneObject& o) { o.addComponent<SphereCollider>().setRadius(1); }},
+        {"capsule", [](SceneObject& o) { o.addComponent<CapsuleCollider>().setAxis(CapsuleCollider::Axis::Z); }},
+        {"convex mesh",
+         [](SceneObject& o) {
+             auto& m = o.addComponent<MeshCollider>();
+             m.setConvex(true);
+             m.setMesh(cubeVertices(), kCubeTriangles);
+         }},
+        {"triangle mesh", [](SceneObject& o) { o.addComponent<MeshCollider>().setMesh(cubeVertices(), kCubeTriangles); }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 10;
+        SceneObject& shape = object(c.shape, {x, 0, 0});
+        c.add(shape);
+        box("wall behind the " + c.shape, {x, 0, 10});
+        EXPECT_EQ(rayName({x, 0, 0}, Vec3::forward()), "wall behind the " + c.shape);
+        EXPECT_EQ(rayName({x, 0, -5}, Vec3::forward()), c.shape) << "from outside";
+    }
+}
+
+TEST_F(QueryTest, QueriesSeeMovesResizesAndLayerChangesWithoutAFrame) {
+    SceneObject& parent = object("Parent", {});
+    SceneObject& crate = box("Crate", {0, 0, 5});
+    crate.transform().setParent(&parent.transform());
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Crate");
+
+    parent.transform().setPosition({10, 0, 0});
+    EXPECT_EQ(rayName({}, Vec3::forward()), "");
+    EXPECT_EQ(rayName({10, 0, 0}, Vec3::forward()), "Crate");
+
+    crate.getComponent<BoxCollider>()->setSize({30, 1, 1});
+    EXPECT_EQ(rayName({}, Vec3::forward()), "Crate");
+    crate.transform().setLocalScale({1, 1, 3});
+    RayHit hit;
+    ASSERT_TRUE(physics().raycast({}, Vec3::forward(), 100, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+
+    crate.setLayer(kIgnoreRaysLayer);
+    EXPECT_EQ(rayName({}, Vec3::forward()), "");
+}
+
+TEST_F(QueryTest, SphereCastSweepsTheSphereAndSkipsWhatItStartsIn) {
+    box("Start", {});
+    box("Beside", {0.9f, 0, 5});
+    box("Wall", {0, 0, 20}, {10, 10, 1});
+    EXPECT_EQ(rayName({0, 0, 1}, Vec3::forward()), "Wall");
+
+    RayHit hit;
+    ASSERT_TRUE(physics().sphereCast({}, 0.5f, Vec3::forward(), 100, hit));
+    EXPECT_EQ(hit.object().name(), "Beside");
+    EXPECT_NEAR(hit.point.x, 0.4f, 0.02f);
+    EXPECT_FALSE(physics().sphereCast({}, 0.5f, Vec3::forward(), 0, hit)) << "a zero-length sweep";
+    ASSERT_TRUE(physics().sphereCast({}, 0.3f, Vec3::forward(), 100, hit));
+    EXPECT_EQ(hit.object().name(), "Wall");
+    EXPECT_NEAR(hit.distance, 19.2f, 0.02f);
+}
+
+TEST_F(QueryTest, OverlapSphereListsEachColliderOnceWithinTheMask) {
+    SceneObject& cart = box("Cart", {0, 0, 0});
+    body(cart).setKinematic(true);
+    object("Wheel", {0.6f, 0, 0}).transform().setParent(&cart.transform());
+    cart.transform().child(0).object().addComponent<SphereCollider>().setRadius(0.3f);
+    SceneObject& zone = box("Zone", {0, 0, 1.2f}, Vec3::one(), 5);
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    box("Away", {0, 0, 4});
+
+    std::vector<Collider*> found;
+    physics().overlapSphere({0, 0, 0.5f}, 1, found);
+    std::vector<std::string> names;
+    for (Collider* c : found) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Cart", "Wheel", "Zone"}));
+    EXPECT_EQ(found[1]->attachedRigidBody(), cart.getComponent<RigidBody>());
+
+    physics().overlapSphere({0, 0, 0.5f}, 1, found, ~layerBit(5));
+    EXPECT_EQ(found.size(), 2u);
+}
+
+TEST_F(QueryTest, HitsOnABodysPartsNameThePartAndTheBody) {
+    SceneObject& zombie = object("Zombie", {0, 0, 5});
+    RigidBody& rb = body(zombie, 60);
+    rb.setKinematic(true);
+    SceneObject& head = object("Head", {0, 1.7f, 5});
+    head.transform().setParent(&zombie.transform());
+    head.addComponent<SphereCollider>().setRadius(0.2f);
+    SceneObject& torso = object("Torso", {0, 1, 5});
+    torso.transform().setParent(&zombie.transform());
+    auto& capsule = torso.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.3f);
+    capsule.setHeight(1.2f);
+    torso.setLayer(9);
+
+    RayHit hit;
+    ASSERT_TRUE(physics().raycast({0, 1.7f, 0}, Vec3::forward(), 100, hit));
+    EXPECT_EQ(hit.collider, head.getComponent<Collider>());
+    EXPECT_EQ(hit.rigidBody(), &rb);
+    EXPECT_EQ(rayName({0, 1, 0}, Vec3::forward()), "Torso");
+    EXPECT_EQ(rayName({0, 1, 0}, Vec3::forward(), ~layerBit(9)), "") << "the part's own layer decides";
+
+    zombie.transform().setPosition({0, 0, 50});
+    ASSERT_TRUE(physics().raycast({0, 1.7f, 0}, Vec3::forward(), 100, hit));
+    EXPECT_NEAR(hit.distance, 49.8f, 1e-2f);
+}
+
+}  // namespace
