@@ -1,0 +1,117 @@
+// Trigger and collision hooks, seen through components that log them.
+#include "engine/physics_scene.h"
+
+using namespace physics_scene;
+
+namespace {
+
+class ContactTest : public PhysicsScene {
+protected:
+    // A static trigger zone 2 units wide at the origin.
+    SceneObject& zone() {
+        SceneObject& z = box("Zone", {});
+        z.getComponent<BoxCollider>()->setSize({2, 2, 2});
+        z.getComponent<BoxCollider>()->setTrigger(true);
+        z.addComponent<ContactLog>();
+        return z;
+    }
+    // A small kinematic box that logs its contacts.
+    SceneObject& walker(Vec3 at) {
+        SceneObject& w = box("Walker", at, {0.5f, 0.5f, 0.5f});
+        body(w).setKinematic(true);
+        w.addComponent<ContactLog>();
+        return w;
+    }
+    static std::vector<std::string> phases(const std::string& what, int stays) {
+        std::vector<std::string> out{"trigger enter " + what};
+        for (int i = 0; i < stays; ++i) out.push_back("trigger stay " + what);
+        out.push_back("trigger exit " + what);
+        return out;
+    }
+};
+
+TEST_F(ContactTest, AKinematicBodyEntersStaysInAndLeavesAStaticTrigger) {
+    SceneObject& z = zone();
+    SceneObject& w = walker({0, 0, -3});
+    SceneObject& crate = box("Crate", {0, 0.5f, -3});  // no body: passes through unnoticed
+    for (int k = 1; k <= 12; ++k) {
+        w.transform().setPosition({0, 0, -3 + 0.5f * k});
+        crate.transform().setPosition({0, 0.5f, -3 + 0.5f * k});
+        frames(1);
+    }
+    // Overlapping at z = -1, -0.5, 0, 0.5 and 1.
+    EXPECT_EQ(z.getComponent<ContactLog>()->lines, phases("Walker", 4));
+    EXPECT_EQ(w.getComponent<ContactLog>()->lines, phases("Zone", 4));
+}
+
+TEST_F(ContactTest, AColliderLeavingTheWorldOwesItsExitsAtOnce) {
+    SceneObject& z = zone();
+    SceneObject& w = walker({});
+    auto& zoneLog = *z.getComponent<ContactLog>();
+    frames(1);
+    ASSERT_EQ(zoneLog.lines, (std::vector<std::string>{"trigger enter Walker"}));
+
+    w.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(zoneLog.lines.back(), "trigger exit Walker") << "without waiting for a step";
+    EXPECT_EQ(w.getComponent<ContactLog>()->lines.back(), "trigger exit Zone");
+    frames(1);
+    EXPECT_EQ(zoneLog.count("trigger enter Walker"), 1);
+
+    w.getComponent<BoxCollider>()->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(zoneLog.lines.back(), "trigger enter Walker");
+    zoneLog.lines.clear();
+    engine.destroy(w);
+    frames(2);
+    EXPECT_EQ(zoneLog.lines, (std::vector<std::string>{"trigger stay Walker", "trigger exit Walker"}));
+}
+
+TEST_F(ContactTest, AFallingBoxReportsTheImpactVelocityToBothSides) {
+    SceneObject& floor = ground();
+    auto& floorLog = floor.addComponent<ContactLog>();
+    SceneObject& crate = box("Crate", {0, 1.5f, 0});
+    RigidBody& rb = body(crate);
+    auto& crateLog = crate.addComponent<ContactLog>();
+    frames(100);
+
+    // 1 m of fall: sqrt(2 g h) = 4.43 m/s.
+    ASSERT_EQ(crateLog.collisions.size(), 1u);
+    const Collision& hit = crateLog.collisions[0];
+    EXPECT_EQ(hit.collider, floor.getComponent<Collider>());
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    EXPECT_NEAR(hit.relativeVelocity.y, 4.43f, 0.25f);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3f) << "from the floor toward the crate";
+    EXPECT_NEAR(hit.contacts[0].point.y, 0, 0.05f);
+
+    ASSERT_EQ(floorLog.collisions.size(), 1u);
+    EXPECT_EQ(floorLog.collisions[0].rigidBody, &rb);
+    EXPECT_NEAR(floorLog.collisions[0].relativeVelocity.y, -hit.relativeVelocity.y, 1e-5f);
+    EXPECT_NEAR(floorLog.collisions[0].contacts[0].normal.y, -1, 1e-3f);
+
+    EXPECT_EQ(crateLog.count("collision exit Ground"), 0);
+    EXPECT_EQ(crateLog.lines.back(), "collision stay Ground") << "resting counts as touching";
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f) << "the pose is written back";
+}
+
+TEST_F(ContactTest, IgnoredPairsNeverTouch) {
+    SceneObject& floor = ground();
+    auto& floorLog = floor.addComponent<ContactLog>();
+    SceneObject& ghost = box("Ghost", {0, 1, 0});
+    body(ghost);
+    physics().ignoreCollision(*ghost.getComponent<Collider>(), *floor.getComponent<Collider>());
+    SceneObject& crate = box("Crate", {3, 1, 0});
+    body(crate);
+    frames(50);
+    EXPECT_LT(ghost.transform().position().y, -2);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(floorLog.count("collision enter Ghost"), 0);
+
+    // Told while touching: it drops through and the contact ends.
+    physics().ignoreCollision(*crate.getComponent<Collider>(), *floor.getComponent<Collider>());
+    frames(50);
+    EXPECT_LT(crate.transform().position().y, -2);
+    EXPECT_EQ(floorLog.count("collision exit Crate"), 1);
+}
+
+}  // namespace
