@@ -77,9 +77,8 @@ void HealthControllerPlayer::HealthCallBack() { hitPoints = maximumHitPoints; }
 void HealthControllerPlayer::Grounded(std::int32_t note) {
     eng::Random& random = engine().random();
     const float camera = random.range(minOffset * 0.5f, maxoffset * 0.5f);
-    startRoutine(FallCameraEffect(kickGO, {kbamount / 3, camera, 0}, kbtime / 0.3f));
     const float weapon = random.range(minOffset * 0.5f, maxoffset * 0.5f);
-    startRoutine(FallWeaponEffect(kickGO2, {kbamount / 3, weapon, 0}, kbtime * 2));
+    kickBoth({kbamount / 3, camera, 0}, kbtime / 0.3f, {kbamount / 3, weapon, 0}, kbtime * 2);
     if (note == 2) {
         if (SoundEmitter* own = ownEmitter()) own->playOneShot(bodyHitGround, 0.8f);
         return;
@@ -98,9 +97,8 @@ void HealthControllerPlayer::PlayerFallDamage(std::int32_t d) {
     }
     eng::Random& random = engine().random();
     const float camera = random.range(minOffset, maxoffset);
-    startRoutine(FallCameraEffect(kickGO, {kbamount, camera, 0}, kbtime));
     const float weapon = random.range(minOffset, maxoffset);
-    startRoutine(FallWeaponEffect(kickGO2, {kbamount, weapon, 0}, kbtime));
+    kickBoth({kbamount, camera, 0}, kbtime, {kbamount, weapon, 0}, kbtime);
     time = 4;
 }
 
@@ -108,17 +106,14 @@ void HealthControllerPlayer::ClimbEffect(std::int32_t effect) {
     eng::Random& random = engine().random();
     if (effect == 1) {
         const float camera = random.range(minOffset, maxoffset);
-        startRoutine(FallCameraEffect(kickGO, {40, camera, 0}, 0.3f));
         const float weapon = random.range(minOffset, maxoffset);
-        startRoutine(FallWeaponEffect(kickGO2, {40, weapon, 0}, 0.3f));
+        kickBoth({40, camera, 0}, 0.3f, {40, weapon, 0}, 0.3f);
     } else if (effect == 2) {
-        startRoutine(FallCameraEffect(kickGO, {0, 0, 40}, 0.6f));
-        startRoutine(FallWeaponEffect(kickGO2, {0, 0, 40}, 0.6f));
+        kickBoth({0, 0, 40}, 0.6f, {0, 0, 40}, 0.6f);
     } else {
-        const int camera = random.range(-5, 5);
-        startRoutine(FallCameraEffect(kickGO, {15, static_cast<float>(camera), 10}, 0.5f));
-        const int weapon = random.range(-5, 5);
-        startRoutine(FallWeaponEffect(kickGO2, {15, static_cast<float>(weapon), 10}, 0.5f));
+        const auto camera = static_cast<float>(random.range(-5, 5));
+        const auto weapon = static_cast<float>(random.range(-5, 5));
+        kickBoth({15, camera, 10}, 0.5f, {15, weapon, 10}, 0.5f);
     }
 }
 
@@ -154,6 +149,11 @@ eng::Routine HealthControllerPlayer::FallCameraEffect(Handle<SceneObject> pivot,
 }
 eng::Routine HealthControllerPlayer::FallWeaponEffect(Handle<SceneObject> pivot, Vec3 kick, float duration) {
     return this->kick(std::move(pivot), kick, duration);
+}
+
+void HealthControllerPlayer::kickBoth(Vec3 camera, float cameraTime, Vec3 weapon, float weaponTime) {
+    startRoutine(FallCameraEffect(kickGO, camera, cameraTime));
+    startRoutine(FallWeaponEffect(kickGO2, weapon, weaponTime));
 }
 
 eng::Routine HealthControllerPlayer::kick(Handle<SceneObject> pivot, Vec3 angles, float duration) {

@@ -61,8 +61,9 @@ public:
     bool noExplosion = false;
 
     // --- Health ------------------------------------------------------------
-    // A hit of `d`: the second life first, then death, armour, the loss, the
-    // hit kick, hurt sounds, the overlay and, at 0 or below, Die.
+    // A hit of `d`. A held second life takes a hit that would kill; a dead
+    // player, or a hit the armour holds, changes nothing; otherwise the loss,
+    // the weapon kick, the hurt sounds, the overlay and, at 0 or below, Die.
     void ApplyDamage(std::int32_t d);
     // Swaps the player for `deadReplacement` (pose and velocity copied to
     // same-named children) and deactivates it; nothing without a template.
@@ -103,10 +104,11 @@ public:
 
 private:
     eng::Routine kick(eng::Handle<eng::SceneObject> pivot, eng::Vec3 kick, float duration);
-    // Starts the camera and weapon kicks of one effect.
+    // Starts the camera kick on `kickGO` and the weapon kick on `kickGO2`.
     void kickBoth(eng::Vec3 camera, float cameraTime, eng::Vec3 weapon, float weaponTime);
+    // Empty when there are no hurt sounds.
     const eng::SoundClipRef& randomHitSound();
-    // The player's own emitter; a missing one counts as not playing.
     eng::SoundEmitter* ownEmitter() const;
+    // A missing emitter counts as not playing.
     bool ownEmitterPlaying() const;
 };
