@@ -1,0 +1,627 @@
+#include "weapons/script_weapon.h"
+
+#include <algorithm>
+#include <array>
+
+#include "combat/damage.h"
+#include "combat/shot.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "player/mouse_look_new.h"
+#include "player/player_controller.h"
+#include "weapons/weapon_script_animations.h"
+
+namespace {
+
+const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"};
+const eng::Name kReload{"Reload"}, kFastKnife{"FastKnife"};
+const eng::Name kHideWeapon{"HideWeapon"}, kFireMode{"FireMode"};
+constexpr std::string_view kMuzzleFlashName = "MuzzleFlash";
+
+// Fields of view the cameras return to when the weapon stops zooming.
+constexpr float kMainFieldOfView = 60, kWeaponFieldOfView = 45;
+// The laser sight ignores this layer.
+constexpr int kLaserIgnoredLayer = 8;
+constexpr float kLaserRange = 50;
+
+enum Reason : int { Hidden = 1, Reloading = 2 };
+
+eng::Camera* cameraOn(const eng::Handle<eng::SceneObject>& o) { return o ? o->getComponent<eng::Camera>() : nullptr; }
+
+MouseLookNew* lookOn(const eng::Handle<eng::SceneObject>& o) { return o ? o->getComponent<MouseLookNew>() : nullptr; }
+
+}  // namespace
+
+void ScriptWeapon::answers(eng::AnswerTable& t) {
+    t.on<&ScriptWeapon::Reload>(kReload);
+    t.on<&ScriptWeapon::FastKnife>(kFastKnife);
+    t.on<&ScriptWeapon::HideWeapon>(kHideWeapon);
+    t.on<&ScriptWeapon::FireMode>(kFireMode);
+}
+
+// --- Operations ------------------------------------------------------------------
+
+void ScriptWeapon::SelectWeapon() {
+    setCrosshairShown(enableCrosshair);
+    setRenderersShown(true);
+    if (weaponAnimationScript) weaponAnimationScript->DrawWeapon();
+    show = false;
+    reloading = false;
+    // A draw restarts the draw time, so a second draw never lets the first one end it early.
+    drawing_.stop();
+    drawing_ = startRoutine(DrawTime());
+    endInventorySwitch();
+}
+
+eng::Routine ScriptWeapon::DeselectWeapon() {
+    putAway();
+    if (weaponAnimationScript) weaponAnimationScript->PutDownWeapon();
+    co_await eng::seconds(0.5f);
+    setRenderersShown(false);
+}
+
+void ScriptWeapon::QuickDeselectWeapon() {
+    setRenderersShown(false);
+    if (reloading) stopRoutine(kReload);
+    putAway();
+}
+
+void ScriptWeapon::HideWeapon() { setRenderersShown(false); }
+
+void ScriptWeapon::Running() {
+    inRun = true;
+    if (reloading) interruptReload(typeOfAmmo == AmmoTypeGun::Shotgun);
+}
+
+void ScriptWeapon::StopRunning() { inRun = false; }
+
+void ScriptWeapon::FireMode() {
+    typeOfFireMode = typeOfFireMode == FireModeGun::Auto ? FireModeGun::BurstAuto : FireModeGun::Auto;
+}
+
+eng::Routine ScriptWeapon::Reload() {
+    // The reserve never runs dry: every request adds a clip, refused or not.
+    numberOfClips += bulletsPerClip;
+    if (inRun || reloading || knifeOrGrenade) co_return;
+    if (numberOfClips < 1 || bulletsLeft == bulletsPerClip) co_return;
+    reloading = true;
+    startRoutine(DisableWeapon(Reloading, 0));
+    WeaponScriptAnimations* driver = weaponAnimationScript.get();
+    switch (typeOfAmmo) {
+        case AmmoTypeGun::byClip:
+            if (driver) driver->ReloadWeapon();
+            co_await eng::seconds(reloadTime);
+            numberOfClips -= 1;
+            bulletsLeft = bulletsPerClip;
+            break;
+        case AmmoTypeGun::byBullet: {
+            const int reserve = numberOfClips;
+            if (driver) driver->ReloadWeapon();
+            co_await eng::seconds(reloadTime);
+            if (reserve > bulletsPerClip) {
+                numberOfClips = numberOfClips - bulletsPerClip + bulletsLeft;
+                bulletsLeft = bulletsPerClip;
+            } else {
+                const int filled = std::min(bulletsPerClip, bulletsLeft + numberOfClips);
+                numberOfClips -= filled - bulletsLeft;
+                bulletsLeft = filled;
+            }
+            break;
+        }
+        case AmmoTypeGun::Shotgun: {
+            if (driver) driver->ReloadStart();
+            co_await eng::seconds(0.8f);
+            const eng::Input& input = engine().input();
+            while (numberOfClips > 0 && bulletsLeft < bulletsPerClip && !input.buttonDown(kFire1)) {
+                if ((driver = weaponAnimationScript.get())) driver->InsertBullet();
+                co_await eng::seconds(0.9f);
+                numberOfClips -= 1;
+                bulletsLeft += 1;
+            }
+            if ((driver = weaponAnimationScript.get())) driver->startRoutine(driver->ReloadStop());
+            co_await eng::seconds(0.9f);
+            break;
+        }
+    }
+    startRoutine(EnableWeapon(Reloading));
+}
+
+eng::Routine ScriptWeapon::FastKnife() {
+    setRenderersShown(false);
+    startRoutine(DisableWeapon(Hidden, 0.3f));
+    if (mainCamera) mainCamera->send(msg::KnifeAttack);
+    co_await eng::seconds(0.4f);
+    startRoutine(EnableWeapon(Hidden));
+}
+
+// --- Hooks -----------------------------------------------------------------------------
+
+void ScriptWeapon::onFirstFrame() {
+    player = &transform().root().object();
+    bulletsLeft = bulletsPerClip;
+    if (muzzleFlashEnabled && muzzleFlashRenderer) muzzleFlashRenderer->setEnabled(false);
+    if (muzzleLightEnabled && muzzleLight) muzzleLight->setEnabled(false);
+    if (typeOfAmmo == AmmoTypeGun::byBullet) numberOfClips = bulletsPerClip * numberOfClips;
+}
+
+void ScriptWeapon::onFrame() {
+    if (!gunActive) return;
+    const float dt = engine().time().deltaTime;
+    const eng::Input& input = engine().input();
+    scopeOverlay();
+    readiness();
+    if (laserEnabled) laserSight();
+    publishAmmo();
+    if (enableCrosshair && updateCrosshair) crosshairGap(dt);
+    if (input.keyDown(eng::Key::R) ||
+        (autoReload && bulletsLeft <= 0 && !reloading && codcontroller && codcontroller->grounded))
+        startRoutine(Reload(), kReload);
+    if (!aiming && !knifeOrGrenade && input.keyDown(eng::Key::Q)) {
+        engine().log("发动斩击" + name());
+        startRoutine(FastKnife(), kFastKnife);
+        if (reloading) stopRoutine(kReload);
+    }
+    if (input.keyDown(eng::Key::H)) FireMode();
+    ladderHandshake();
+    if (canFire) fireInput();
+    zoom(dt);
+    recoilReturn(dt);
+    if (aimDownSights) aim(dt);
+}
+
+void ScriptWeapon::onAfterFrame() {
+    muzzleEffects();
+    spreadRecovery(engine().time().deltaTime);
+}
+
+// --- Every-frame steps ----------------------------------------------------------------
+
+void ScriptWeapon::scopeOverlay() {}
+
+void ScriptWeapon::readiness() {
+    if (knifeOrGrenade) {
+        if (codcontroller) {
+            codcontroller->canRun = false;
+            codcontroller->run = false;
+        }
+        canFire = false;
+        canAim = false;
+        setInventoryCanSwitch(false);
+    } else if (reloading || inRun) {
+        canFire = false;
+        canAim = false;
+        setInventoryCanSwitch(false);
+    } else if (aiming) {
+        setInventoryCanSwitch(false);
+    } else {
+        canFire = true;
+        canAim = true;
+        setInventoryCanSwitch(true);
+        if (codcontroller) codcontroller->canRun = true;
+    }
+}
+
+void ScriptWeapon::laserSight() {
+    if (!laserGO) return;
+    eng::Transform& origin = laserGO->transform();
+    auto* line = laserGO->getComponent<eng::LineRenderer>();
+    if (line) {
+        line->useWorldSpace = false;
+        line->setPositionCount(2);
+        line->startWidth = 0.01f;
+        line->endWidth = 0.002f;
+    }
+    const eng::Vec3 from = origin.position(), along = origin.forward();
+    eng::RayHit hit;
+    if (engine().physics().raycast(from, along, kLaserRange, hit, ~eng::layerBit(kLaserIgnoredLayer))) {
+        if (line) {
+            line->setPosition(0, {0, 0, 0.6f});
+            line->setPosition(1, {0, 0, hit.distance});
+        }
+        if (laserHitPoint)
+            laserHitPoint->transform().setPositionAndRotation(from + along * (hit.distance - 0.1f),
+                                                              eng::Quat::fromToRotation(eng::Vec3::up(), hit.normal));
+    } else {
+        if (line) line->setPosition(1, {0, 0, 1000});
+        if (laserHitPoint) laserHitPoint->transform().setPosition(from + along * 100.f);
+    }
+}
+
+void ScriptWeapon::publishAmmo() {}
+
+void ScriptWeapon::crosshairGap(float dt) {
+    if (codcontroller && codcontroller->controller) {
+        const float v = codcontroller->controller->velocity().length();
+        if (v <= 3 && charMoves > baseSpread + 10) charMoves -= 200 * dt;
+        if (v > 3 && charMoves < hipMaxSpread + 40) charMoves += 200 * dt;
+    }
+    if (!aiming) setCrosshairGap(charMoves + multiplier * spread);
+}
+
+void ScriptWeapon::ladderHandshake() {
+    if (!codcontroller) return;
+    PlayerController& motor = *codcontroller;
+    if (motor.ladderState == 1) {
+        if (reloading) interruptReload(false);
+        startRoutine(DisableWeapon(Hidden, 0));
+        motor.ladderState = 3;
+    }
+    if (motor.ladderState == 2) {
+        startRoutine(EnableWeapon(Hidden));
+        motor.ladderState = 0;
+    }
+}
+
+void ScriptWeapon::fireInput() {
+    const eng::Input& input = engine().input();
+    switch (typeOfFireMode) {
+        case FireModeGun::Semi:
+        case FireModeGun::Launcher:
+            if (input.buttonDown(kFire1)) singleShot();
+            break;
+        case FireModeGun::Auto:
+            if (input.button(kFire1)) singleShot();
+            break;
+        case FireModeGun::Shotgun:
+            if (input.buttonDown(kFire1)) shotgunShot();
+            break;
+        case FireModeGun::BurstSemi:
+            if (input.buttonDown(kFire1)) startRoutine(Burst());
+            break;
+        case FireModeGun::BurstAuto:
+            if (input.button(kFire1)) startRoutine(Burst());
+            break;
+        case FireModeGun::NoWeapon: break;
+    }
+}
+
+void ScriptWeapon::zoom(float dt) {
+    bool zoomed = false;
+    switch (Zoom) {
+        case ZoomingGun::None: return;
+        case ZoomingGun::Simple: zoomed = aiming; break;
+        case ZoomingGun::Scope: zoomed = show; break;
+    }
+    eng::Camera* main = cameraOn(mainCamera);
+    eng::Camera* weapon = cameraOn(weaponCamera);
+    if (zoomed) {
+        const float narrowest = static_cast<float>(scopeFOV);
+        for (eng::Camera* c : {main, weapon})
+            if (c && c->fieldOfView > narrowest)
+                c->fieldOfView = std::max(c->fieldOfView - narrowest * dt / zoomInSpeed, narrowest);
+    } else {
+        if (main) main->fieldOfView = std::min(main->fieldOfView + kMainFieldOfView * dt / zoomOutSpeed, kMainFieldOfView);
+        if (weapon)
+            weapon->fieldOfView =
+                std::min(weapon->fieldOfView + kWeaponFieldOfView * dt / zoomOutSpeed, kWeaponFieldOfView);
+    }
+}
+
+void ScriptWeapon::recoilReturn(float dt) {
+    if (kickGO) {
+        eng::Transform& pivot = kickGO->transform();
+        pivot.setLocalRotation(eng::slerp(pivot.localRotation(), eng::Quat::identity(), returnSpeed * dt));
+    }
+    transform().setLocalRotation(eng::slerp(transform().localRotation(), eng::Quat::identity(), 3 * dt));
+}
+
+void ScriptWeapon::aim(float dt) {
+    eng::Transform& t = transform();
+    const double now = engine().time().time;
+    if (engine().input().button(kFire2) && canAim) {
+        if (!aiming) {
+            aiming = true;
+            curVect = aimPosition - t.localPosition();
+            scopeTexTime = now + aimInSpeed;
+        }
+        moveToward(aimPosition, aimInSpeed, dt);
+        if (now >= scopeTexTime && Zoom == ZoomingGun::Scope && !show) {
+            setRenderersShown(false);
+            show = true;
+        }
+        setCrosshairShown(false);
+    } else {
+        if (aiming) {
+            aiming = false;
+            curVect = hipPosition - t.localPosition();
+            setRenderersShown(true);
+            if (Zoom == ZoomingGun::Scope) show = false;
+        }
+        moveToward(hipPosition, aimOutSpeed, dt);
+        if (enableCrosshair) setCrosshairShown(true);
+    }
+}
+
+void ScriptWeapon::moveToward(eng::Vec3 target, float duration, float dt) {
+    eng::Transform& t = transform();
+    const eng::Vec3 at = t.localPosition();
+    if (at == target) return;
+    const float step = curVect.length() / duration * dt;
+    if (eng::distance(at, target) >= step) t.setLocalPosition(at + curVect / duration * dt);
+    else t.setLocalPosition(target);
+}
+
+// --- After every frame ------------------------------------------------------------------
+
+void ScriptWeapon::muzzleEffects() {
+    eng::Engine& e = engine();
+    if (m_LastFrameShot == e.time().frameCount) {
+        if (muzzleFlashEnabled) {
+            const int roll = e.random().range(-10, 10);
+            if (muzzleFlash) muzzleFlash->transform().setLocalRotation(eng::Quat::euler(0, 0, static_cast<float>(roll)));
+            if (muzzleFlashRenderer) muzzleFlashRenderer->setEnabled(true);
+        }
+        if (muzzleLightEnabled && muzzleLight) muzzleLight->setEnabled(true);
+        if (smokeEnabled && smoke && smokePosition) {
+            const eng::Transform& at = smokePosition->transform();
+            e.spawn(smoke, at.position(), at.rotation());
+        }
+    } else {
+        if (muzzleFlashEnabled && muzzleFlashRenderer) muzzleFlashRenderer->setEnabled(false);
+        if (muzzleLightEnabled && muzzleLight) muzzleLight->setEnabled(false);
+    }
+}
+
+void ScriptWeapon::spreadRecovery(float dt) {
+    const float floor = aiming ? 0.01f : baseSpread;
+    const float ceiling = aiming ? aimMaxSpread : hipMaxSpread;
+    spread = eng::clamp(spread, floor, ceiling);
+    if (spread > floor) spread -= spreadDecrease * dt;
+}
+
+// --- Shots -------------------------------------------------------------------------------
+
+void ScriptWeapon::singleShot() {
+    if (bulletsLeft <= 0 || reloading) {
+        outOfAmmo();
+        return;
+    }
+    const double now = engine().time().time;
+    if (now <= nextFireTime) return;
+    fireOneBullet();
+    kick();
+    nextFireTime = now + fireRate;
+    if (shellsEnabled) startRoutine(ShellRoutine());
+}
+
+void ScriptWeapon::shotgunShot() {
+    if (bulletsLeft <= 0 || reloading) {
+        outOfAmmo();
+        return;
+    }
+    const double now = engine().time().time;
+    if (now <= nextFireTime) return;
+    for (int i = 0; i < SGpelletsPerShot; ++i) fireOneBullet();
+    nextFireTime = now + fireRate;
+    kick();
+    bulletsLeft -= 1;
+    if (shellsEnabled) startRoutine(ShellRoutine());
+}
+
+eng::Routine ScriptWeapon::Burst() {
+    if (bursting) co_return;
+    if (bulletsLeft <= 0 || reloading) {
+        outOfAmmo();
+        co_return;
+    }
+    if (engine().time().time <= nextFireTime) {
+        bursting = false;
+        co_return;
+    }
+    for (int i = 0; i < shotsPerBurst; ++i) {
+        bursting = true;
+        if (bulletsLeft > 0) fireOneBullet();
+        kick();
+        if (shellsEnabled) startRoutine(ShellRoutine());
+        co_await eng::seconds(burstTime);
+    }
+    nextFireTime = engine().time().time + fireRate;
+    bursting = false;
+}
+
+void ScriptWeapon::outOfAmmo() {
+    if (autoReload) startRoutine(Reload(), kReload);
+    if (!reloading && !playing && !inRun && !autoReload && !knifeOrGrenade) startRoutine(EmptyClick());
+}
+
+void ScriptWeapon::fireOneBullet() {
+    eng::Engine& e = engine();
+    if (bulletTemplate && bulletPosition) {
+        const eng::Transform& muzzle = bulletPosition->transform();
+        // The spread before this shot widens it, scaled to the bullet's speed.
+        const float s = (spread / 1.5f) * (bulletSpeed / 100);
+        const float f = static_cast<float>(force);
+        switch (bullet) {
+            case BulletTypeGun::simpleBullet:
+            case BulletTypeGun::Arrow: {
+                const std::array<float, 4> setUp{damage, f, s, bulletSpeed};
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+                break;
+            }
+            case BulletTypeGun::advancedBullet: {
+                const std::array<float, 8> setUp{damage, f,           maxPenetration,        bulletGravity,
+                                                 s,      bulletSpeed, StartPenetrationRange, EndPenetrationRange};
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+                break;
+            }
+            case BulletTypeGun::Rocket: {
+                const std::array<float, 2> setUp{damage, bulletSpeed};
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+                break;
+            }
+        }
+    }
+    if (typeOfAmmo != AmmoTypeGun::Shotgun) bulletsLeft -= 1;
+    m_LastFrameShot = e.time().frameCount;
+    if (weaponAnimationScript) {
+        if (typeOfFireMode == FireModeGun::Auto) weaponAnimationScript->PlayFireAnimAuto();
+        else weaponAnimationScript->PlayFireAnimSemi();
+    }
+    if (aiming) {
+        if (spread < aimMaxSpread) spread += spreadIncrease;
+    } else {
+        if (spread < hipMaxSpread) spread += spreadIncrease;
+        // Hip fire sways the weapon; the recoil return undoes it.
+        const eng::Quat sway = eng::Quat::euler(e.random().insideUnitSphere() * 30.f);
+        transform().setLocalRotation(eng::slerp(transform().localRotation(), sway, e.time().deltaTime));
+    }
+}
+
+void ScriptWeapon::kick() {
+    eng::Random& random = engine().random();
+    switch (typeOfKickBack) {
+        case KickBackTypeGun::None: break;
+        case KickBackTypeGun::KB_Auto: {
+            const float time = random.range(0.05f, 0.1f);
+            const float y = random.range(0.f, kickBackAmountY);
+            for (MouseLookNew* look : {lookOn(mainCamera), lookOn(weaponCamera)})
+                if (look) {
+                    look->offsetY = y;
+                    look->kickTime = time;
+                }
+            const float x = random.range(-kickBackAmountX, kickBackAmountX);
+            if (MouseLookNew* look = lookOn(player)) {
+                look->offsetX = x;
+                look->kickTime = time;
+            }
+            break;
+        }
+        case KickBackTypeGun::KB_Semi: {
+            const float yaw = random.range(-kickOffset, kickOffset);
+            if (kickGO) {
+                eng::Transform& pivot = kickGO->transform();
+                pivot.setLocalEulerAngles(pivot.localEulerAngles() + eng::Vec3{-kickAmount, yaw, 0});
+            }
+            break;
+        }
+        case KickBackTypeGun::KB_ADW: {
+            const float yaw = random.range(minOffset, maxoffset);
+            if (kickGO) startRoutine(KickRoutine({-kbamount, yaw, 0}, kbtime));
+            break;
+        }
+    }
+}
+
+eng::Routine ScriptWeapon::KickRoutine(eng::Vec3 direction, float duration) {
+    const eng::Handle<eng::SceneObject> pivot = kickGO;
+    const eng::Quat from = pivot->transform().localRotation();
+    const eng::Quat to = from * eng::Quat::euler(direction);
+    float t = 0;
+    while (t < 1) {
+        t += engine().time().deltaTime / duration;
+        if (!pivot) co_return;
+        pivot->transform().setLocalRotation(eng::slerp(from, to, t));
+        if (t < 1) co_await eng::nextFrame();
+    }
+}
+
+eng::Routine ScriptWeapon::ShellRoutine() {
+    co_await eng::seconds(timeBeforeEjection);
+    if (shellEjectPosition) {
+        eng::Transform& at = shellEjectPosition->transform();
+        eng::Engine& e = engine();
+        if (animatedShell) {
+            if (shellAnim) e.spawn(shellAnim, at.position(), at.rotation(), &at);
+        } else if (shellRigid) {
+            eng::SceneObject& shell = e.spawn(shellRigid, at.position(), at.rotation());
+            const float push = e.random().range(200.f, 400.f);
+            if (auto* body = shell.getComponent<eng::RigidBody>()) body->addForce(transform().right() * push);
+        }
+    }
+    if (playAudioEffect && weaponAnimationScript) weaponAnimationScript->PlayAudioEject();
+}
+
+eng::Routine ScriptWeapon::EmptyClick() {
+    playing = true;
+    if (weaponAnimationScript) weaponAnimationScript->PlayOutOfAmmo();
+    co_await eng::seconds(0.2f);
+    playing = false;
+}
+
+// --- Hiding, drawing and the draw time ------------------------------------------------------
+
+eng::Routine ScriptWeapon::DisableWeapon(int reason, float waitTime) {
+    if (reason == Reloading) {
+        show = false;
+        co_return;
+    }
+    knifeOrGrenade = true;
+    resetFieldsOfView();
+    if (weaponAnimationScript) weaponAnimationScript->QuickPutDownWeapon();
+    co_await eng::seconds(waitTime);
+    if (weaponAnimationScript) weaponAnimationScript->ReturnReloading();
+    setRenderersShown(false);
+}
+
+eng::Routine ScriptWeapon::EnableWeapon(int reason) {
+    if (onLadder()) co_return;
+    if (reason == Reloading) {
+        reloading = false;
+        co_return;
+    }
+    setRenderersShown(true);
+    if (weaponAnimationScript) weaponAnimationScript->DrawWeapon();
+    show = false;
+    reloading = false;
+    co_await eng::seconds(drawAnimTime);
+    knifeOrGrenade = false;
+}
+
+eng::Routine ScriptWeapon::DrawTime() {
+    const eng::Time& time = engine().time();
+    const double start = time.time;
+    while (time.time - start + eng::kTimeEpsilon < drawAnimTime) {
+        setInventoryCanSwitch(false);
+        canFire = false;
+        canAim = false;
+        co_await eng::nextFrame();
+    }
+    if (codcontroller) codcontroller->canRun = true;
+    canFire = true;
+    setInventoryCanSwitch(true);
+    canAim = true;
+    gunActive = true;
+}
+
+// --- Helpers ----------------------------------------------------------------------------------
+
+void ScriptWeapon::putAway() {
+    drawing_.stop();
+    setInventoryCanSwitch(false);
+    canAim = false;
+    gunActive = false;
+    aiming = false;
+    resetFieldsOfView();
+    if (codcontroller) codcontroller->canRun = false;
+}
+
+void ScriptWeapon::interruptReload(bool resetAnimation) {
+    stopRoutine(kReload);
+    if (weaponAnimationScript) {
+        if (resetAnimation) weaponAnimationScript->ResetReloading();
+        else weaponAnimationScript->ReturnReloading();
+    }
+    startRoutine(EnableWeapon(Reloading));
+}
+
+void ScriptWeapon::setRenderersShown(bool shown) {
+    for (eng::Renderer* r : object().getComponentsInChildren<eng::Renderer>(true))
+        if (r->object().name() != kMuzzleFlashName) r->setEnabled(shown);
+}
+
+void ScriptWeapon::resetFieldsOfView() {
+    if (eng::Camera* c = cameraOn(mainCamera)) c->fieldOfView = kMainFieldOfView;
+    if (eng::Camera* c = cameraOn(weaponCamera)) c->fieldOfView = kWeaponFieldOfView;
+}
+
+bool ScriptWeapon::onLadder() const { return codcontroller && codcontroller->onLadder; }
+
+void ScriptWeapon::setInventoryCanSwitch(bool) {}
+
+void ScriptWeapon::endInventorySwitch() {}
+
+void ScriptWeapon::setCrosshairShown(bool) {}
+
+void ScriptWeapon::setCrosshairGap(float) {}
