@@ -23,12 +23,15 @@ void unlist(std::vector<RoutinePromise*>& list, RoutinePromise* p) {
 Scheduler::~Scheduler() {
     // The engine stops every routine before it goes; what is left are frames
     // still referenced by queues.
-    auto freeAll = [](std::vector<RoutinePromise*>& q) {
-        for (RoutinePromise* p : q)
-            if (--p->pending == 0 && p->refs == 0) coro(p).destroy();
+    auto freeOne = [](RoutinePromise* p) {
+        if (--p->pending == 0 && p->refs == 0) coro(p).destroy();
+    };
+    auto freeAll = [&](std::vector<RoutinePromise*>& q) {
+        for (RoutinePromise* p : q) freeOne(p);
         q.clear();
     };
-    freeAll(frameQueue_);
+    for (const FrameWait& w : frameQueue_) freeOne(w.p);
+    frameQueue_.clear();
     freeAll(physicsQueue_);
     freeAll(endOfFrameQueue_);
     for (TimedHeap* h : {&scaledHeap_, &unscaledHeap_})
@@ -114,7 +117,7 @@ void Scheduler::wake(RoutinePromise* p) {
 
 void Scheduler::waitFrame(RoutinePromise* p) {
     ++p->pending;
-    frameQueue_.push_back(p);
+    frameQueue_.push_back({p, engine_.time().frameCount});
 }
 
 void Scheduler::waitSeconds(RoutinePromise* p, float seconds, bool unscaled) {
@@ -150,6 +153,17 @@ void Scheduler::drainQueue(std::vector<RoutinePromise*>& queue) {
     scratch_.clear();
 }
 
+void Scheduler::drainFrameWaits() {
+    const std::int64_t now = engine_.time().frameCount;
+    frameScratch_.clear();
+    frameScratch_.swap(frameQueue_);
+    for (const FrameWait& w : frameScratch_) {
+        if (w.frame < now) wake(w.p);
+        else frameQueue_.push_back(w);  // began waiting in this very frame
+    }
+    frameScratch_.clear();
+}
+
 void Scheduler::drainHeap(TimedHeap& heap, double now) {
     while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
         RoutinePromise* p = heap.top().p;
@@ -159,7 +173,7 @@ void Scheduler::drainHeap(TimedHeap& heap, double now) {
 }
 
 void Scheduler::resumeDue() {
-    drainQueue(frameQueue_);
+    drainFrameWaits();
     drainHeap(scaledHeap_, engine_.time().time);
     drainHeap(unscaledHeap_, engine_.time().unscaledTime);
     runDelayedCalls();

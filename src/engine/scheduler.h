@@ -77,7 +77,15 @@ private:
     void runDelayedCalls();
 
     Engine& engine_;
-    std::vector<detail::RoutinePromise*> frameQueue_, physicsQueue_, endOfFrameQueue_, scratch_;
+    struct FrameWait {
+        detail::RoutinePromise* p;
+        std::int64_t frame;  // the frame in which it began to wait
+    };
+    void drainFrameWaits();
+
+    // One-frame waits resume in the first step 6 of a later frame than the one they began in.
+    std::vector<FrameWait> frameQueue_, frameScratch_;
+    std::vector<detail::RoutinePromise*> physicsQueue_, endOfFrameQueue_, scratch_;
     TimedHeap scaledHeap_, unscaledHeap_;
     std::uint64_t order_ = 0;
     std::vector<DelayedCall> delayedCalls_;

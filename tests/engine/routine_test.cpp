@@ -95,6 +95,25 @@ TEST_F(RoutineTest, SecondsZeroWaitsOneFrame) {
     EXPECT_EQ(worker.steps, (std::vector<std::string>{"begin", "frame", "end"}));
 }
 
+TEST_F(RoutineTest, OneFrameWaitBegunDuringAFrameEndsInTheNextFrame) {
+    struct Starter : Component {
+        Worker* worker = nullptr;
+        bool started = false;
+        void onFrame() override {
+            if (started) return;
+            started = true;
+            worker->startRoutine(worker->waitSeconds(0));
+        }
+    };
+    engine.frame(0.02f);
+    worker.steps.clear();
+    engine.createObject("starter").addComponent<Starter>().worker = &worker;
+    engine.frame(0.02f);  // the starter's first frame: it starts the routine from its frame hook
+    EXPECT_EQ(std::count(worker.steps.begin(), worker.steps.end(), "end"), 0);
+    engine.frame(0.02f);
+    EXPECT_EQ(std::count(worker.steps.begin(), worker.steps.end(), "end"), 1);
+}
+
 TEST_F(RoutineTest, PhysicsAndEndOfFrameWaits) {
     engine.frame(0.01f);  // first-frame hook out of the way; no physics step this frame
     worker.steps.clear();
