@@ -1,0 +1,26 @@
+#include "weapons/breath.h"
+
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "player/player_controller.h"
+
+namespace {
+const eng::Name kIdleAnimation{"IdleAnimation"}, kBreath{"Breath2"};
+constexpr float kPantingSpeed = 8;
+constexpr float kPantingVolume = 0.075f;
+}  // namespace
+
+void AnimationBreath::onAfterFrame() {
+    eng::ClipPlayer* clips = getComponent<eng::ClipPlayer>();
+    if (!clips) return;
+    shown_.show(*clips, engine().input().key(eng::Key::Mouse1) ? kIdleAnimation : kBreath);
+}
+
+void RunBreathNew::onFrame() {
+    if (!controller || !codCon) return;
+    const float dt = engine().time().deltaTime;
+    if (controller->velocity().length() > kPantingSpeed && codCon->grounded) vol = eng::lerp(vol, kPantingVolume, dt / 5);
+    else vol = eng::lerp(vol, 0.f, dt * 0.5f);
+    if (eng::SoundEmitter* voice = getComponent<eng::SoundEmitter>()) voice->volume = vol;
+}

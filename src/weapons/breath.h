@@ -1,0 +1,33 @@
+// Breathing while the weapon is held: the idle breathing clip of the
+// pivot and the panting sound that swells while the player runs fast.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/physics.h"
+#include "player/clip_choice.h"
+
+class PlayerController;
+
+// After every frame, cross-fades this object's clip player to
+// "IdleAnimation" while the right mouse button is held, else to "Breath2".
+class AnimationBreath : public eng::Component {
+public:
+    void onAfterFrame() override;
+
+private:
+    ClipChoice shown_;
+};
+
+// Every frame: above 8 m/s on the ground the volume of this object's sound
+// emitter eases toward 0.075 (by a fifth of the frame time), otherwise
+// toward 0 (by half of it). Without the mover or the motor nothing changes.
+class RunBreathNew : public eng::Component {
+public:
+    // Current volume.
+    float vol = 0;
+    eng::Handle<eng::CharacterMover> controller;
+    eng::Handle<PlayerController> codCon;
+
+    void onFrame() override;
+};
