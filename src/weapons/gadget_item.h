@@ -1,0 +1,18 @@
+// One icon cell of the display's gadget list.
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace eng {
+class UiImage;
+}
+
+class GadgetItem : public eng::Component {
+public:
+    eng::Handle<eng::UiImage> ItemIcon;
+
+    // Shows `sprite` in the cell.
+    void ItemSetup(eng::TextureRef sprite);
+};

@@ -1,0 +1,33 @@
+// The sentry gun's placement preview: the special item the inventory shows
+// after key 4. Every frame it tints itself green where a gun can stand
+// (ground within `rayDistance` below `sentrySpawnPos` and nothing inside its
+// trigger volume) and red elsewhere; "Fire1" there places the gun, draws the
+// inventory's slot again and hides the preview.
+//
+// The preview's trigger needs a rigid body (a kinematic one) to notice
+// static walls and props.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/template.h"
+
+namespace eng {
+class SceneObject;
+}
+class WeaponsPlayer;
+
+class InstantiateSentryGunNew : public eng::Component {
+public:
+    float rayDistance = 0;
+    bool canPlant = false;
+    eng::Template sentryGun;
+    eng::Handle<eng::SceneObject> sentrySpawnPos;
+    eng::Handle<WeaponsPlayer> playerWeapons;
+    // Something is inside the preview.
+    bool trigger = false;
+
+    void onFrame() override;
+    void onTriggerStay(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+};
