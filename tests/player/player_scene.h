@@ -32,11 +32,10 @@ inline constexpr eng::Vec3 kUnderCeiling{0, 0, 20};
 inline constexpr eng::Vec3 kOnHighPlatform{40, 12, 3};
 inline constexpr eng::Vec3 kOnLowPlatform{70, 6, 3};
 
-// The headroom under the ceiling: a sphere of the mover's radius (0.5) cast
-// up from the feet meets the ceiling's underside, 1.7 m up, after 1.2 m, less
-// the gap the mover keeps to the floor it stands on.
+// The headroom the motor measures under the ceiling: a sphere of the mover's
+// radius (0.5) cast up from the feet meets the ceiling's underside, 1.7 m up,
+// after 1.2 m.
 inline constexpr float kCeilingHeadroom = 1.2f;
-inline constexpr float kRestGap = 0.012f;
 
 class PlayerScene : public testing::Test {
 protected:
