@@ -1,7 +1,5 @@
 // Ray casts, sphere casts and overlaps. Callbacks live on the stack and
 // results go to reused buffers, so a query allocates nothing.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 
 #include "engine/physics_world.h"
@@ -12,7 +10,7 @@ namespace {
 constexpr float kMaxQueryDistance = 100000.f;
 
 bool inMask(const btBroadphaseProxy* proxy, LayerMask mask) {
-    return (std::uint32_t(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()) & mask) != 0;
+    return (std::uint32_t(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
 int childOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
@@ -29,7 +27,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     int child = -1;
     btVector3 normal;
 
-    explicit ClosestRay(LayerMask m) : mask(m) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    explicit ClosestRay(LayerMask m) : mask(m) { m_flags = kRayTestFlags; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int c = childOf(r.m_localShapeInfo);
@@ -48,9 +46,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     std::vector<RawRayHit>& out;
 
-    AllRays(LayerMask m, std::vector<RawRayHit>& o) : mask(m), out(o) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
+    AllRays(LayerMask m, std::vector<RawRayHit>& o) : mask(m), out(o) { m_flags = kRayTestFlags; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int c = childOf(r.m_localShapeInfo);
@@ -221,9 +217,7 @@ struct MoverRay : btCollisionWorld::RayResultCallback {
     const CharacterMover& self;
     btVector3 normal{0, 0, 0};
 
-    MoverRay(const World& w, const CharacterMover& s) : world(w), self(s) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
+    MoverRay(const World& w, const CharacterMover& s) : world(w), self(s) { m_flags = kRayTestFlags; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return moverMayTouch(world, self, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;

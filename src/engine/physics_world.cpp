@@ -19,6 +19,8 @@ std::uint64_t pairKey(std::int32_t a, std::int32_t b) {
 
 bool isBodyObject(const btCollisionObject* o) { return o->getUserIndex2() == 1; }
 
+int pairGroupOf(const btCollisionObject& o) { return o.getUserIndex3(); }
+
 int depthOf(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -55,11 +57,10 @@ class World::PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const World& w) : world_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int ga = pairGroupOf(*a), gb = pairGroupOf(*b);
+        if (!(ga & group::maskOf(gb)) || !(gb & group::maskOf(ga))) return false;
         RigidBody* ba = bodyOf(a);
         RigidBody* bb = bodyOf(b);
         if (ba && bb && (ba == bb || related(ba->object(), bb->object()))) return false;
@@ -108,12 +109,9 @@ void World::tearDownBullet(std::vector<btCollisionObject*>* keep) {
 
 void World::reset() {
     std::vector<btCollisionObject*> keep;
-    std::vector<int> groups;
-    for (int i = 0; i < world_->getNumCollisionObjects(); ++i)
-        groups.push_back(world_->getCollisionObjectArray()[i]->getBroadphaseHandle()->m_collisionFilterGroup);
     tearDownBullet(&keep);
     build();
-    for (std::size_t i = 0; i < keep.size(); ++i) addObject(*keep[i], groups[i]);
+    for (btCollisionObject* o : keep) addObject(*o, pairGroupOf(*o));
 }
 
 void World::setGravity(Vec3 g) {
@@ -125,8 +123,17 @@ void World::setGravity(Vec3 g) {
 // --- Bullet objects ----------------------------------------------------------
 
 void World::addObject(btCollisionObject& o, int g) {
-    if (auto* rb = btRigidBody::upcast(&o)) world_->addRigidBody(rb, g, group::maskOf(g));
-    else world_->addCollisionObject(&o, g, group::maskOf(g));
+    o.setUserIndex3(g);
+    // The proxy's group field carries the layers, for queries to test without
+    // touching the object; pairing goes by the object's group in the filter.
+    const int layers = o.getUserIndex();
+    if (auto* rb = btRigidBody::upcast(&o)) world_->addRigidBody(rb, layers, -1);
+    else world_->addCollisionObject(&o, layers, -1);
+}
+
+void World::setLayers(btCollisionObject& o, std::uint32_t layers) {
+    o.setUserIndex(int(layers));
+    if (btBroadphaseProxy* p = o.getBroadphaseHandle()) p->m_collisionFilterGroup = int(layers);
 }
 
 void World::removeObject(btCollisionObject& o) {
@@ -148,9 +155,8 @@ void World::wakeAround(const btCollisionObject& o) {
 }
 
 void World::readd(btCollisionObject& o) {
-    int g = o.getBroadphaseHandle()->m_collisionFilterGroup;
     removeObject(o);
-    addObject(o, g);
+    addObject(o, pairGroupOf(o));
 }
 
 Collider* World::colliderOf(const btCollisionObject* o, int child) {
@@ -263,7 +269,7 @@ void World::syncCollider(Collider& c) {
         const bool fixed = im.group == group::Static;
         if (fixed) wakeAround(im.object);
         im.object.setWorldTransform(colliderPose(c));
-        im.object.setUserIndex(int(layerBit(c.object().layer())));
+        setLayers(im.object, layerBit(c.object().layer()));
         world_->updateSingleAabb(&im.object);
         if (fixed) wakeAround(im.object);
     }
@@ -283,7 +289,7 @@ void World::attach(Collider& c, RigidBody* body, bool part, int g) {
     o.setCollisionShape(im.shape.get());
     o.setUserPointer(&c);
     o.setUserIndex2(0);
-    o.setUserIndex(int(layerBit(c.object().layer())));
+    setLayers(o, layerBit(c.object().layer()));
     const bool fixed = g == group::Static || g == group::StaticTrigger;
     int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -317,7 +323,7 @@ void World::detach(Collider& c) {
 void World::refreshBodyLayers(RigidBody& b) {
     std::uint32_t bits = 0;
     for (Collider* c : b.impl()->parts) bits |= layerBit(c->object().layer());
-    b.impl()->body->setUserIndex(int(bits));
+    setLayers(*b.impl()->body, bits);
 }
 
 void World::syncBodyPose(RigidBody& b) {

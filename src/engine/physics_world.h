@@ -8,6 +8,7 @@
 // collider's Bullet object; bodies rebuild their compound shape lazily.
 #pragma once
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -27,8 +28,18 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 
+// Ray tests meet triangles from the front only, and use the GJK cast on convex
+// shapes: Bullet's default sub-simplex cast reports hits that are not there on
+// long rays that graze a box.
+inline constexpr unsigned kRayTestFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 // Collision groups. Pairs form only where both masks allow, so kinematic
 // bodies meet static triggers while static and kinematic solids never pair.
+//
+// A Bullet object keeps its group in user index 3 and its layer bits in user
+// index 1 and in its broadphase proxy's group field; user index 2 tells a
+// body (1) from a collider of its own (0), which the user pointer points to.
 namespace group {
 enum : int {
     Static = 1,         // solid colliders without a body
@@ -185,6 +196,7 @@ private:
     void attach(Collider& c, RigidBody* body, bool part, int group);
     void detach(Collider& c);
     void addObject(btCollisionObject& o, int g);
+    static void setLayers(btCollisionObject& o, std::uint32_t layers);
     void removeObject(btCollisionObject& o);
     void readd(btCollisionObject& o);
     void wakeAround(const btCollisionObject& o);

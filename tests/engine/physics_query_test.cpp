@@ -1,4 +1,6 @@
 // Ray casts, sphere casts and overlaps against small scenes of colliders.
+#include <random>
+
 #include "engine/physics_scene.h"
 
 using namespace physics_scene;
@@ -47,6 +49,28 @@ TEST_F(QueryTest, RayHitsTheNearestColliderItsMaskAllows) {
     EXPECT_EQ(all[0].object().name(), "Near");
     EXPECT_EQ(all[1].object().name(), "Far");
     EXPECT_NEAR(all[1].distance, 9.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, LongShallowRaysHitABoxOnItsSurface) {
+    SceneObject& crate = box("Crate", {}, {1.1f, 3.4f, 1.6f});
+    crate.transform().setEulerAngles({0, 37, 0});
+    const Vec3 half{0.55f, 1.7f, 0.8f};
+    // Rays from up to 140 m away aimed at points around the box; Bullet's
+    // default convex cast puts some hits metres away from it.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int hits = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const Vec3 origin{200 * unit(rng) - 100, 1 + 4 * unit(rng), 200 * unit(rng) - 100};
+        const Vec3 aim{2 * unit(rng) - 1, 3.4f * unit(rng) - 1.7f, 2 * unit(rng) - 1};
+        RayHit hit;
+        if (!physics().raycast(origin, aim - origin, 300, hit)) continue;
+        ++hits;
+        const Vec3 local = crate.transform().inverseTransformPoint(hit.point);
+        const float outside = std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
+        ASSERT_NEAR(outside, 0, 0.05f) << "ray " << k << " hit at " << hit.distance;
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 TEST_F(QueryTest, TriggersAreHitButDisabledCollidersAreNot) {
