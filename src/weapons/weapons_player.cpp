@@ -333,3 +333,16 @@ void WeaponsPlayer::zhanjiCallBack() {
     if (ZhanJiGv) ZhanJiGv->setActive(false);
     // The skill panel's slash lock button is refreshed once the skill cards exist.
 }
+
+// --- Texts -----------------------------------------------------------------------------
+
+std::string WeaponsPlayer::ammoText() const {
+    const WeaponListNew* held = slot(currentWeapon);
+    if (!held || !held->showAmmo) return "__  / __";
+    return "<size=30><color=#FFF24D>" + std::to_string(bullets) + "</color></size>";
+}
+
+std::string WeaponsPlayer::weaponInfoText() const {
+    if (pickupGUI) return wepInUseGUI ? textWepName + " is already equipped" : "<size=8>" + textWepName + "</size>";
+    return textWepName + " \n Not enough money   [ Price = " + std::to_string(wepPrice) + " ] ";
+}

@@ -140,6 +140,14 @@ public:
     // "zhanjiCd": refills the cooldown bar.
     eng::Routine zhanjiCd();
 
+    // --- Texts the display shows from the prompt state --------------------------------
+    // The clip count of a drawn weapon with `showAmmo`, else "__  / __".
+    std::string ammoText() const;
+    // The weapon-info text while `showInfo` is set: the pickup's name, or that
+    // it is already equipped; at a buy station the name and `wepPrice`
+    // whatever the points.
+    std::string weaponInfoText() const;
+
     void onEnable() override;
     void onFirstFrame() override;
     void onFrame() override;
