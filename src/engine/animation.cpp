@@ -149,6 +149,9 @@ void ClipPlayer::stopState(ClipState& s) {
 }
 
 void ClipPlayer::fadeTo(ClipState& s, float target, float fadeLength, bool stopWhenFaded) {
+    // Asked again for the fade already running (behaviours ask every frame): let it run its course.
+    if (s.fadeRate_ > 0 && s.fadeTarget_ == target && s.stopWhenFaded_ == stopWhenFaded) return;
+    if (s.fadeRate_ == 0 && s.weight == target && !(stopWhenFaded && target == 0)) return;
     s.fadeTarget_ = target;
     s.stopWhenFaded_ = stopWhenFaded;
     s.fadeRate_ = fadeLength > 0 ? std::abs(target - s.weight) / fadeLength : 0;

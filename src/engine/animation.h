@@ -63,6 +63,8 @@ public:
     bool play(Name name);
     // Fades the clip in to weight 1 and the others of its layer out (they
     // stop at weight 0), linearly over `fadeLength` seconds; 0 acts as play.
+    // Asking again for a fade that is already running leaves it running, so
+    // a behaviour may ask every frame.
     void crossFade(Name name, float fadeLength = kDefaultFade);
     // Fades only this clip toward `targetWeight`, starting it if needed.
     void blend(Name name, float targetWeight = 1, float fadeLength = kDefaultFade);

@@ -6,7 +6,6 @@
 
 #include "engine/component.h"
 #include "engine/name.h"
-#include "player/clip_choice.h"
 
 class AnimationsCamera : public eng::Component {
 public:
@@ -19,5 +18,4 @@ public:
 
 private:
     void show(eng::Name clip);
-    ClipChoice shown_;
 };

@@ -79,7 +79,6 @@ void PlayerController::onFirstFrame() {
     if (eng::ClipPlayer* arms = armClips()) {
         for (const eng::ClipState& s : arms->states()) arms->state(s.name).wrap = eng::Wrap::Loop;
         arms->stop();
-        armsShown_.forget();
     }
     ladderState = 0;
 }
@@ -116,7 +115,7 @@ void PlayerController::onAfterFrame() {
     running = false;
     fallDistance = 0;
     grounded = false;
-    if (eng::ClipPlayer* arms = armClips()) armsShown_.show(*arms, kIdleAnimation, 0.3f);
+    if (eng::ClipPlayer* arms = armClips()) arms->crossFade(kIdleAnimation, 0.3f);
 }
 
 // --- Frame steps ---------------------------------------------------------------------
@@ -201,7 +200,7 @@ void PlayerController::airborneStep(float h, float v) {
 void PlayerController::animate() {
     eng::ClipPlayer* arms = armClips();
     if (!grounded) {
-        if (arms) armsShown_.show(*arms, kIdleAnimation);
+        if (arms) arms->crossFade(kIdleAnimation);
         if (cameraAnimations) cameraAnimations->CameraIdleAnim();
         running = false;
         run = false;
@@ -209,10 +208,10 @@ void PlayerController::animate() {
     }
     if (arms) {
         if (velMagnitude > static_cast<float>(crouchSpeed) && !running && !engine().input().button(kAim)) {
-            armsShown_.show(*arms, kWalkAnimation);
+            arms->crossFade(kWalkAnimation);
             arms->setSpeed(kWalkAnimation, velMagnitude / adjustAnimSpeed);
         } else {
-            armsShown_.show(*arms, kIdleAnimation);
+            arms->crossFade(kIdleAnimation);
         }
     }
     running = run && velMagnitude > static_cast<float>(walkSpeed);

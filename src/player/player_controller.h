@@ -19,13 +19,13 @@
 // parachute's own steps and hook in where the frame step says.
 #pragma once
 
+#include "engine/animation.h"
 #include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/template.h"
-#include "player/clip_choice.h"
 
 namespace eng {
 class SceneObject;
@@ -165,5 +165,4 @@ private:
     void setShape(float height, eng::Vec3 center);
     eng::ClipPlayer* armClips() const;
 
-    ClipChoice armsShown_;
 };

@@ -14,7 +14,7 @@ constexpr float kPantingVolume = 0.075f;
 void AnimationBreath::onAfterFrame() {
     eng::ClipPlayer* clips = getComponent<eng::ClipPlayer>();
     if (!clips) return;
-    shown_.show(*clips, engine().input().key(eng::Key::Mouse1) ? kIdleAnimation : kBreath);
+    clips->crossFade(engine().input().key(eng::Key::Mouse1) ? kIdleAnimation : kBreath);
 }
 
 void RunBreathNew::onFrame() {

@@ -5,7 +5,6 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/physics.h"
-#include "player/clip_choice.h"
 
 class PlayerController;
 
@@ -16,7 +15,6 @@ public:
     void onAfterFrame() override;
 
 private:
-    ClipChoice shown_;
 };
 
 // Every frame: above 8 m/s on the ground the volume of this object's sound

@@ -39,7 +39,7 @@ ControllerWeapon::Notice ControllerWeapon::pose(const PlayerController& motor, f
         pivot_ease::position(transform(), moveTo, movementSpeed * dt);
         if (eng::ClipPlayer* player = clips()) {
             player->setSpeed(sway, animSpeed);
-            shown_.show(*player, sway);
+            player->crossFade(sway);
         }
         callOnce = false;
         return Notice::Running;
@@ -65,7 +65,7 @@ ControllerWeapon::Notice ControllerWeapon::pose(const PlayerController& motor, f
 void ControllerWeapon::easeToRest(float dt) {
     pivot_ease::rotation(transform(), {}, 2 * movementSpeed * dt);
     pivot_ease::position(transform(), {}, 2 * movementSpeed * dt);
-    if (eng::ClipPlayer* player = clips()) shown_.show(*player, idle, kIdleFade);
+    if (eng::ClipPlayer* player = clips()) player->crossFade(idle, kIdleFade);
 }
 
 eng::ClipPlayer* ControllerWeapon::clips() const { return anim ? anim->getComponent<eng::ClipPlayer>() : nullptr; }

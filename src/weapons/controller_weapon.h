@@ -19,11 +19,11 @@
 // done; without `anim` or the firearm those steps are skipped.
 #pragma once
 
+#include "engine/animation.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/name.h"
-#include "player/clip_choice.h"
 
 namespace eng {
 class ClipPlayer;
@@ -65,5 +65,4 @@ private:
     void easeToRest(float dt);
     eng::ClipPlayer* clips() const;
 
-    ClipChoice shown_;
 };
