@@ -98,7 +98,8 @@ void World::build() {
 void World::tearDownBullet(std::vector<btCollisionObject*>* keep) {
     if (!world_) return;
     auto& all = world_->getCollisionObjectArray();
-    if (keep) keep->assign(&all[0], &all[0] + all.size());
+    if (keep)
+        for (int i = 0; i < all.size(); ++i) keep->push_back(all[i]);
     while (all.size() > 0) removeObject(*all[all.size() - 1]);
     world_.reset();
     solver_.reset();
