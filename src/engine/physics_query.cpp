@@ -22,39 +22,49 @@ bool partInMask(const btCollisionObject* o, int child, LayerMask mask) {
     return c && (layerBit(c->object().layer()) & mask);
 }
 
-struct ClosestRay : btCollisionWorld::RayResultCallback {
+// A ray starting on a surface meets it at once; like a ray starting inside a
+// shape, that does not count as a hit.
+struct RayBase : btCollisionWorld::RayResultCallback {
+    float minFraction;
+
+    explicit RayBase(float length) : minFraction(1e-4f / length) { m_flags = kRayTestFlags; }
+    bool atStart(const btCollisionWorld::LocalRayResult& r) const { return r.m_hitFraction <= minFraction; }
+    static btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+        return normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    }
+};
+
+struct ClosestRay : RayBase {
     LayerMask mask;
     int child = -1;
     btVector3 normal;
 
-    explicit ClosestRay(LayerMask m) : mask(m) { m_flags = kRayTestFlags; }
+    ClosestRay(LayerMask m, float length) : RayBase(length), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int c = childOf(r.m_localShapeInfo);
-        if (r.m_hitFraction >= m_closestHitFraction || !partInMask(r.m_collisionObject, c, mask))
+        if (r.m_hitFraction >= m_closestHitFraction || atStart(r) || !partInMask(r.m_collisionObject, c, mask))
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         child = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = worldNormal(r, normalInWorldSpace);
         return m_closestHitFraction;
     }
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback {
+struct AllRays : RayBase {
     LayerMask mask;
     std::vector<RawRayHit>& out;
 
-    AllRays(LayerMask m, std::vector<RawRayHit>& o) : mask(m), out(o) { m_flags = kRayTestFlags; }
+    AllRays(LayerMask m, float length, std::vector<RawRayHit>& o) : RayBase(length), mask(m), out(o) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return inMask(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int c = childOf(r.m_localShapeInfo);
-        if (!partInMask(r.m_collisionObject, c, mask)) return m_closestHitFraction;
+        if (atStart(r) || !partInMask(r.m_collisionObject, c, mask)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        out.push_back({r.m_collisionObject, c, r.m_hitFraction, n});
+        out.push_back({r.m_collisionObject, c, r.m_hitFraction, worldNormal(r, normalInWorldSpace)});
         return m_closestHitFraction;
     }
 };
@@ -117,7 +127,7 @@ bool World::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     if (!(maxDistance > 0) || dir == Vec3{}) return false;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    ClosestRay cb(mask);
+    ClosestRay cb(mask, maxDistance);
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     fill(hit, colliderOf(cb.m_collisionObject, cb.child), from.lerp(to, cb.m_closestHitFraction), cb.normal,
@@ -133,7 +143,7 @@ void World::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vect
     if (!(maxDistance > 0) || dir == Vec3{}) return;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     rawHits_.clear();
-    AllRays cb(mask, rawHits_);
+    AllRays cb(mask, maxDistance, rawHits_);
     world_->rayTest(from, to, cb);
     for (const RawRayHit& r : rawHits_) {
         RayHit h;
@@ -212,19 +222,18 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-struct MoverRay : btCollisionWorld::RayResultCallback {
+struct MoverRay : RayBase {
     const World& world;
     const CharacterMover& self;
     btVector3 normal{0, 0, 0};
 
-    MoverRay(const World& w, const CharacterMover& s) : world(w), self(s) { m_flags = kRayTestFlags; }
+    MoverRay(const World& w, const CharacterMover& s, float length) : RayBase(length), world(w), self(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return moverMayTouch(world, self, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction || atStart(r)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = worldNormal(r, normalInWorldSpace);
         return m_closestHitFraction;
     }
 };
@@ -264,7 +273,7 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
 }
 
 bool World::raySolid(const CharacterMover& self, Vec3 from, Vec3 to, SweepHit& hit) {
-    MoverRay cb(*this, self);
+    MoverRay cb(*this, self, std::max(distance(from, to), 1e-6f));
     world_->rayTest(toBt(from), toBt(to), cb);
     if (!cb.hasHit()) return false;
     hit.fraction = cb.m_closestHitFraction;

@@ -112,7 +112,10 @@ TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
         c.add(shape);
         box("wall behind the " + c.shape, {x, 0, 10});
         EXPECT_EQ(rayName({x, 0, 0}, Vec3::forward()), "wall behind the " + c.shape);
-        EXPECT_EQ(rayName({x, 0, -5}, Vec3::forward()), c.shape) << "from outside";
+        RayHit entry;
+        ASSERT_TRUE(physics().raycast({x, 0, -5}, Vec3::forward(), 100, entry)) << "from outside";
+        EXPECT_EQ(entry.object().name(), c.shape);
+        EXPECT_EQ(rayName(entry.point, Vec3::forward()), "wall behind the " + c.shape) << "from its surface";
     }
 }
 
