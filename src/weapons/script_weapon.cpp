@@ -11,7 +11,9 @@
 #include "engine/render.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
+#include "weapons/dynamic_crosshair_new.h"
 #include "weapons/weapon_script_animations.h"
+#include "weapons/weapons_player.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ void ScriptWeapon::answers(eng::AnswerTable& t) {
 
 void ScriptWeapon::SelectWeapon() {
     setCrosshairShown(enableCrosshair);
+    if (enableCrosshair && crosshair) crosshair->crosshairType = crosshairType;
     setRenderersShown(true);
     if (weaponAnimationScript) weaponAnimationScript->DrawWeapon();
     show = false;
@@ -150,7 +153,6 @@ void ScriptWeapon::onFrame() {
     if (!gunActive) return;
     const float dt = engine().time().deltaTime;
     const eng::Input& input = engine().input();
-    scopeOverlay();
     readiness();
     if (laserEnabled) laserSight();
     publishAmmo();
@@ -177,8 +179,6 @@ void ScriptWeapon::onAfterFrame() {
 }
 
 // --- Every-frame steps ----------------------------------------------------------------
-
-void ScriptWeapon::scopeOverlay() {}
 
 void ScriptWeapon::readiness() {
     if (knifeOrGrenade) {
@@ -229,7 +229,11 @@ void ScriptWeapon::laserSight() {
     }
 }
 
-void ScriptWeapon::publishAmmo() {}
+void ScriptWeapon::publishAmmo() {
+    if (!pw) return;
+    pw->bullets = bulletsLeft;
+    pw->mags = numberOfClips;
+}
 
 void ScriptWeapon::crosshairGap(float dt) {
     if (codcontroller && codcontroller->controller) {
@@ -237,7 +241,7 @@ void ScriptWeapon::crosshairGap(float dt) {
         if (v <= 3 && charMoves > baseSpread + 10) charMoves -= 200 * dt;
         if (v > 3 && charMoves < hipMaxSpread + 40) charMoves += 200 * dt;
     }
-    if (!aiming) setCrosshairGap(charMoves + multiplier * spread);
+    if (!aiming && crosshair) crosshair->spread = charMoves + multiplier * spread;
 }
 
 void ScriptWeapon::ladderHandshake() {
@@ -618,10 +622,14 @@ void ScriptWeapon::resetFieldsOfView() {
 
 bool ScriptWeapon::onLadder() const { return codcontroller && codcontroller->onLadder; }
 
-void ScriptWeapon::setInventoryCanSwitch(bool) {}
+void ScriptWeapon::setInventoryCanSwitch(bool can) {
+    if (pw) pw->canSwitch = can;
+}
 
-void ScriptWeapon::endInventorySwitch() {}
+void ScriptWeapon::endInventorySwitch() {
+    if (pw) pw->switching = false;
+}
 
-void ScriptWeapon::setCrosshairShown(bool) {}
-
-void ScriptWeapon::setCrosshairGap(float) {}
+void ScriptWeapon::setCrosshairShown(bool shown) {
+    if (crosshair) crosshair->showCrosshair = shown;
+}

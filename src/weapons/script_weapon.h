@@ -18,7 +18,9 @@
 // on objects named "MuzzleFlash".
 //
 // Missing references skip the steps that need them. The throwables
-// controller has no class yet, so the grenade keys do nothing for now.
+// controller and the display manager have no class yet: until they do, the
+// grenade keys do nothing and `show` alone says the scope overlay is up
+// (the display's overlay object is not switched).
 #pragma once
 
 #include <cstdint>
@@ -211,7 +213,6 @@ public:
 
 private:
     // Every-frame steps, in order.
-    void scopeOverlay();
     void readiness();
     void laserSight();
     void publishAmmo();
@@ -250,11 +251,10 @@ private:
     void setRenderersShown(bool shown);
     void resetFieldsOfView();
     bool onLadder() const;
-    // The inventory's and the crosshair's fields this weapon writes.
+    void setCrosshairShown(bool shown);
+    // The inventory's fields this weapon writes.
     void setInventoryCanSwitch(bool can);
     void endInventorySwitch();
-    void setCrosshairShown(bool shown);
-    void setCrosshairGap(float gap);
 
     eng::RoutineRef drawing_;
 };

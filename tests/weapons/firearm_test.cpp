@@ -1,0 +1,709 @@
+// The firearm in the player's hands, through frames and input: the player
+// template with the inventory on its weapon holder and three firearms under
+// the weapon camera (an automatic rifle by rounds, a shotgun loaded shell by
+// shell, a scoped rifle by clips), each on its sway pivot with its driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/enemy_damage_ragdoll_new.h"
+#include "combat/health_controller_player.h"
+#include "content/combat_templates.h"
+#include "content/player_template.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "flow/manager_score.h"
+#include "player/mouse_look_new.h"
+#include "player/player_controller.h"
+#include "weapons/controller_weapon.h"
+#include "weapons/script_weapon.h"
+#include "weapons/weapon_script_animations.h"
+#include "weapons/weapons_player.h"
+
+namespace firearm_test {
+namespace {
+
+using eng::Vec3;
+
+// A binary fraction of a second, so that frame times add up exactly and a
+// frame can land exactly on a next-fire time.
+constexpr float kFrame = 1.f / 64;
+
+const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"}, kSprint{"Sprint"}, kHorizontal{"Horizontal"},
+    kVertical{"Vertical"};
+
+// Stands in for a bullet: keeps the "SetUp" it was sent and the frame it was fired in.
+struct ShotLog : eng::Component {
+    std::vector<float> setUp;
+    std::int64_t frame = -1;
+    void SetUp(std::vector<float> values) {
+        setUp = std::move(values);
+        frame = engine().time().frameCount;
+    }
+    static void answers(eng::AnswerTable& t) { t.on<&ShotLog::SetUp>(msg::SetUp); }
+};
+
+eng::Template plainTemplate(const std::string& name, const std::function<void(eng::SceneObject&)>& extra = {}) {
+    return eng::Template(name, [name, extra](eng::Engine& e) -> eng::SceneObject& {
+        eng::SceneObject& o = e.createObject(name);
+        if (extra) extra(o);
+        return o;
+    });
+}
+// Stands in for the slash hit on the main camera.
+struct KnifeLog : eng::Component {
+    int strokes = 0;
+    void KnifeAttack() { ++strokes; }
+    static void answers(eng::AnswerTable& t) { t.on<&KnifeLog::KnifeAttack>(msg::KnifeAttack); }
+};
+
+eng::Template loggedBullet() {
+    return plainTemplate("Bullet", [](eng::SceneObject& o) { o.addComponent<ShotLog>(); });
+}
+
+// Entries of the inventory's weapon list.
+enum Weapon { kEmptyHand = 0, kRifle = 1, kShotgun = 2, kScoped = 3 };
+
+struct Clips {
+    eng::AnimationClipRef draw = eng::makeAnimation("Draw", 0.8f), putDown = eng::makeAnimation("PutDown", 0.5f),
+                          fire = eng::makeAnimation("Fire", 0.1f), reload = eng::makeAnimation("Reload", 3),
+                          empty = eng::makeAnimation("FireEmpty", 0.2f), idle = eng::makeAnimation("Idle", 2),
+                          start = eng::makeAnimation("StartReload", 0.8f),
+                          insert = eng::makeAnimation("InsertShell", 0.9f),
+                          end = eng::makeAnimation("EndReload", 0.9f);
+    eng::SoundClipRef fireSound = eng::makeSound("shot", 0.3f), drawSound = eng::makeSound("draw", 0.5f),
+                      reloadSound = eng::makeSound("reload", 2), click = eng::makeSound("click", 0.1f),
+                      shellIn = eng::makeSound("shell in", 0.3f), pump = eng::makeSound("pump", 0.4f);
+};
+
+struct FirearmRig {
+    eng::Engine engine;
+    Clips clips;
+    eng::SceneObject* player = nullptr;
+    PlayerController* motor = nullptr;
+    WeaponsPlayer* inventory = nullptr;
+    eng::SceneObject* mainCamera = nullptr;
+    eng::SceneObject* weaponKick = nullptr;
+    ScriptWeapon* rifle = nullptr;
+    ScriptWeapon* shotgun = nullptr;
+    ScriptWeapon* scoped = nullptr;
+
+    // Slots 0 and 1 start with these weapon-list entries; slot 0 is drawn.
+    explicit FirearmRig(int slot0 = kRifle, int slot1 = kShotgun) {
+        auto& ground = engine.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+
+        player = &engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        motor = player->getComponent<PlayerController>();
+        mainCamera = &part(content::player_parts::kMainCamera);
+        weaponKick = &part(content::player_parts::kWeaponKick);
+
+        auto& holder = engine.createObject("Weapon Holder", &mainCamera->transform());
+        inventory = &holder.addComponent<WeaponsPlayer>();
+        inventory->codcontroller = motor;
+        inventory->weaponList = {std::make_shared<WeaponListNew>()};
+        rifle = &addWeapon("Rifle");
+        shotgun = &addWeapon("Shotgun");
+        scoped = &addWeapon("Scoped Rifle");
+        inventory->weaponsInUse = {inventory->weaponList[0], inventory->weaponList[0]};
+        inventory->selectWepSlot1 = slot0;
+        inventory->selectWepSlot2 = slot1;
+
+        rifle->typeOfFireMode = FireModeGun::Auto;
+        rifle->typeOfKickBack = KickBackTypeGun::KB_Auto;
+        rifle->damage = 25;
+        rifle->bulletSpeed = 300;
+        rifle->muzzleFlashEnabled = true;
+
+        shotgun->typeOfFireMode = FireModeGun::Shotgun;
+        shotgun->typeOfAmmo = AmmoTypeGun::Shotgun;
+        shotgun->typeOfKickBack = KickBackTypeGun::KB_Semi;
+        shotgun->bulletsPerClip = 8;
+        shotgun->numberOfClips = 16;
+        shotgun->fireRate = 0.8f;
+        shotgun->aimDownSights = true;
+        shotgun->bulletSpeed = 150;
+
+        scoped->typeOfFireMode = FireModeGun::Semi;
+        scoped->Zoom = ZoomingGun::Scope;
+        scoped->typeOfAmmo = AmmoTypeGun::byClip;
+        scoped->typeOfKickBack = KickBackTypeGun::KB_ADW;
+        scoped->bullet = BulletTypeGun::advancedBullet;
+        scoped->bulletsPerClip = 5;
+        scoped->numberOfClips = 4;
+        scoped->reloadTime = 2;
+        scoped->aimDownSights = true;
+        scoped->scopeTexture = eng::makeTexture("scope");
+        scoped->aimPosition = {0, 0.05f, 0.1f};
+    }
+
+    // Every test's frames run without a fault or a missing clip: the log
+    // holds only the lines a test expects.
+    std::vector<std::string> expectedLog;
+    ~FirearmRig() { EXPECT_EQ(engine.log().lines(), expectedLog); }
+
+    eng::SceneObject& part(const char* name) const {
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && o->transform().isChildOf(player->transform())) return *o;
+        throw std::runtime_error(name);
+    }
+
+    // A weapon model on its sway pivot under the weapon kick pivot, with its
+    // driver, clips and sounds, a model and a muzzle flash, the muzzle and
+    // the shell ejection point; listed in the inventory.
+    ScriptWeapon& addWeapon(const std::string& name) {
+        auto& sway = engine.createObject(name + " Sway", &weaponKick->transform());
+        auto& model = engine.createObject(name, &sway.transform());
+        auto& clipPlayer = model.addComponent<eng::ClipPlayer>();
+        for (const auto& c : {clips.draw, clips.putDown, clips.fire, clips.reload, clips.empty, clips.idle,
+                              clips.start, clips.insert, clips.end})
+            clipPlayer.addClip(c);
+        model.addComponent<eng::SoundEmitter>();
+        auto& reloadSounds = engine.createObject("Reload Sounds", &model.transform());
+        reloadSounds.addComponent<eng::SoundEmitter>();
+        engine.createObject("Body", &model.transform()).addComponent<eng::Renderer>();
+        auto& flash = engine.createObject("MuzzleFlash", &model.transform());
+        auto& flashRenderer = flash.addComponent<eng::Renderer>();
+        auto& muzzle = engine.createObject("Muzzle", &model.transform());
+        muzzle.transform().setLocalPosition({0, 0, 0.8f});
+        auto& eject = engine.createObject("Shell Eject", &model.transform());
+
+        auto& driver = model.addComponent<WeaponScriptAnimations>();
+        auto& weapon = model.addComponent<ScriptWeapon>();
+        driver.drawAnim = clips.draw->name;
+        driver.drawReturnAnim = clips.putDown->name;
+        driver.fireAnim = clips.fire->name;
+        driver.reloadAnim = clips.reload->name;
+        driver.fireEmptyAnim = clips.empty->name;
+        driver.idleAnim = clips.idle->name;
+        driver.startReload = clips.start->name;
+        driver.insertBullet = clips.insert->name;
+        driver.endReload = clips.end->name;
+        driver.fireSound = clips.fireSound;
+        driver.drawSound = clips.drawSound;
+        driver.reloadSound = clips.reloadSound;
+        driver.outOfAmmo = clips.click;
+        driver.SGinsert = clips.shellIn;
+        driver.SGpump = clips.pump;
+        driver.soundGO = &reloadSounds;
+        driver.weaponScript = &weapon;
+
+        weapon.mainCamera = mainCamera;
+        weapon.weaponCamera = &part(content::player_parts::kWeaponCamera);
+        weapon.kickGO = weaponKick;
+        weapon.codcontroller = motor;
+        weapon.weaponAnimationScript = &driver;
+        weapon.pw = inventory;
+        weapon.bulletTemplate = loggedBullet();
+        weapon.bulletPosition = &muzzle;
+        weapon.muzzleFlash = &flash;
+        weapon.muzzleFlashRenderer = &flashRenderer;
+        weapon.shellsEnabled = true;
+        weapon.shellEjectPosition = &eject;
+        weapon.shellRigid = plainTemplate("Shell");
+
+        auto& pose = sway.addComponent<ControllerWeapon>();
+        pose.codcontroller = motor;
+        pose.weaponScript = &weapon;
+        pose.movementSpeed = 5;
+        pose.setEnabled(false);
+
+        auto entry = std::make_shared<WeaponListNew>();
+        entry->weaponName = name;
+        entry->weaponGO = &model;
+        entry->wepController = &pose;
+        entry->weapon = &weapon;
+        inventory->weaponList.push_back(entry);
+        return weapon;
+    }
+
+    // --- Driving -------------------------------------------------------------------
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    // Runs frames until `done` holds; false after `limit`.
+    bool until(const std::function<bool()>& done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            engine.frame(kFrame);
+        }
+        return done();
+    }
+    void ready(const ScriptWeapon& w) {
+        ASSERT_TRUE(until([&] { return w.gunActive; })) << w.name() << " never got ready";
+    }
+    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
+    // One frame with the button going down, then it is let go.
+    void press(eng::Name button) {
+        hold(button);
+        frames(1);
+        hold(button, false);
+    }
+    void press(eng::Key key) {
+        engine.input().setKey(key, true);
+        frames(1);
+        engine.input().setKey(key, false);
+    }
+    std::int64_t frame() const { return engine.time().frameCount; }
+
+    // --- Reading -------------------------------------------------------------------
+    std::vector<eng::SceneObject*> named(const std::string& name) const {
+        std::vector<eng::SceneObject*> out;
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
+        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
+        return out;
+    }
+    // The bullets fired so far, oldest first.
+    std::vector<const ShotLog*> shots() const {
+        std::vector<const ShotLog*> out;
+        for (eng::SceneObject* o : named("Bullet")) out.push_back(o->getComponent<ShotLog>());
+        return out;
+    }
+    std::vector<std::int64_t> shotFrames() const {
+        std::vector<std::int64_t> out;
+        for (const ShotLog* s : shots()) out.push_back(s->frame);
+        return out;
+    }
+    static bool shown(const ScriptWeapon& w) {
+        return w.object().transform().find("Body")->object().getComponent<eng::Renderer>()->enabled();
+    }
+    float fieldOfView(const char* cameraPart) const { return part(cameraPart).getComponent<eng::Camera>()->fieldOfView; }
+};
+
+// The spread value a bullet is handed for a weapon spread of `spread`.
+float sentSpread(float spread, float bulletSpeed) { return spread / 1.5f * (bulletSpeed / 100); }
+
+// --- Firing ------------------------------------------------------------------------------
+
+TEST(FirearmTest, AutomaticFiresWhileHeldAtMostOncePerFrameAndStrictlyAfterTheNextFireTime) {
+    struct Case {
+        float fireRate;
+        std::int64_t framesBetweenShots;
+    } cases[] = {
+        {0.125f, 9},  // 8 frames reach the next-fire time exactly; the shot waits one more
+        {0, 1},       // no rate limit: still one shot a frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fireRate);
+        FirearmRig rig;
+        ScriptWeapon& w = *rig.rifle;
+        w.fireRate = c.fireRate;
+        rig.ready(w);
+        const MouseLookNew& yaw = *rig.player->getComponent<MouseLookNew>();
+        const MouseLookNew& pitch = *rig.mainCamera->getComponent<MouseLookNew>();
+        rig.hold(kFire1);
+        for (int i = 0; i < 19; ++i) {
+            const std::size_t before = rig.shots().size();
+            rig.frames(1);
+            const bool shot = rig.shots().size() > before;
+            ASSERT_LE(rig.shots().size(), before + 1);
+            EXPECT_EQ(w.muzzleFlashRenderer->enabled(), shot) << "the flash shows on shot frames only";
+            if (!shot) continue;
+            // The automatic kick: the same hold time on the pitch and the yaw look.
+            EXPECT_GE(pitch.kickTime, 0.05f);
+            EXPECT_LE(pitch.kickTime, 0.1f);
+            EXPECT_EQ(yaw.kickTime, pitch.kickTime);
+            EXPECT_GE(pitch.offsetY, 0);
+            EXPECT_LE(pitch.offsetY, w.kickBackAmountY);
+            EXPECT_LE(std::fabs(yaw.offsetX), w.kickBackAmountX);
+        }
+        const auto frames = rig.shotFrames();
+        ASSERT_EQ(frames.size(), static_cast<std::size_t>(18 / c.framesBetweenShots + 1));
+        for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], c.framesBetweenShots);
+        EXPECT_EQ(w.bulletsLeft, 30 - static_cast<int>(frames.size()));
+    }
+}
+
+TEST(FirearmTest, AnEmptyClipReloadsByItselfOrClicksAtMostEveryFifthOfASecond) {
+    for (bool autoReload : {true, false}) {
+        SCOPED_TRACE(autoReload);
+        FirearmRig rig;
+        ScriptWeapon& w = *rig.rifle;
+        w.autoReload = autoReload;
+        w.bulletsPerClip = 2;
+        w.fireRate = 0;
+        rig.ready(w);
+        rig.hold(kFire1);
+        rig.frames(2);
+        ASSERT_EQ(w.bulletsLeft, 0);
+        std::vector<int> clicks;
+        bool wasPlaying = false;
+        for (int i = 0; i < 32; ++i) {
+            rig.frames(1);
+            if (w.playing && !wasPlaying) clicks.push_back(i);
+            wasPlaying = w.playing;
+        }
+        if (autoReload) {
+            EXPECT_TRUE(w.reloading);
+            EXPECT_TRUE(clicks.empty());
+        } else {
+            EXPECT_FALSE(w.reloading);
+            // Each click lasts 0.2 s (12.8 frames): the next comes the frame after it ends.
+            EXPECT_EQ(clicks, (std::vector<int>{0, 14, 28}));
+            EXPECT_EQ(w.numberOfClips, 6) << "no reload was asked for";
+        }
+    }
+}
+
+TEST(FirearmTest, BurstOfThreeWithTwoRoundsLeftFiresTwoButKicksAndEjectsThreeTimes) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    w.typeOfFireMode = FireModeGun::BurstAuto;
+    w.bulletsPerClip = 5;  // a first burst of 3 leaves 2
+    w.burstTime = 0.125f;  // 8 frames
+    w.fireRate = 0.25f;    // 16 frames
+    w.typeOfKickBack = KickBackTypeGun::KB_Semi;
+    w.kickAmount = 1;
+    w.kickOffset = 0;
+    // The kick pivot keeps every kick, 1° of pitch each: neither the firearm
+    // nor the player health (whose hit kick shares the pivot) returns it.
+    w.returnSpeed = 0;
+    rig.player->getComponent<HealthControllerPlayer>()->returnSpeed = 0;
+    rig.ready(w);
+    rig.hold(kFire1);
+    rig.frames(1);
+    const std::int64_t f = rig.frame();
+    rig.frames(60);
+
+    // The burst ends 8 frames after its third shot; the next one starts
+    // strictly after the fire rate from there.
+    EXPECT_EQ(rig.shotFrames(), (std::vector<std::int64_t>{f, f + 8, f + 16, f + 41, f + 49}));
+    EXPECT_EQ(w.bulletsLeft, 0);
+    EXPECT_EQ(rig.named("Shell").size(), 6u);
+    EXPECT_NEAR(eng::angle(rig.weaponKick->transform().localRotation(), eng::Quat::identity()), 6, 1e-3);
+}
+
+TEST(FirearmTest, ShotgunFiresItsPelletsForOneRoundWithTheSpreadBeforeEachPellet) {
+    FirearmRig rig(kShotgun, kRifle);
+    ScriptWeapon& w = *rig.shotgun;
+    rig.ready(w);
+    rig.press(kFire1);
+
+    const auto pellets = rig.shots();
+    ASSERT_EQ(pellets.size(), 10u);
+    EXPECT_EQ(w.bulletsLeft, 7);
+    // The first pellet gets the floor; it widens the spread past the hip
+    // ceiling, which holds no further increase, so the other nine get the
+    // widened value. After the frame the spread is back under the ceiling.
+    EXPECT_FLOAT_EQ(pellets[0]->setUp[2], sentSpread(0.01f, 150));
+    for (std::size_t i = 1; i < pellets.size(); ++i) EXPECT_FLOAT_EQ(pellets[i]->setUp[2], sentSpread(0.31f, 150));
+    EXPECT_FLOAT_EQ(w.spread, w.hipMaxSpread - w.spreadDecrease * kFrame);
+    rig.frames(1);
+    EXPECT_EQ(rig.named("Shell").size(), 1u);
+}
+
+TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheArrayTheBulletKindExpects) {
+    struct Case {
+        BulletTypeGun bullet;
+        std::vector<float> setUp;  // damage 20, force 50, speed 200: spread (0.01 / 1.5) × 2
+    } cases[] = {
+        {BulletTypeGun::simpleBullet, {20, 50, 0.01f / 1.5f * 2, 200}},
+        {BulletTypeGun::Arrow, {20, 50, 0.01f / 1.5f * 2, 200}},
+        {BulletTypeGun::advancedBullet, {20, 50, 6, 1, 0.01f / 1.5f * 2, 200, 3, 9}},
+        {BulletTypeGun::Rocket, {20, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.bullet));
+        FirearmRig rig;
+        ScriptWeapon& w = *rig.rifle;
+        w.bullet = c.bullet;
+        w.damage = 20;
+        w.bulletSpeed = 200;
+        w.StartPenetrationRange = 3;
+        w.EndPenetrationRange = 9;
+        rig.ready(w);
+        rig.press(kFire1);
+        ASSERT_EQ(rig.shots().size(), 1u);
+        const std::vector<float>& got = rig.shots()[0]->setUp;
+        ASSERT_EQ(got.size(), c.setUp.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], c.setUp[i]) << i;
+    }
+}
+
+TEST(FirearmTest, FireModeToggleOnKeyH) {
+    FirearmRig rig(kScoped);
+    ScriptWeapon& w = *rig.scoped;
+    rig.ready(w);
+    for (FireModeGun expected : {FireModeGun::Auto, FireModeGun::BurstAuto, FireModeGun::Auto}) {
+        rig.press(eng::Key::H);
+        EXPECT_EQ(w.typeOfFireMode, expected);
+        rig.frames(1);
+    }
+}
+
+// --- Ammunition and reloads ----------------------------------------------------------------
+
+TEST(FirearmTest, ReloadsByAmmunitionKindAfterTheReserveGrowsByAClip) {
+    struct Case {
+        Weapon weapon;
+        int startReserve;       // after the first frame
+        int reserveAfterFullR;  // R with a full clip: one clip more, nothing reloaded
+        int shots;
+        int reserveAfterReload;
+    } cases[] = {
+        {kRifle, 90, 120, 5, 120 + 30 - 5},   // rounds: 30 × 3 counted as 90
+        {kScoped, 4, 9, 2, 9 + 5 - 1},        // whole clips: one spent
+        {kShotgun, 16, 24, 2, 24 + 8 - 2},    // shell by shell: two inserted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        FirearmRig rig(c.weapon, c.weapon == kRifle ? kShotgun : kRifle);
+        ScriptWeapon& w = c.weapon == kRifle ? *rig.rifle : c.weapon == kScoped ? *rig.scoped : *rig.shotgun;
+        w.fireRate = 0;
+        rig.ready(w);
+        rig.frames(1);
+        EXPECT_EQ(w.numberOfClips, c.startReserve);
+        EXPECT_EQ(rig.inventory->mags, c.startReserve);
+        EXPECT_EQ(rig.inventory->bullets, w.bulletsPerClip);
+
+        rig.press(eng::Key::R);
+        EXPECT_EQ(w.numberOfClips, c.reserveAfterFullR);
+        EXPECT_FALSE(w.reloading);
+        EXPECT_EQ(w.bulletsLeft, w.bulletsPerClip);
+        rig.frames(1);
+
+        for (int i = 0; i < c.shots; ++i) {
+            rig.press(kFire1);
+            rig.frames(1);
+        }
+        ASSERT_EQ(w.bulletsLeft, w.bulletsPerClip - c.shots);
+        rig.press(eng::Key::R);
+        EXPECT_TRUE(w.reloading);
+        rig.frames(1);
+        EXPECT_FALSE(w.canFire);
+        EXPECT_FALSE(rig.inventory->canSwitch);
+        ASSERT_TRUE(rig.until([&] { return !w.reloading; }));
+        EXPECT_EQ(w.bulletsLeft, w.bulletsPerClip);
+        EXPECT_EQ(w.numberOfClips, c.reserveAfterReload);
+        rig.frames(1);
+        EXPECT_TRUE(w.canFire);
+        EXPECT_EQ(rig.inventory->mags, c.reserveAfterReload);
+    }
+}
+
+TEST(FirearmTest, RunningInterruptsAReloadAndLeavesClipAndReserveAsTheyWere) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    w.fireRate = 0;
+    rig.ready(w);
+    rig.hold(kFire1);
+    rig.frames(5);
+    rig.hold(kFire1, false);
+    rig.press(eng::Key::R);
+    ASSERT_TRUE(w.reloading);
+    rig.frames(32);
+
+    rig.hold(kSprint);
+    rig.engine.input().setAxis(kVertical, 1);
+    ASSERT_TRUE(rig.until([&] { return rig.motor->running; }, 120));
+    rig.frames(1);  // the sway pivot tells the firearm
+    EXPECT_TRUE(w.inRun);
+    EXPECT_FALSE(w.reloading);
+    rig.frames(3 * 64);  // well past the reload time
+    EXPECT_EQ(w.bulletsLeft, 25);
+    EXPECT_EQ(w.numberOfClips, 90 + 30);
+    EXPECT_FALSE(w.canFire);
+
+    rig.hold(kSprint, false);
+    rig.engine.input().setAxis(kVertical, 0);
+    ASSERT_TRUE(rig.until([&] { return !w.inRun; }, 120));
+    rig.press(eng::Key::R);
+    ASSERT_TRUE(rig.until([&] { return !w.reloading; }));
+    EXPECT_EQ(w.bulletsLeft, 30);
+}
+
+// --- Aiming, scope and drawing ---------------------------------------------------------------
+
+TEST(FirearmTest, ScopeOverlayComesUpAfterTheAimTimeAndGoesOnRelease) {
+    FirearmRig rig(kScoped);
+    ScriptWeapon& w = *rig.scoped;
+    rig.ready(w);
+    rig.hold(kFire2);
+    rig.frames(1);
+    ASSERT_TRUE(w.aiming);
+    // 0.12 s is 7.68 frames: the eighth frame after the first reaches it.
+    rig.frames(7);
+    EXPECT_FALSE(w.show);
+    EXPECT_TRUE(FirearmRig::shown(w));
+    rig.frames(1);
+    EXPECT_TRUE(w.show);
+    EXPECT_FALSE(FirearmRig::shown(w));
+    EXPECT_EQ(w.object().transform().localPosition(), w.aimPosition);
+    rig.frames(32);  // narrowing by the scope's field of view per zoom-in time
+    EXPECT_EQ(rig.fieldOfView(content::player_parts::kMainCamera), 10);
+    EXPECT_EQ(rig.fieldOfView(content::player_parts::kWeaponCamera), 10);
+    EXPECT_FALSE(rig.inventory->canSwitch) << "no switching while aiming";
+
+    rig.hold(kFire2, false);
+    rig.frames(1);
+    EXPECT_FALSE(w.aiming);
+    EXPECT_FALSE(w.show);
+    EXPECT_TRUE(FirearmRig::shown(w));
+    rig.frames(16);
+    EXPECT_EQ(rig.fieldOfView(content::player_parts::kMainCamera), 60);
+    EXPECT_EQ(rig.fieldOfView(content::player_parts::kWeaponCamera), 45);
+    EXPECT_EQ(w.object().transform().localPosition(), w.hipPosition);
+}
+
+TEST(FirearmTest, NothingFiresAimsOrSwitchesDuringTheDrawTime) {
+    FirearmRig rig;
+    rig.ready(*rig.rifle);
+    rig.press(eng::Key::Alpha2);
+    // The shotgun's draw begins when the switch ends.
+    ASSERT_TRUE(rig.until([&] { return !rig.inventory->switching; }));
+    ScriptWeapon& w = *rig.shotgun;
+    const double drawStart = rig.engine.time().time;
+    rig.hold(kFire2);
+    int frame = 0;
+    while (rig.engine.time().time - drawStart < w.drawAnimTime - 1e-6) {
+        rig.hold(kFire1, frame % 2 == 0);
+        rig.engine.input().setKey(eng::Key::Alpha1, frame % 2 == 0);
+        rig.frames(1);
+        ++frame;
+        ASSERT_TRUE(rig.shots().empty()) << "frame " << frame;
+        ASSERT_FALSE(w.aiming) << "frame " << frame;
+        ASSERT_EQ(rig.inventory->weaponToSelect, 1) << "frame " << frame;
+    }
+    rig.engine.input().setKey(eng::Key::Alpha1, false);
+    rig.hold(kFire1, false);
+    rig.frames(1);
+    EXPECT_TRUE(w.gunActive);
+    EXPECT_TRUE(w.aiming) << "Fire2 still held";
+    rig.press(kFire1);
+    EXPECT_EQ(rig.shots().size(), 10u);
+}
+
+TEST(FirearmTest, APutAwayDuringTheDrawKeepsTheWeaponPutAway) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    rig.frames(1);  // the inventory's first frame starts the switch to slot 0
+    ASSERT_TRUE(rig.until([&] { return !rig.inventory->switching; }));  // the draw began
+    rig.frames(16);
+    rig.inventory->QuickDeselectWeapon();  // a vault puts the weapons away mid-draw
+    rig.frames(64);
+    EXPECT_FALSE(w.gunActive) << "the draw that was cut off does not make the hidden weapon ready";
+    EXPECT_FALSE(FirearmRig::shown(w));
+    rig.hold(kFire1);
+    rig.frames(1);
+    EXPECT_TRUE(rig.shots().empty());
+
+    rig.inventory->SelectWeapon(0, WeaponsPlayer::kFirearm);  // and draws again after it
+    const double drawStart = rig.engine.time().time;
+    rig.ready(w);
+    EXPECT_NEAR(rig.engine.time().time - drawStart, w.drawAnimTime, kFrame);
+}
+
+// --- Ladder ----------------------------------------------------------------------------------
+
+TEST(FirearmTest, LadderHandshakeHidesTheWeaponAnswering3AndDrawsItBackAnswering0) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    w.fireRate = 0;
+    rig.ready(w);
+    rig.hold(kFire1);
+    rig.frames(5);
+    rig.hold(kFire1, false);
+    rig.press(eng::Key::R);
+    ASSERT_TRUE(w.reloading);
+
+    rig.motor->OnLadder();  // the ladder latches
+    EXPECT_EQ(rig.motor->ladderState, 1);
+    rig.frames(1);
+    EXPECT_EQ(rig.motor->ladderState, 3);
+    EXPECT_TRUE(w.knifeOrGrenade);
+    rig.frames(1);
+    EXPECT_FALSE(FirearmRig::shown(w));
+    rig.hold(kFire1);
+    rig.frames(4 * 64);  // past the reload time
+    EXPECT_EQ(rig.shots().size(), 5u);
+    EXPECT_EQ(w.bulletsLeft, 25) << "the reload was dropped";
+    EXPECT_EQ(rig.motor->ladderState, 3) << "still on the ladder";
+
+    rig.motor->OffLadder({});
+    ASSERT_TRUE(rig.until([&] { return rig.motor->ladderState == 0; }, 60));
+    EXPECT_TRUE(FirearmRig::shown(w));
+    EXPECT_FALSE(w.reloading);
+    EXPECT_EQ(rig.shots().size(), 5u) << "drawing again";
+    ASSERT_TRUE(rig.until([&] { return rig.shots().size() > 5; }, 120));
+    EXPECT_FALSE(w.knifeOrGrenade);
+}
+
+TEST(FirearmTest, KeyQSlashesWithTheWeaponHiddenAndDropsAReload) {
+    FirearmRig rig;
+    auto& knife = rig.mainCamera->addComponent<KnifeLog>();
+    ScriptWeapon& w = *rig.rifle;
+    w.fireRate = 0;
+    rig.ready(w);
+    rig.hold(kFire1);
+    rig.frames(5);
+    rig.hold(kFire1, false);
+    rig.press(eng::Key::R);
+    ASSERT_TRUE(w.reloading);
+
+    rig.press(eng::Key::Q);
+    rig.expectedLog = {"发动斩击Rifle"};
+    EXPECT_EQ(knife.strokes, 1);
+    EXPECT_FALSE(FirearmRig::shown(w));
+    EXPECT_TRUE(w.knifeOrGrenade);
+    rig.hold(kFire1);
+    rig.frames(26);  // 0.4 s: drawn again, not yet ready
+    EXPECT_TRUE(FirearmRig::shown(w));
+    EXPECT_FALSE(w.reloading);
+    EXPECT_TRUE(rig.shots().size() == 5u);
+    ASSERT_TRUE(rig.until([&] { return rig.shots().size() > 5; }, 64));
+    EXPECT_EQ(w.bulletsLeft, 24) << "the dropped reload left the clip as it was";
+    EXPECT_EQ(knife.strokes, 1);
+}
+
+// --- Real bullets into real receivers ----------------------------------------------------------
+
+TEST(FirearmTest, RifleShotsThroughInputDamageARagdollEnemyScoreAndMarkAWoodWall) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    w.typeOfFireMode = FireModeGun::Semi;
+    w.bulletTemplate = content::makeBulletSimpleTemplate({}, content::makeImpactTemplates());
+    ManagerScore& score = *rig.engine.spawn(content::makeScoreManagerTemplate()).getComponent<ManagerScore>();
+    content::EnemySettings enemySettings;
+    enemySettings.pointsToAdd = 10;
+    eng::SceneObject& enemy = rig.engine.spawn(content::makeRagdollEnemyTemplate(enemySettings), {0, 0, 10}, {});
+    eng::SceneObject& wall =
+        rig.engine.spawn(content::makePanelTemplate("Wood wall", tag::Wood, {4, 3, 0.2f}), {6, 1.5f, 10}, {});
+    auto& health = *enemy.getComponent<EnemyDamageRagdollNew>();
+    rig.ready(w);
+
+    rig.press(kFire1);
+    rig.frames(10);
+    EXPECT_EQ(health.hitPoints, 100 - 25);
+    ASSERT_EQ(rig.named("Blood impact").size(), 1u);
+    EXPECT_TRUE(rig.named("Blood impact")[0]->transform().isChildOf(enemy.transform()));
+    rig.frames(64 * 2);  // the enemy scores half a second later, the keeper collects for a second
+    EXPECT_EQ(score.tempScore, 10);
+
+    rig.engine.input().setAxis(kHorizontal, 1);  // strafe right, in front of the wall
+    ASSERT_TRUE(rig.until([&] { return rig.player->transform().position().x > 5.5f; }));
+    rig.engine.input().setAxis(kHorizontal, 0);
+    rig.frames(10);
+    rig.press(kFire1);
+    rig.frames(10);
+    const auto woodMarks = rig.named("Wood impact");
+    ASSERT_EQ(woodMarks.size(), 1u);
+    EXPECT_EQ(woodMarks[0]->transform().parent(), &wall.transform());
+    EXPECT_NEAR(woodMarks[0]->transform().position().z, 9.9f, 1e-3);
+    EXPECT_EQ(health.hitPoints, 75) << "the wall shot passes the enemy";
+    EXPECT_EQ(w.bulletsLeft, 28);
+}
+
+}  // namespace
+}  // namespace firearm_test
