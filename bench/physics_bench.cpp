@@ -67,9 +67,10 @@ struct Field {
                 o.addComponent<BoxCollider>().setSize({0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng), 0.5f + 2 * unit(rng)});
             }
         for (int k = 0; k < kRays; ++k) {
-            const Vec3 origin{400 * unit(rng) - 200, 1 + 4 * unit(rng), 400 * unit(rng) - 200};
+            // Above every box, so no ray starts inside one.
+            const Vec3 origin{400 * unit(rng) - 200, 4 + 2 * unit(rng), 400 * unit(rng) - 200};
             const float yaw = 360 * unit(rng) * kDeg2Rad;
-            rays.push_back({origin, Vec3{std::sin(yaw), -0.02f - 0.05f * unit(rng), std::cos(yaw)}.normalized()});
+            rays.push_back({origin, Vec3{std::sin(yaw), -0.01f - 0.03f * unit(rng), std::cos(yaw)}.normalized()});
         }
         engine.frame(0.02f);
     }
