@@ -15,7 +15,7 @@ Transform& Collision::transform() const { return collider->transform(); }
 
 // --- Collider ------------------------------------------------------------------------
 
-Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+Collider::Collider() : impl_(std::make_unique<Impl>()) {}
 
 Collider::~Collider() {
     // Still registered only when the engine tears down: leave without hooks.
@@ -36,6 +36,7 @@ void Collider::setTrigger(bool trigger) {
 }
 
 void Collider::setCenter(Vec3 c) {
+    if (center_ == c) return;
     center_ = c;
     if (impl_->world) impl_->world->colliderChanged(*this);
 }
@@ -71,6 +72,7 @@ struct OwningMeshShape : MeshHolder, btBvhTriangleMeshShape {
 }  // namespace
 
 void BoxCollider::setSize(Vec3 s) {
+    if (size_ == s) return;
     size_ = s;
     shapeChanged();
 }
@@ -85,6 +87,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
 }
 
 void SphereCollider::setRadius(float r) {
+    if (radius_ == r) return;
     radius_ = r;
     shapeChanged();
 }
@@ -94,16 +97,19 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
 }
 
 void CapsuleCollider::setRadius(float r) {
+    if (radius_ == r) return;
     radius_ = r;
     shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float h) {
+    if (height_ == h) return;
     height_ = h;
     shapeChanged();
 }
 
 void CapsuleCollider::setAxis(Axis a) {
+    if (axis_ == a) return;
     axis_ = a;
     shapeChanged();
 }

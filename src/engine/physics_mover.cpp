@@ -145,11 +145,13 @@ CharacterMover::CharacterMover() {
 }
 
 void CharacterMover::setHeight(float h) {
+    if (height_ == h) return;
     height_ = h;
     shapeChanged();
 }
 
 void CharacterMover::setRadius(float r) {
+    if (radius_ == r) return;
     radius_ = r;
     shapeChanged();
 }

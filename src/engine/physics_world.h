@@ -60,9 +60,6 @@ struct RawRayHit {
 };
 
 struct Collider::Impl {
-    explicit Impl(Collider& c) : owner(c) {}
-
-    Collider& owner;
     CharacterMover* mover = nullptr;  // set when the collider is a character mover
     class World* world = nullptr;     // registered with (enabled and active)
     bool ignoring = false;            // named in an ignored pair
