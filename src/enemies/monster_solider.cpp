@@ -1,0 +1,214 @@
+#include "enemies/monster_solider.h"
+
+#include <algorithm>
+
+#include "combat/damage.h"
+#include "enemies/level_completion.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+
+using eng::Vec3;
+
+namespace {
+const eng::Name kAttack{"Attack"}, kColl{"Coll"}, kHit{"hit"}, kDeath{"Death"};
+const eng::Name kCheckDistance{"CheckDistance"}, kComAttack{"ComAttack"}, kStopComAttack{"StopComAttack"},
+    kEpDamage{"EpDamage"}, kGameWin{"GameWin"};
+
+constexpr float kDecisionPeriod = 0.6f;
+constexpr float kAttackRange = 5;
+constexpr float kArrivedAtMarker = 3;
+constexpr float kMostPerHit = 300;
+constexpr double kSpecialAttackAt = 0.6;
+constexpr float kChargeSpeed = 4, kWalkSpeed = 1.5f;
+// Where the marker sits under the player: at the player's feet.
+constexpr Vec3 kMarkerUnderPlayer{0, -0.787f, 0};
+
+void setActive(const eng::Handle<eng::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
+void MonsterSolider::answers(eng::AnswerTable& t) {
+    t.on<&MonsterSolider::CheckDistance>(kCheckDistance);
+    t.on<&MonsterSolider::ComAttack>(kComAttack);
+    t.on<&MonsterSolider::StopComAttack>(kStopComAttack);
+    t.on<&MonsterSolider::EpDamage>(kEpDamage);
+    t.on<&MonsterSolider::GameWin>(kGameWin);
+    t.on<&MonsterSolider::footstep>("footstep");
+    t.on<&MonsterSolider::Roar>("Roar");
+}
+
+void MonsterSolider::onCreate() {
+    // The player is an editor reference; a boss placed without it takes the tagged one.
+    if (!Player) Player = findPlayer();
+    if (pro) pro->object().setActive(true);
+    canCol = true;
+    curHealth = Health;
+    const float fraction = curHealth / Health;
+    if (pro) pro->setValue(fraction);
+    engine().log("BOSS当前生命" + eng::formatFloat(fraction));
+
+    states[State::FindPlayer] = std::make_unique<monster_states::FindPlayer>(*this);
+    states[State::AttakPlayer] = std::make_unique<monster_states::AttakPlayer>(*this);
+    states[State::SpeicalAttack] = std::make_unique<monster_states::SpeicalAttack>(*this);
+    states[State::Death] = std::make_unique<monster_states::Death>(*this);
+
+    TransitionState(State::FindPlayer);
+    startRoutine(kCheckDistance);
+}
+
+void MonsterSolider::onFrame() {
+    if (currenState) currenState->OnUpdate();
+}
+
+void MonsterSolider::TransitionState(State s) {
+    MonState = s;
+    if (currenState) currenState->OnExit();
+    auto it = states.find(s);
+    currenState = it == states.end() ? nullptr : it->second.get();
+    if (currenState) currenState->OnEnter();
+}
+
+eng::Routine MonsterSolider::CheckDistance() {
+    while (enableState) {
+        co_await eng::seconds(kDecisionPeriod);
+        if (MonState == State::Death) continue;
+        const Vec3 at = transform().position();
+        const float distance = eng::distance(at, Player->transform().position());
+        const bool busy = MonState == State::SpeicalAttack;
+        if (distance > kAttackRange) {
+            if (MonState != State::FindPlayer && !busy) TransitionState(State::FindPlayer);
+        } else if (MonState != State::AttakPlayer && !busy) {
+            TransitionState(State::AttakPlayer);
+        }
+        if (checkcol && firePos && eng::distance(at, firePos->transform().position()) < kArrivedAtMarker) {
+            checkcol = false;
+            startRoutine(kStopComAttack);
+        }
+    }
+}
+
+void MonsterSolider::ToAttackPlayer() {
+    const Vec3 target = Player->transform().position();
+    transform().lookAt({target.x, transform().position().y, target.z});
+    if (animator) animator->setBool(kAttack, true);
+}
+
+void MonsterSolider::StopAttackPlayer() {
+    if (animator) animator->setBool(kAttack, false);
+}
+
+void MonsterSolider::ReduceHeal(float d) {
+    if (MonState == State::Death) return;
+    engine().log("伤害" + eng::formatFloat(d));
+    curHealth -= std::min(d, kMostPerHit);
+    Hit();
+    CheckConAttack();
+    if (pro) pro->setValue(curHealth / Health);
+    if (curHealth <= 0) TransitionState(State::Death);
+}
+
+void MonsterSolider::Hit() {
+    if (MonState != State::Death && animator) animator->setTrigger(kHit);
+}
+
+void MonsterSolider::CheckConAttack() {
+    if (MonState == State::Death || MonState == State::SpeicalAttack || !canCol) return;
+    if (kSpecialAttackAt * static_cast<double>(Health) < static_cast<double>(curHealth)) return;
+    canCol = false;
+    TransitionState(State::SpeicalAttack);
+}
+
+eng::Routine MonsterSolider::ComAttack() {
+    if (agent) agent->stop();
+    if (animator) animator->setBool(kColl, true);
+    setActive(firePos, true);
+    co_await eng::seconds(1);
+    if (roaraud) roaraud->play();
+    setActive(fireCloud, true);
+    co_await eng::seconds(3);
+    if (agent) agent->setSpeed(kChargeSpeed);
+    if (firePos) firePos->transform().setParent(nullptr);
+    if (agent) {
+        agent->resume();
+        if (firePos) agent->setDestination(firePos->transform().position());
+    }
+    checkcol = true;
+}
+
+eng::Routine MonsterSolider::StopComAttack() {
+    co_await eng::seconds(2);
+    if (agent) agent->setSpeed(kWalkSpeed);
+    setActive(fireCloud, false);
+    setActive(firePos, false);
+    if (firePos && Player) {
+        firePos->transform().setParent(&Player->transform(), false);
+        firePos->transform().setLocalPosition(kMarkerUnderPlayer);
+    }
+    if (animator) animator->setBool(kColl, false);
+    canCol = true;
+    TransitionState(State::FindPlayer);
+}
+
+eng::Routine MonsterSolider::EpDamage() {
+    co_await eng::seconds(0.2f);
+    ReduceHeal(200);
+}
+
+void MonsterSolider::Death() {
+    if (animator) animator->setTrigger(kDeath);
+    enableState = false;
+    // A charge still under way would otherwise go on after death: show the
+    // fire cloud, rush, and bring the dead boss back to the chase.
+    stopRoutine(kComAttack);
+    stopRoutine(kStopComAttack);
+    checkcol = false;
+    if (agent) agent->stop();
+    setActive(fireCloud, false);
+    setActive(firePos, false);
+    invoke(kGameWin, 2);
+    if (pro) pro->object().setActive(false);
+}
+
+void MonsterSolider::GameWin() {
+    if (LevelCompletion::PlayerCompletedLevel) LevelCompletion::PlayerCompletedLevel();
+}
+
+void MonsterSolider::footstep() {
+    if (!aud) return;
+    aud->clip = FootStep;
+    aud->play();
+}
+
+void MonsterSolider::Roar() {
+    if (roaraud) roaraud->play();
+}
+
+// --- States ------------------------------------------------------------------------
+
+namespace monster_states {
+
+void FindPlayer::OnEnter() { manager.isFindPlayer = true; }
+
+void FindPlayer::OnUpdate() {
+    if (manager.agent && manager.Player) manager.agent->setDestination(manager.Player->transform().position());
+}
+
+void SpeicalAttack::OnEnter() { manager.startRoutine(kComAttack); }
+
+}  // namespace monster_states
+
+// --- Hit boxes -----------------------------------------------------------------------
+
+void MhitBox::answers(eng::AnswerTable& t) {
+    t.on<&MhitBox::ApplyDamage>(msg::ApplyDamage);
+    t.on<&MhitBox::ApplyExpDamage>("ApplyExpDamage");
+}
+
+void MhitBox::ApplyDamage(float d) { forwardHit(monster, multiple, d); }
+
+void MhitBox::ApplyExpDamage(float) {
+    if (!monster) return;
+    monster->stopRoutine(kEpDamage);
+    monster->startRoutine(kEpDamage);
+}
