@@ -5,7 +5,15 @@
 #include <cstdint>
 
 // How "Fire1" fires.
-enum class FireModeGun : std::int32_t { NoWeapon = 0, Semi = 1, Auto = 2, BurstSemi = 3, BurstAuto = 4, Shotgun = 5, Launcher = 6 };
+enum class FireModeGun : std::int32_t {
+    NoWeapon = 0,
+    Semi = 1,
+    Auto = 2,
+    BurstSemi = 3,
+    BurstAuto = 4,
+    Shotgun = 5,
+    Launcher = 6,
+};
 
 // What aiming does to the cameras.
 enum class ZoomingGun : std::int32_t { None = 0, Simple = 1, Scope = 2 };

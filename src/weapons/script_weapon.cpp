@@ -91,17 +91,16 @@ eng::Routine ScriptWeapon::Reload() {
     if (numberOfClips < 1 || bulletsLeft == bulletsPerClip) co_return;
     reloading = true;
     startRoutine(DisableWeapon(Reloading, 0));
-    WeaponScriptAnimations* driver = weaponAnimationScript.get();
     switch (typeOfAmmo) {
         case AmmoTypeGun::byClip:
-            if (driver) driver->ReloadWeapon();
+            if (weaponAnimationScript) weaponAnimationScript->ReloadWeapon();
             co_await eng::seconds(reloadTime);
             numberOfClips -= 1;
             bulletsLeft = bulletsPerClip;
             break;
         case AmmoTypeGun::byBullet: {
             const int reserve = numberOfClips;
-            if (driver) driver->ReloadWeapon();
+            if (weaponAnimationScript) weaponAnimationScript->ReloadWeapon();
             co_await eng::seconds(reloadTime);
             if (reserve > bulletsPerClip) {
                 numberOfClips = numberOfClips - bulletsPerClip + bulletsLeft;
@@ -114,16 +113,18 @@ eng::Routine ScriptWeapon::Reload() {
             break;
         }
         case AmmoTypeGun::Shotgun: {
-            if (driver) driver->ReloadStart();
+            if (weaponAnimationScript) weaponAnimationScript->ReloadStart();
             co_await eng::seconds(0.8f);
+            // Firing stops the loading between two shells.
             const eng::Input& input = engine().input();
             while (numberOfClips > 0 && bulletsLeft < bulletsPerClip && !input.buttonDown(kFire1)) {
-                if ((driver = weaponAnimationScript.get())) driver->InsertBullet();
+                if (weaponAnimationScript) weaponAnimationScript->InsertBullet();
                 co_await eng::seconds(0.9f);
                 numberOfClips -= 1;
                 bulletsLeft += 1;
             }
-            if ((driver = weaponAnimationScript.get())) driver->startRoutine(driver->ReloadStop());
+            if (WeaponScriptAnimations* driver = weaponAnimationScript.get())
+                driver->startRoutine(driver->ReloadStop());
             co_await eng::seconds(0.9f);
             break;
         }
@@ -272,10 +273,10 @@ void ScriptWeapon::fireInput() {
             if (input.buttonDown(kFire1)) shotgunShot();
             break;
         case FireModeGun::BurstSemi:
-            if (input.buttonDown(kFire1)) startRoutine(Burst());
+            if (input.buttonDown(kFire1)) burst();
             break;
         case FireModeGun::BurstAuto:
-            if (input.button(kFire1)) startRoutine(Burst());
+            if (input.button(kFire1)) burst();
             break;
         case FireModeGun::NoWeapon: break;
     }
@@ -296,7 +297,8 @@ void ScriptWeapon::zoom(float dt) {
             if (c && c->fieldOfView > narrowest)
                 c->fieldOfView = std::max(c->fieldOfView - narrowest * dt / zoomInSpeed, narrowest);
     } else {
-        if (main) main->fieldOfView = std::min(main->fieldOfView + kMainFieldOfView * dt / zoomOutSpeed, kMainFieldOfView);
+        if (main)
+            main->fieldOfView = std::min(main->fieldOfView + kMainFieldOfView * dt / zoomOutSpeed, kMainFieldOfView);
         if (weapon)
             weapon->fieldOfView =
                 std::min(weapon->fieldOfView + kWeaponFieldOfView * dt / zoomOutSpeed, kWeaponFieldOfView);
@@ -354,7 +356,8 @@ void ScriptWeapon::muzzleEffects() {
     if (m_LastFrameShot == e.time().frameCount) {
         if (muzzleFlashEnabled) {
             const int roll = e.random().range(-10, 10);
-            if (muzzleFlash) muzzleFlash->transform().setLocalRotation(eng::Quat::euler(0, 0, static_cast<float>(roll)));
+            if (muzzleFlash)
+                muzzleFlash->transform().setLocalRotation(eng::Quat::euler(0, 0, static_cast<float>(roll)));
             if (muzzleFlashRenderer) muzzleFlashRenderer->setEnabled(true);
         }
         if (muzzleLightEnabled && muzzleLight) muzzleLight->setEnabled(true);
@@ -404,16 +407,17 @@ void ScriptWeapon::shotgunShot() {
     if (shellsEnabled) startRoutine(ShellRoutine());
 }
 
-eng::Routine ScriptWeapon::Burst() {
-    if (bursting) co_return;
+void ScriptWeapon::burst() {
+    if (bursting) return;
     if (bulletsLeft <= 0 || reloading) {
         outOfAmmo();
-        co_return;
+        return;
     }
-    if (engine().time().time <= nextFireTime) {
-        bursting = false;
-        co_return;
-    }
+    if (engine().time().time <= nextFireTime) return;
+    startRoutine(Burst());
+}
+
+eng::Routine ScriptWeapon::Burst() {
     for (int i = 0; i < shotsPerBurst; ++i) {
         bursting = true;
         if (bulletsLeft > 0) fireOneBullet();

@@ -230,6 +230,8 @@ private:
 
     void singleShot();
     void shotgunShot();
+    // Starts a burst unless one is under way or the fire rate holds it back.
+    void burst();
     eng::Routine Burst();
     // With an empty clip or during a reload: ask for a reload, click.
     void outOfAmmo();

@@ -279,7 +279,9 @@ struct FirearmRig {
     static bool shown(const ScriptWeapon& w) {
         return w.object().transform().find("Body")->object().getComponent<eng::Renderer>()->enabled();
     }
-    float fieldOfView(const char* cameraPart) const { return part(cameraPart).getComponent<eng::Camera>()->fieldOfView; }
+    float fieldOfView(const char* cameraPart) const {
+        return part(cameraPart).getComponent<eng::Camera>()->fieldOfView;
+    }
 };
 
 // The spread value a bullet is handed for a weapon spread of `spread`.
@@ -453,9 +455,9 @@ TEST(FirearmTest, ReloadsByAmmunitionKindAfterTheReserveGrowsByAClip) {
         int shots;
         int reserveAfterReload;
     } cases[] = {
-        {kRifle, 90, 120, 5, 120 + 30 - 5},   // rounds: 30 × 3 counted as 90
-        {kScoped, 4, 9, 2, 9 + 5 - 1},        // whole clips: one spent
-        {kShotgun, 16, 24, 2, 24 + 8 - 2},    // shell by shell: two inserted
+        {kRifle, 90, 120, 5, 120 + 30 - 5},  // rounds: 30 × 3 counted as 90
+        {kScoped, 4, 9, 2, 9 + 5 - 1},       // whole clips: one spent
+        {kShotgun, 16, 24, 2, 24 + 8 - 2},   // shell by shell: two inserted
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weapon);
@@ -665,6 +667,65 @@ TEST(FirearmTest, KeyQSlashesWithTheWeaponHiddenAndDropsAReload) {
     ASSERT_TRUE(rig.until([&] { return rig.shots().size() > 5; }, 64));
     EXPECT_EQ(w.bulletsLeft, 24) << "the dropped reload left the clip as it was";
     EXPECT_EQ(knife.strokes, 1);
+}
+
+// --- The animation and sound driver --------------------------------------------------------------
+
+// What an emitter played, as "clip@volume" ("+" marks a one-shot), oldest first.
+std::vector<std::string> played(const eng::SoundEmitter& emitter) {
+    std::vector<std::string> out;
+    for (const eng::PlayedSound& p : emitter.history())
+        out.push_back((p.oneShot ? "+" : "") + p.clip->name + "@" + eng::formatFloat(p.volume));
+    return out;
+}
+
+TEST(WeaponScriptAnimationsTest, DrawFireAndReloadByClipPlayTheirClipsAndSounds) {
+    FirearmRig rig;
+    ScriptWeapon& w = *rig.rifle;
+    rig.ready(w);
+    const auto& own = *w.getComponent<eng::SoundEmitter>();
+    const auto& reloadVoice = *w.object().transform().find("Reload Sounds")->object().getComponent<eng::SoundEmitter>();
+    const auto& clips = *w.getComponent<eng::ClipPlayer>();
+    EXPECT_EQ(played(own), (std::vector<std::string>{"draw@0.7", "draw@0.7"})) << "put down at the start, then drawn";
+    rig.frames(8);
+    EXPECT_TRUE(clips.isPlaying("Idle")) << "idles once the draw clip is over";
+    EXPECT_EQ(clips.findState("Idle")->wrap, eng::Wrap::Loop);
+
+    rig.press(kFire1);
+    EXPECT_TRUE(clips.isPlaying("Fire"));
+    const auto shots = rig.named("One shot audio");
+    ASSERT_EQ(shots.size(), 1u) << "the automatic fire sound is a one-shot sound object";
+    EXPECT_EQ(shots[0]->getComponent<eng::SoundEmitter>()->clip->name, "shot");
+    rig.frames(1);
+    rig.press(eng::Key::R);
+    EXPECT_EQ(played(reloadVoice), std::vector<std::string>{"reload@1"});
+    EXPECT_TRUE(clips.isPlaying("Reload"));
+    rig.frames(64);
+    EXPECT_TRUE(clips.isPlaying("Reload")) << "no idle during a reload";
+}
+
+TEST(WeaponScriptAnimationsTest, ShellByShellReloadOpensInsertsEachShellAndPumps) {
+    FirearmRig rig(kShotgun, kRifle);
+    ScriptWeapon& w = *rig.shotgun;
+    rig.ready(w);
+    const auto& own = *w.getComponent<eng::SoundEmitter>();
+    const auto& clips = *w.getComponent<eng::ClipPlayer>();
+    for (int shot = 0; shot < 2; ++shot) {
+        rig.press(kFire1);
+        rig.frames(64);
+    }
+    ASSERT_EQ(w.bulletsLeft, 6);
+    rig.press(eng::Key::R);
+    EXPECT_TRUE(clips.isPlaying("StartReload"));
+    ASSERT_TRUE(rig.until([&] { return clips.isPlaying("InsertShell"); }, 64));
+    ASSERT_TRUE(rig.until([&] { return !w.reloading; }));
+    const auto sounds = played(own);
+    ASSERT_GE(sounds.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(sounds.end() - 4, sounds.end()),
+              (std::vector<std::string>{"shot@1", "+shell in@1", "+shell in@1", "pump@1"}));
+    const eng::ClipState& end = *clips.findState("EndReload");
+    EXPECT_EQ(end.layer, 5) << "the closing clip plays over the inserts";
+    EXPECT_EQ(end.speed, 2);
 }
 
 // --- Real bullets into real receivers ----------------------------------------------------------
