@@ -59,6 +59,9 @@ public:
         motor = player->getComponent<PlayerController>();
         EXPECT_TRUE(untilReady());
     }
+    ~Scene() {
+        for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
