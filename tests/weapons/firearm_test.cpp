@@ -1,7 +1,9 @@
-// The firearm in the player's hands, through frames and input: the player
-// template with the inventory on its weapon holder and three firearms under
-// the weapon camera (an automatic rifle by rounds, a shotgun loaded shell by
-// shell, a scoped rifle by clips), each on its sway pivot with its driver.
+// The firearm and its animation and sound driver in the player's hands,
+// through frames and input: the player template with the inventory on its
+// weapon holder and three firearms under the weapon camera (an automatic
+// rifle by rounds, a shotgun loaded shell by shell, a scoped rifle by
+// clips), each on its sway pivot with its driver. Bullets are stand-ins that
+// keep their "SetUp", except in the last test, which fires real ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -663,7 +665,7 @@ TEST(FirearmTest, KeyQSlashesWithTheWeaponHiddenAndDropsAReload) {
     rig.frames(26);  // 0.4 s: drawn again, not yet ready
     EXPECT_TRUE(FirearmRig::shown(w));
     EXPECT_FALSE(w.reloading);
-    EXPECT_TRUE(rig.shots().size() == 5u);
+    EXPECT_EQ(rig.shots().size(), 5u);
     ASSERT_TRUE(rig.until([&] { return rig.shots().size() > 5; }, 64));
     EXPECT_EQ(w.bulletsLeft, 24) << "the dropped reload left the clip as it was";
     EXPECT_EQ(knife.strokes, 1);
