@@ -13,6 +13,10 @@ namespace eng {
 namespace {
 constexpr int kSlideIterations = 4;
 constexpr int kPushOutIterations = 4;
+// A contact under the capsule whose normal points up at least this much
+// stands the mover on something, walkable or too steep: on a steep slope it
+// is grounded (and the motor slides it) but cannot climb.
+constexpr float kBelowNormalY = 0.05f;
 
 float horizontalLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -70,8 +74,9 @@ public:
             const float travel = std::max(0.f, hit.fraction * length - skin_);
             pos += dir * travel;
             const Surface surface = surfaceOf(hit);
-            pass.flags |= flagOf(surface, vertical);
             Vec3 rest = dir * (length - travel);
+            pass.flags |= vertical && rest.y < 0 && hit.normal.y > kBelowNormalY ? CharacterMover::Below
+                                                                                 : flagOf(surface, vertical);
             if (vertical && surface != Surface::Wall && surface != Surface::Ceiling && rest.y < 0) break;  // landed
             // Walls, steep slopes and ledges push back level, so walking never climbs them.
             Vec3 plane = hit.normal;
@@ -115,7 +120,7 @@ public:
     bool groundWithin(Vec3 pos, float distance) const {
         World::SweepHit hit;
         return world_.sweepSolid(self_, shape_, pos, pos - Vec3{0, distance, 0}, hit) &&
-               flagOf(surfaceOf(hit), true) == CharacterMover::Below;
+               (hit.normal.y > kBelowNormalY || flagOf(surfaceOf(hit), true) == CharacterMover::Below);
     }
 
     float skin() const { return skin_; }

@@ -300,10 +300,9 @@ TEST_F(MotorTest, OnlyAHeavyLandingReleasesAnOpenParachute) {
     }
 }
 
-// Waits for the character mover to report ground under a slope steeper than
-// its limit: it reports such a slope as a side contact, so the motor never
-// sees the ground it should slide down.
-TEST_F(MotorTest, DISABLED_ASteepRampSlidesThePlayerDownAtSlideSpeedWhateverTheInput) {
+// A slope steeper than the mover's limit still counts as ground under the
+// capsule, so the motor sees it and slides down whatever the input.
+TEST_F(MotorTest, ASteepRampSlidesThePlayerDownAtSlideSpeedWhateverTheInput) {
     struct Case {
         const char* name;
         float h, v;
