@@ -2,25 +2,28 @@
 // for the parts it hangs from):
 //
 //   PlayerController
-//   ├─ Sentry Gun Preview     the special item: InstantiateSentryGunNew, a
-//   │                         kinematic trigger, hidden until key 4
-//   ├─ Weapon Display         stands in for the display's weapon parts: the
-//   │  ├─ Crosshair           crosshair bars with DynamicCrosshairNew
-//   │  └─ Slash Button        the slash button, its cooldown bar and lock marker
-//   └─ … Main Camera          MeleeKnifeNew, its clips and emitter
-//         ├─ Knife            the knife model (hidden but during a stroke)
-//         ├─ Knife Aim        the blade ray's aim point
-//         └─ Weapon Holder    WeaponsPlayer, WeaponControllerScript, the
-//            └─ Drop Position error sound; the look-at ray starts at the camera
-//   … Walk Run Arms
-//     └─ Weapon Sway          WeaponOnDelay
-//        └─ Weapon Tilt       TiltWeapon2New
-//           └─ Weapon Strafe Tilt   TiltWeaponSidewaysNew
-//              └─ Weapon Breath     AnimationBreath, RunBreathNew
-//                 └─ <weapon> Pivot ControllerWeapon, one per weapon
-//                    └─ <weapon>    ScriptWeapon and its driver
-//                       ├─ Kick     the kick pivot: Model, Muzzle, MuzzleFlash…
-//                       └─ Reload Sounds
+//   ├─ Sentry Gun Preview   the special item: InstantiateSentryGunNew on a
+//   │                       kinematic trigger, hidden until key 4
+//   ├─ Weapon Display       stands in for the display's weapon parts:
+//   │  ├─ Crosshair         the crosshair bars with DynamicCrosshairNew
+//   │  └─ Slash Button      bound to the slash, with its Slash Cooldown bar
+//   │                       and Slash Lock marker
+//   ├─ … Main Camera        MeleeKnifeNew with its clips and emitter
+//   │    ├─ Knife           the knife model, shown only during a stroke
+//   │    ├─ Knife Aim       the blade ray's aim point
+//   │    └─ Weapon Holder   WeaponsPlayer (with the error sound's emitter) and
+//   │       │               WeaponControllerScript; the look-at ray starts
+//   │       │               at the camera, the holder's parent
+//   │       └─ Drop Position
+//   └─ … Walk Run Arms
+//        └─ Weapon Sway     WeaponOnDelay
+//           └─ Weapon Tilt  TiltWeapon2New
+//              └─ Weapon Strafe Tilt   TiltWeaponSidewaysNew
+//                 └─ Weapon Breath     AnimationBreath, RunBreathNew
+//                    └─ <name> Pivot   ControllerWeapon, one per weapon
+//                       └─ <name>      ScriptWeapon with its driver
+//                          ├─ Kick     the kick pivot: Model, Muzzle, MuzzleFlash…
+//                          └─ Reload Sounds
 //
 // The weapon list: the empty hand, six firearms that between them use every
 // fire mode, zoom and kind of ammunition, and the remote charge (slot 2; its

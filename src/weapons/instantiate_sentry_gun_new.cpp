@@ -10,6 +10,10 @@ const eng::Name kFire{"Fire1"};
 constexpr eng::Color kPlantable{0.3f, 0.8f, 0.3f, 0.5f}, kBlocked{1, 0, 0, 0.5f};
 }  // namespace
 
+void InstantiateSentryGunNew::onFirstFrame() {
+    for (eng::Renderer* r : object().getComponentsInChildren<eng::Renderer>(true)) renderers_.emplace_back(r);
+}
+
 void InstantiateSentryGunNew::onFrame() {
     if (!sentrySpawnPos) return;
     const eng::Transform& at = sentrySpawnPos->transform();
@@ -17,7 +21,8 @@ void InstantiateSentryGunNew::onFrame() {
         eng::RayHit ground;
         canPlant = engine().physics().raycast(at.position(), eng::Vec3::down(), rayDistance, ground);
     }
-    for (eng::Renderer* r : object().getComponentsInChildren<eng::Renderer>()) r->setColor(canPlant ? kPlantable : kBlocked);
+    for (const eng::Handle<eng::Renderer>& r : renderers_)
+        if (r) r->setColor(canPlant ? kPlantable : kBlocked);
     if (!canPlant || !engine().input().buttonDown(kFire)) return;
     if (sentryGun) engine().spawn(sentryGun, at.position(), at.rotation());
     if (playerWeapons) {

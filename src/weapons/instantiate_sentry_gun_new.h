@@ -8,13 +8,16 @@
 // static walls and props.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/template.h"
 
 namespace eng {
+class Renderer;
 class SceneObject;
-}
+}  // namespace eng
 class WeaponsPlayer;
 
 class InstantiateSentryGunNew : public eng::Component {
@@ -27,7 +30,12 @@ public:
     // Something is inside the preview.
     bool trigger = false;
 
+    // Takes the renderers it tints.
+    void onFirstFrame() override;
     void onFrame() override;
     void onTriggerStay(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
+
+private:
+    std::vector<eng::Handle<eng::Renderer>> renderers_;
 };

@@ -28,7 +28,6 @@ constexpr float kCooldownStep = 0.05f, kCooldownWait = 0.1f;
 }  // namespace
 
 void WeaponsPlayer::answers(eng::AnswerTable& t) {
-    t.on<&WeaponsPlayer::DeselectWeapon>("DeselectWeapon");
     t.on<&WeaponsPlayer::zhanji>("zhanji");
     t.on<&WeaponsPlayer::zhanjiCallBack>("zhanjiCallBack");
     t.on<&WeaponsPlayer::zhanjiCd>(kZhanjiCd);
@@ -240,13 +239,12 @@ void WeaponsPlayer::lookAt() {
         return;
     }
     eng::SceneObject& seen = hit.object();
+    const auto* offer = seen.hasTag(kBuyWeaponsTag) ? seen.getComponent<InfoBuyWeapon>() : nullptr;
+    const auto* label = seen.hasTag(kBuyWeaponsTag) ? nullptr : seen.getComponent<InfoWeapon>();
+    if (offer) lookAtBuyStation(*offer);
+    else if (label) lookAtPickup(*label);
     // Something on the ray's layers that is neither a station nor a pickup has nothing to show.
-    if (seen.hasTag(kBuyWeaponsTag)) {
-        if (const auto* offer = seen.getComponent<InfoBuyWeapon>()) return lookAtBuyStation(*offer);
-    } else if (const auto* label = seen.getComponent<InfoWeapon>()) {
-        return lookAtPickup(*label);
-    }
-    clearPrompt();
+    else clearPrompt();
 }
 
 void WeaponsPlayer::lookAtBuyStation(const InfoBuyWeapon& offer) {

@@ -14,6 +14,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/manager_score.h"
@@ -225,6 +226,7 @@ TEST(InventoryTest, KeyFourSpendsAUnitAtOnceAndThePreviewPlacesTheGun) {
         EXPECT_EQ(s.drawn(), std::nullopt);
         EXPECT_EQ(s.engine.findWithTag(kSentryGunTag), nullptr);
 
+        EXPECT_EQ(preview.getComponent<eng::Renderer>()->material().color, eng::Color(0.3f, 0.8f, 0.3f, 0.5f));
         s.pressButton(kFire1);
         EXPECT_FALSE(preview.activeSelf());
         EXPECT_FALSE(s.inventory->specialSelected);
@@ -235,6 +237,22 @@ TEST(InventoryTest, KeyFourSpendsAUnitAtOnceAndThePreviewPlacesTheGun) {
         EXPECT_EQ(s.drawn(), RigWeapon::Rifle);
         EXPECT_EQ(s.inventory->sentrygunUnits, 1);
     }
+}
+
+TEST(InventoryTest, ThePreviewPlacesNothingWhereSomethingStands) {
+    Scene s(2, 1);
+    eng::SceneObject& crate = s.engine.createObject("Crate");
+    crate.transform().setPosition({0, 0.5f, 2});
+    crate.addComponent<eng::BoxCollider>().setSize({1, 1, 1});
+    s.press(eng::Key::Alpha4);
+    s.seconds(0.6f);
+    eng::SceneObject& preview = s.part(content::weapon_parts::kSentryPreview);
+    ASSERT_TRUE(preview.activeSelf());
+    EXPECT_EQ(preview.getComponent<eng::Renderer>()->material().color, eng::Color(1, 0, 0, 0.5f));
+    s.pressButton(kFire1);
+    EXPECT_TRUE(preview.activeSelf());
+    EXPECT_TRUE(s.inventory->specialSelected);
+    EXPECT_EQ(s.engine.findWithTag(kSentryGunTag), nullptr);
 }
 
 // --- Purchases -----------------------------------------------------------------------------
