@@ -20,8 +20,6 @@ constexpr float kArrivedAtMarker = 3;
 constexpr float kMostPerHit = 300;
 constexpr double kSpecialAttackAt = 0.6;
 constexpr float kChargeSpeed = 4, kWalkSpeed = 1.5f;
-// Where the marker sits under the player: at the player's feet.
-constexpr Vec3 kMarkerUnderPlayer{0, -0.787f, 0};
 
 void setActive(const eng::Handle<eng::SceneObject>& o, bool on) {
     if (o) o->setActive(on);
@@ -143,7 +141,7 @@ eng::Routine MonsterSolider::StopComAttack() {
     setActive(firePos, false);
     if (firePos && Player) {
         firePos->transform().setParent(&Player->transform(), false);
-        firePos->transform().setLocalPosition(kMarkerUnderPlayer);
+        firePos->transform().setLocalPosition(kFirePosUnderPlayer);
     }
     if (animator) animator->setBool(kColl, false);
     canCol = true;

@@ -23,6 +23,7 @@
 #include "enemies/base_monster.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/math.h"
 #include "engine/ui.h"
 
 enum class State : std::int32_t { FindPlayer = 0, AttakPlayer = 1, SpeicalAttack = 2, Hit = 3, Death = 4 };
@@ -37,6 +38,9 @@ public:
 
 class MonsterSolider : public BaseMonster {
 public:
+    // Where the charge marker goes back to under the player: at its feet.
+    static constexpr eng::Vec3 kFirePosUnderPlayer{0, -0.787f, 0};
+
     // --- Editor fields -------------------------------------------------------
     eng::Handle<eng::SoundEmitter> aud;      // footsteps
     eng::Handle<eng::SoundEmitter> roaraud;  // the roar
