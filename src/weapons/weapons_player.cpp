@@ -5,6 +5,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/manager_score.h"
+#include "flow/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
 #include "weapons/controller_weapon.h"
@@ -329,7 +330,7 @@ eng::Routine WeaponsPlayer::zhanjiCd() {
 void WeaponsPlayer::zhanjiCallBack() {
     engine().store().setInt(kZhanjiKey, 1);
     if (ZhanJiGv) ZhanJiGv->setActive(false);
-    // The skill panel's slash lock button is refreshed once the skill cards exist.
+    if (SkillManager::Instance) SkillManager::Instance->InitGv();
 }
 
 // --- Texts -----------------------------------------------------------------------------

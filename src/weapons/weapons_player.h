@@ -22,9 +22,8 @@
 //   slashes with the held firearm when the cooldown bar `PBP` is full and
 //   refills it 0.05 every 0.1 s.
 //
-// The remote-charge gadget, the display manager and the skill selection
-// come later: their handles stay empty and the steps that would call them
-// are left out. Where a missing gadget (or a slot without a firearm) would
+// The remote-charge gadget and the display manager come later: their
+// handles stay empty and the steps that would call them are left out. Where a missing gadget (or a slot without a firearm) would
 // leave the switch under way for good, the inventory ends the switch itself.
 #pragma once
 

@@ -18,6 +18,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/manager_score.h"
+#include "flow/skill_manager.h"
 #include "host/test_host.h"
 #include "player/player_controller.h"
 #include "weapons/info_weapon.h"
@@ -407,6 +408,13 @@ TEST(InventoryTest, TheSlashWaitsForAFullBar) {
 
 TEST(InventoryTest, TheLockedSlashAsksForTheVideoAndItsRewardUnlocksItForGood) {
     Scene s;
+    // The skill panel's slash lock button: a text and the video marker.
+    eng::SceneObject& panelLock = s.engine.createObject("Slash Skill Lock");
+    auto& panelButton = panelLock.addComponent<eng::UiButton>();
+    eng::UiText& panelText = s.engine.createObject("Text", &panelLock.transform()).addComponent<eng::UiText>();
+    eng::SceneObject& panelMarker = s.engine.createObject("Video", &panelLock.transform());
+    s.player->addComponent<SkillManager>().zhanshaskilllock = &panelLock;
+
     eng::SceneObject& lock = s.part(content::weapon_parts::kSlashLock);
     EXPECT_TRUE(lock.activeSelf());
     s.clickSlash();
@@ -417,6 +425,9 @@ TEST(InventoryTest, TheLockedSlashAsksForTheVideoAndItsRewardUnlocksItForGood) {
     s.host.deliver(content::weapon_parts::kWeaponHolder, "zhanjiCallBack");
     EXPECT_FALSE(lock.activeSelf());
     EXPECT_EQ(s.engine.store().getInt("zhanji"), 1);
+    EXPECT_FALSE(panelButton.interactable);
+    EXPECT_EQ(panelText.text, "已解锁");
+    EXPECT_FALSE(panelMarker.activeSelf());
     s.clickSlash();
     EXPECT_TRUE(s.stroke());
 }
