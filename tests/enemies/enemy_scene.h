@@ -1,0 +1,60 @@
+// A small arena for the enemy tests: a 40 x 40 walkable floor whose top is
+// at y = 0, and a player the way the monsters see it: tagged "Player", a
+// character mover two metres tall with its origin in the middle (a metre
+// above the feet, as the real player's), and the player health.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "combat/damage.h"
+#include "combat/health_controller_player.h"
+#include "engine/engine.h"
+#include "engine/navigation.h"
+#include "engine/physics.h"
+
+namespace enemy_test {
+
+// Fifty frames a second: one physics step per frame.
+inline constexpr float kFrame = 0.02f;
+
+inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+struct EnemyScene {
+    eng::Engine engine;
+    eng::SceneObject& player = engine.createObject(std::string(objname::PlayerController));
+    HealthControllerPlayer* health = nullptr;
+
+    EnemyScene() {
+        eng::SceneObject& ground = box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+        ground.addComponent<eng::NavigationSurface>();
+        player.setTag(tag::Player);
+        player.transform().setPosition({0, 1, 10});
+        player.addComponent<eng::CharacterMover>();
+        health = &player.addComponent<HealthControllerPlayer>();
+        health->hitPoints = 200;
+    }
+
+    eng::SceneObject& box(const std::string& name, eng::Vec3 center, eng::Vec3 size) {
+        eng::SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(center);
+        o.addComponent<eng::BoxCollider>().setSize(size);
+        return o;
+    }
+    // The floor and whatever static obstacles stand on it now.
+    bool buildMesh() { return engine.navigation().build(); }
+    // Where the player's feet are.
+    void placePlayer(eng::Vec3 feet) { player.transform().setPosition(feet + eng::Vec3{0, 1, 0}); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void runFor(float seconds) { engine.run(seconds, kFrame); }
+
+    // A hit the way bullets deliver it: "ApplyDamage" upward from the collider.
+    static void hit(eng::SceneObject& root, const char* part, float amount) {
+        root.transform().find(part)->object().send(msg::ApplyDamage, amount, eng::Reach::Upward);
+    }
+};
+
+}  // namespace enemy_test

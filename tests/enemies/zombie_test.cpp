@@ -1,0 +1,197 @@
+// Zombies on a small arena with a navigation mesh, through frames and the
+// "ApplyDamage" messages bullets send: hit reactions by hit box and damage
+// card, death with its single kill and its removal, the reach at the
+// stopping distance, and the chase around an obstacle to the player's side,
+// where the attack animation's blows land through the claws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/zombie_templates.h"
+#include "enemies/zombie.h"
+#include "enemies/enemy_scene.h"
+#include "flow/enemy_creator.h"
+#include "flow/skill_manager.h"
+
+namespace {
+
+using enemy_test::EnemyScene;
+using enemy_test::flatDistance;
+using eng::Vec3;
+namespace parts = content::zombie_parts;
+
+// A hit box that nobody gave a multiplier.
+constexpr const char* kBareBox = "Bare Box";
+
+struct ZombieScene : EnemyScene, ::testing::Test {
+    EnemyCreator& waves;
+
+    ZombieScene() : waves(engine.createObject("Waves").addComponent<EnemyCreator>()) {
+        waves.levelwave = {Wave{1, 5, 10, 0, 1}};
+    }
+
+    eng::SceneObject& spawn(const content::ZombieSettings& settings, Vec3 at) {
+        auto bareBox = [](eng::SceneObject& root) {
+            eng::SceneObject& o = content::monster_parts::hitBoxObject(root.engine(), root, kBareBox, {0, 1.2f, -0.2f},
+                                                                       {0.3f, 0.3f, 0.1f});
+            o.addComponent<zhitbox>().zombie = root.getComponent<zombie>();
+        };
+        return engine.spawn(content::makeZombieTemplate(settings, bareBox), at, {});
+    }
+    void takeDamageCard() {
+        eng::SceneObject& o = engine.createObject("Skills");
+        o.addComponent<SkillManager>().CritOpen = true;
+    }
+};
+
+// --- Hits -----------------------------------------------------------------------------
+
+struct HitCase {
+    const char* name;
+    const char* part;
+    bool damageCard;
+    float expectedHealth;  // after one hit of 10 on 100
+};
+
+struct ZombieHit : ZombieScene, ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(ZombieHit, EveryHitBoxHitMakesItBleedRunAndFlinch) {
+    const HitCase& c = GetParam();
+    if (c.damageCard) takeDamageCard();
+    ASSERT_TRUE(buildMesh());
+    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    auto& self = *z.getComponent<zombie>();
+    frames(1);
+    ASSERT_FALSE(self.animator->getBool("run"));
+    ASSERT_EQ(self.agent->speed(), content::walkerZombie().speed);
+
+    hit(z, c.part, 10);
+    EXPECT_FLOAT_EQ(self.curHealth, c.expectedHealth);
+    EXPECT_TRUE(self.bloodEffect->isPlaying());
+    EXPECT_TRUE(self.animator->getBool("run"));
+    EXPECT_EQ(self.agent->speed(), 3.f);
+    frames(1);
+    EXPECT_EQ(self.animator->currentState(), eng::Name("Hit"));
+    EXPECT_TRUE(self.acticon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zombie, ZombieHit,
+    ::testing::Values(HitCase{"Torso", parts::kTorso, false, 90}, HitCase{"HeadCountsTwice", parts::kHead, false, 80},
+                      HitCase{"LimbCountsHalf", parts::kLeftLeg, false, 95},
+                      HitCase{"DamageCardTakesOneTenthMore", parts::kTorso, true, 89},
+                      HitCase{"BoxWithoutMultiplierDealsNothingButStillReacts", kBareBox, false, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Death ----------------------------------------------------------------------------
+
+TEST_F(ZombieScene, DiesOnceReportsOneKillAndIsRemovedTwoSecondsLater) {
+    ASSERT_TRUE(buildMesh());
+    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    auto& self = *z.getComponent<zombie>();
+    eng::Handle<eng::SceneObject> handle = &z;
+    frames(1);
+    ASSERT_FLOAT_EQ(waves.killcount, 0);
+
+    hit(z, parts::kTorso, 60);
+    hit(z, parts::kHead, 30);  // 60 + 60: the killing hit goes past 0
+    EXPECT_FALSE(self.acticon);
+    EXPECT_FLOAT_EQ(self.curHealth, -20);
+    EXPECT_FLOAT_EQ(waves.killcount, 1);
+    EXPECT_TRUE(self.agent->isStopped());
+    EXPECT_FALSE(z.transform().find(parts::kBody)->object().getComponent<eng::CapsuleCollider>()->enabled());
+
+    // Bullets still find the body: nothing more is taken or counted.
+    hit(z, parts::kTorso, 50);
+    hit(z, parts::kHead, 500);
+    EXPECT_FLOAT_EQ(self.curHealth, -20);
+    EXPECT_FLOAT_EQ(waves.killcount, 1);
+    EXPECT_EQ(engine.log().countStartingWith("进度条的值"), 1u);
+
+    frames(1);
+    EXPECT_EQ(self.animator->currentState(), eng::Name("Death"));
+    runFor(1.9f);
+    EXPECT_TRUE(handle) << "removed early";
+    EXPECT_EQ(self.animator->currentState(), eng::Name("Death")) << "a later hit revived the animation";
+    runFor(0.2f);
+    EXPECT_FALSE(handle);
+    EXPECT_FLOAT_EQ(waves.killcount, 1);
+}
+
+// --- Reach ----------------------------------------------------------------------------
+
+struct ReachCase {
+    const char* name;
+    float distance;  // on the ground plane; the player's origin is a metre higher
+    bool attacks;
+};
+
+struct ZombieReach : ZombieScene, ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ZombieReach, StrikesWithinTheStoppingDistanceAndWalksOtherwise) {
+    const ReachCase& c = GetParam();
+    ASSERT_TRUE(buildMesh());
+    placePlayer({c.distance, 0, 0});
+    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    auto& self = *z.getComponent<zombie>();
+    ASSERT_EQ(self.agent->stoppingDistance(), 1.4f);
+
+    runFor(0.58f);
+    ASSERT_EQ(flatDistance(z.transform().position(), player.transform().position()), c.distance);
+    EXPECT_FALSE(self.agent->hasPath()) << "the first decision comes 0.6 s after creation";
+    runFor(0.04f);
+    EXPECT_EQ(self.ani->getBool("Attack"), c.attacks);
+    EXPECT_EQ(self.agent->hasPath(), !c.attacks);
+    if (c.attacks) {
+        EXPECT_NEAR(z.transform().forward().x, 1.f, 1e-5f) << "it turns to the player";
+        EXPECT_NEAR(z.transform().forward().y, 0.f, 1e-5f) << "and stays upright";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zombie, ZombieReach,
+                         ::testing::Values(ReachCase{"Closer", 1.3f, true}, ReachCase{"ExactlyAtTheStoppingDistance", 1.4f, true},
+                                           ReachCase{"Farther", 1.5f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Chase ----------------------------------------------------------------------------
+
+struct ChaseCase {
+    const char* name;
+    content::ZombieSettings settings;
+    float seconds;
+};
+
+struct ZombieChase : ZombieScene, ::testing::WithParamInterface<ChaseCase> {};
+
+TEST_P(ZombieChase, WalksAroundTheWallToThePlayerAndItsBlowsLand) {
+    const ChaseCase& c = GetParam();
+    // A wall across the straight line, open at both ends.
+    box("Wall", {0, 1, 0}, {10, 2, 0.5f});
+    ASSERT_TRUE(buildMesh());
+    placePlayer({0, 0, 8});
+    eng::SceneObject& z = spawn(c.settings, {0, 0, -8});
+    auto& self = *z.getComponent<zombie>();
+
+    float widest = 0;
+    for (int i = 0, n = static_cast<int>(c.seconds / enemy_test::kFrame); i < n; ++i) {
+        frames(1);
+        const Vec3 at = z.transform().position();
+        widest = std::max(widest, std::abs(at.x));
+        ASSERT_FALSE(std::abs(at.x) < 5 && std::abs(at.z) < 0.25f) << "walked through the wall at " << i;
+    }
+    EXPECT_GT(widest, 5.f) << "it went around the wall";
+    EXPECT_LE(flatDistance(z.transform().position(), player.transform().position()), 1.45f);
+    EXPECT_TRUE(self.ani->getBool("Attack"));
+    EXPECT_EQ(self.ani->currentState(), eng::Name("Attack"));
+    // Each swing strikes once per claw, both around the player.
+    const float lost = 200 - health->hitPoints;
+    EXPECT_GE(lost, 2.f * c.settings.clawDamage);
+    EXPECT_EQ(std::fmod(lost, 2.f * c.settings.clawDamage), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zombie, ZombieChase,
+                         ::testing::Values(ChaseCase{"Walker", content::walkerZombie(), 25},
+                                           ChaseCase{"Runner", content::runnerZombie(), 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
