@@ -64,10 +64,11 @@ void EnemyCreator::KillEnemyCount(float v) {
     SkillManager* skills = SkillManager::Instance.get();
     if (skills && skills->bloodsuckOpen && skills->health) skills->health->hitPoints += kBloodsuckBonus;
     if (wave && progress >= 1 && Curwave <= kLastSelectionWave) {
-        // The last wave opens none: there is nothing left to start.
+        // The last wave opens none: there is nothing left to start. The wave
+        // moves on first, so a failing ad request cannot hold it back.
         const bool waveFollows = static_cast<std::size_t>(Curwave) + 1 < levelwave.size();
-        if (waveFollows && skills) skills->StartSkillSelect();
         ++Curwave;
+        if (waveFollows && skills) skills->StartSkillSelect();
     }
 }
 

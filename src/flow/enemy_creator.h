@@ -74,7 +74,9 @@ public:
     float KillEnemyCount() const { return killcount; }
     // The kill update: counts `v`, sets the bar to v / the wave's count and
     // logs "进度条的值<bar>", pays the bloodsuck bonus (10 hit points), and
-    // on a full bar opens the next selection and moves to the next wave.
+    // on a full bar of one of the first four waves moves to the next wave and
+    // opens the next selection (the wave moves on first: the selection's ad
+    // request may fail, and that failure ends the call).
     void KillEnemyCount(float v);
     // Starts wave `Curwave` (bound to the start button): label, the boss at
     // the fourth wave, the count reset, the spawn routine, and the removal of
