@@ -1,0 +1,165 @@
+// A small scene for the wave spawner and the skill selection: a floor, the
+// player of the player template with the wave level's card panel and
+// selection, the wave label and bar, and a spawner whose two enemy kinds are
+// bare markers ("Walker", "Runner") under four spawn points, with an
+// inactive "Boss". The test host records the host calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/health_controller_player.h"
+#include "content/player_template.h"
+#include "content/wave_level.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/state_controller.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "flow/enemy_creator.h"
+#include "flow/skill_manager.h"
+#include "host/test_host.h"
+
+namespace flow_test {
+
+inline constexpr float kFrame = 0.25f;  // exact in binary, so waits end on frame boundaries
+
+inline eng::Template marker(const std::string& name) {
+    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
+
+struct SceneOptions {
+    std::vector<Wave> waves{4, Wave{0, 5, 10, 0, 2}};
+    // The selection's editor-set choices.
+    std::vector<int> chosen;
+    // The level flow's `toEnable`.
+    bool cards = true;
+    std::vector<std::pair<std::string, int>> store;
+};
+
+class FlowScene {
+public:
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    content::SkillPanel panel;
+    content::WaveHud hud;
+    eng::SceneObject* player = nullptr;
+    HealthControllerPlayer* health = nullptr;
+    SkillManager* skills = nullptr;
+    EnemyCreator* creator = nullptr;
+    std::vector<eng::SceneObject*> points;
+    eng::SceneObject* boss = nullptr;
+
+    explicit FlowScene(const SceneOptions& o = {}) {
+        for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
+        eng::Engine::BuildScope scope(engine);
+        eng::SceneObject& ground = engine.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<eng::BoxCollider>().setSize({50, 1, 50});
+        hud = content::buildWaveHud(engine);
+        panel = content::buildSkillPanel(engine);
+        player = &engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        health = player->getComponent<HealthControllerPlayer>();
+        skills = &content::addSkillSelection(*player, panel, o.cards);
+        skills->areadlySkill = o.chosen;
+
+        boss = &engine.createObject("Boss");
+        boss->setActive(false);
+        creator = &engine.createObject("Enemy Creator").addComponent<EnemyCreator>();
+        creator->Enemy = {marker("Walker"), marker("Runner")};
+        creator->Boss = boss;
+        for (int i = 0; i < 4; ++i) {
+            points.push_back(&engine.createObject("Point " + std::to_string(i + 1)));
+            points.back()->transform().setPosition({-6.f + 4 * i, 0, 10});
+            creator->CreatPoint.emplace_back(points.back());
+        }
+        creator->pbar = hud.bar;
+        creator->wave_txt = hud.label;
+        creator->levelwave = o.waves;
+        content::bindSkillPanel(panel, *creator, *skills);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+
+    // --- The screen ---------------------------------------------------------------
+    const std::string& label() const { return hud.label->text; }
+    // The cards under the panel, in slot order, that are not on their way out.
+    std::vector<eng::SceneObject*> cards() const {
+        std::vector<eng::SceneObject*> out;
+        eng::Transform& parent = panel.cards->transform();
+        for (std::size_t k = 0; k < parent.childCount(); ++k)
+            if (!parent.child(k).object().destroyRequested()) out.push_back(&parent.child(k).object());
+        return out;
+    }
+    // The card id each card on screen shows, read from its title.
+    std::vector<int> shownIds() const {
+        const std::vector<skillinfo> deck = content::makeWaveSkills();
+        std::vector<int> ids;
+        for (eng::SceneObject* card : cards()) {
+            const std::string& title = card->getComponent<SkillContent>()->SkillName->text;
+            int id = -1;
+            for (std::size_t i = 0; i < deck.size(); ++i)
+                if (deck[i].SkillName == title) id = static_cast<int>(i);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+    static eng::Name state(const eng::SceneObject& o) {
+        return o.getComponent<eng::AnimationStateController>()->currentState();
+    }
+    int hostCalls(std::string_view method) const {
+        int n = 0;
+        for (const std::string& c : host.calls()) n += c == method;
+        return n;
+    }
+
+    // --- The player's fingers ---------------------------------------------------------
+    // Taps the button once it has unfolded; false if it never became tappable.
+    bool tap(eng::SceneObject& widget, int maxFrames = 8) {
+        auto* button = widget.getComponent<eng::UiButton>();
+        for (int i = 0; i <= maxFrames; ++i) {
+            if (button->click()) return true;
+            frames(1);
+        }
+        return false;
+    }
+    // Taps the card showing `id`.
+    bool choose(int id) {
+        const std::vector<int> ids = shownIds();
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            if (ids[k] == id) return tap(*cards()[k]);
+        ADD_FAILURE() << "card " << id << " is not on screen";
+        return false;
+    }
+    // Chooses the first card shown and starts the wave.
+    void chooseAndStart() {
+        ASSERT_FALSE(cards().empty());
+        ASSERT_TRUE(tap(*cards().front()));
+        ASSERT_TRUE(tap(*panel.startButton));
+    }
+
+    // --- The enemies ----------------------------------------------------------------------
+    // What a dying enemy does.
+    void kill() { creator->KillEnemyCount(creator->killcount + 1); }
+    std::vector<eng::SceneObject*> enemiesAt(int point) const {
+        std::vector<eng::SceneObject*> out;
+        eng::Transform& t = points[static_cast<std::size_t>(point)]->transform();
+        for (std::size_t k = 0; k < t.childCount(); ++k) out.push_back(&t.child(k).object());
+        return out;
+    }
+    int enemies(const std::string& name = {}) const {
+        int n = 0;
+        for (std::size_t p = 0; p < points.size(); ++p)
+            for (eng::SceneObject* o : enemiesAt(static_cast<int>(p))) n += name.empty() || o->name() == name;
+        return n;
+    }
+};
+
+}  // namespace flow_test
