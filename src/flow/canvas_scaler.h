@@ -1,0 +1,11 @@
+// The canvas scaler of a UI canvas, kept as state: the resolution its
+// layout is designed for, which the screen's picture is scaled from.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+class CanvasScaler : public eng::Component {
+public:
+    eng::Vec2 referenceResolution{800, 600};
+};

@@ -1,0 +1,28 @@
+// Stands in for the off-screen target indicator widget: it keeps the list
+// of targets it would point at when they leave the screen. The level flow
+// only has it build the list from the level's enemies and clear it.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/name.h"
+
+namespace eng {
+class SceneObject;
+}
+
+class OffScreenIndicator : public eng::Component {
+public:
+    // The tag of the objects it points at.
+    eng::Name targetTag{"Enemy"};
+
+    // The active objects tagged `targetTag` become the targets.
+    void BuildTargets();
+    void ClearTargets() { targets_.clear(); }
+    const std::vector<eng::Handle<eng::SceneObject>>& targets() const { return targets_; }
+
+private:
+    std::vector<eng::Handle<eng::SceneObject>> targets_;
+};
