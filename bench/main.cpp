@@ -1,9 +1,11 @@
 // Runs every benchmark, then prints the ratio goals as
 // "ratio <what>: <measured>/<reference> = R (limit L) ok|OVER".
+// Ratios use CPU time; run with --benchmark_repetitions=N to compare medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ratio.h"
@@ -19,11 +21,21 @@ class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> cpuTime;  // nanoseconds per iteration
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                cpuTime[r.benchmark_name()] = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        // With --benchmark_repetitions the median stands for the benchmark.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const double ns = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Iteration && !medians_.count(r.run_name.str())) cpuTime[r.run_name.str()] = ns;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                cpuTime[r.run_name.str()] = ns;
+                medians_.insert(r.run_name.str());
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> medians_;
 };
 }  // namespace
 

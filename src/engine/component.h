@@ -259,8 +259,15 @@ void AnswerTable::on(Name name) {
     constexpr bool isRoutine = std::is_same_v<typename Traits::Result, Routine>;
     static_assert(isRoutine || std::is_void_v<typename Traits::Result>, "answers return void or Routine");
     Thunk thunk = [](Component& self, const Payload& p, Name n) -> bool {
-        if (!detail::payloadFits(Traits::param, p)) return false;
         C& c = static_cast<C&>(self);
+        if constexpr (Traits::param == ParamKind::Float && !isRoutine) {
+            // Damage is the hot case: convert and check in one step.
+            float arg;
+            if (!p.tryFloat(arg)) return false;
+            (c.*Fn)(arg);
+            return true;
+        }
+        if (!detail::payloadFits(Traits::param, p)) return false;
         if constexpr (Traits::param == ParamKind::None) {
             if constexpr (isRoutine) self.startRoutine((c.*Fn)(), n);
             else (c.*Fn)();

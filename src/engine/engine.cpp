@@ -359,7 +359,8 @@ void Engine::deliverDownward(SceneObject& o, Name message, const Payload& payloa
         deliverDownward(*o.transform_.children_[i]->object_, message, payload, any);
 }
 
-void Engine::send(SceneObject& target, Name message, const Payload& payload, Reach reach, Receiver receiver) {
+[[gnu::flatten]] void Engine::send(SceneObject& target, Name message, const Payload& payload, Reach reach,
+                                   Receiver receiver) {
     bool any = false;
     const std::uint64_t bit = nameBit(message);
     switch (reach) {

@@ -53,6 +53,15 @@ public:
     std::span<const float> asFloatArray() const {
         return kind_ == Kind::FloatArray ? std::span<const float>(a_.data, a_.size) : std::span<const float>();
     }
+    // The same conversions in one step, false for a payload that is not a number.
+    bool tryFloat(float& out) const {
+        switch (kind_) {
+            case Kind::Int: out = static_cast<float>(i_); return true;
+            case Kind::Float: out = f_; return true;
+            case Kind::Double: out = static_cast<float>(d_); return true;
+            default: return false;
+        }
+    }
     // "int", "float", "float[]"... for log lines.
     const char* kindName() const;
 

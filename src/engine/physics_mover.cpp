@@ -75,7 +75,7 @@ public:
             pos += dir * travel;
             const Surface surface = surfaceOf(hit);
             Vec3 rest = dir * (length - travel);
-            pass.flags |= vertical && rest.y < 0 && hit.normal.y > kBelowNormalY ? CharacterMover::Below
+            pass.flags |= vertical && rest.y < 0 && hit.normal.y > kBelowNormalY ? std::uint8_t{CharacterMover::Below}
                                                                                  : flagOf(surface, vertical);
             if (vertical && surface != Surface::Wall && surface != Surface::Ceiling && rest.y < 0) break;  // landed
             // Walls, steep slopes and ledges push back level, so walking never climbs them.
