@@ -7,11 +7,12 @@
 
 namespace host {
 
-std::vector<RewardRoute> rewardRoutes(std::string_view playerObject, std::string_view menuObject) {
-    const std::string player(playerObject), menu(menuObject);
+std::vector<RewardRoute> rewardRoutes(std::string_view playerObject, std::string_view menuObject,
+                                      std::string_view weaponHolderObject) {
+    const std::string player(playerObject), menu(menuObject), holder(weaponHolderObject);
     return {
         {"HealthGameVideo", player, "HealthCallBack"},
-        {"GameVideoZhanJi", player, "zhanjiCallBack"},
+        {"GameVideoZhanJi", holder, "zhanjiCallBack"},
         {"GameVideobreathheal", player, "breathCallBack"},
         {"SurUnLockGameVideo", menu, "SurCallBack"},
         {"TotalGoldReward", menu, "RewarGold"},

@@ -28,10 +28,12 @@ struct RewardRoute {
     std::string callback;
 };
 
-// The game's rewarded videos: the health, slash and breath-heal rewards go to
-// the player object, the locked mode, gold and gun rewards to the menu object.
+// The game's rewarded videos: the health and breath-heal rewards go to the
+// player object, the slash reward to the weapon holder that carries the
+// inventory, the locked mode, gold and gun rewards to the menu object.
 std::vector<RewardRoute> rewardRoutes(std::string_view playerObject = "PlayerController",
-                                      std::string_view menuObject = "MainmenuManager");
+                                      std::string_view menuObject = "MainmenuManager",
+                                      std::string_view weaponHolderObject = "Weapon Holder");
 
 struct DesktopHostConfig {
     // Real seconds from the request to the reward.
