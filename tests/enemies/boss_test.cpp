@@ -87,6 +87,22 @@ INSTANTIATE_TEST_SUITE_P(Boss, BossHit,
                                            BossHitCase{"CapAfterTheMultiplier", "Head", 200, 300, "伤害400"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BossScene, AnExplosionDeals200AfterAFifthOfASecondAndARepeatStartsItOver) {
+    placePlayer({0, 0, 14});
+    wake();
+    frames(1);
+    part("Left Leg").send("ApplyExpDamage", 50.f);
+    runFor(0.1f);
+    part("Head").send("ApplyExpDamage", 50.f);
+    runFor(0.18f);
+    EXPECT_FLOAT_EQ(self->curHealth, 1000);
+    runFor(0.04f);
+    EXPECT_FLOAT_EQ(self->curHealth, 800) << "the first one was stopped by the second";
+    EXPECT_EQ(engine.log().lines().back(), "伤害200");
+    runFor(1);
+    EXPECT_FLOAT_EQ(self->curHealth, 800);
+}
+
 // --- The special charge ------------------------------------------------------------------
 
 TEST_F(BossScene, ChargesOnceAtSixtyPercentAndAgainAfterTheChargeEnds) {

@@ -118,6 +118,21 @@ TEST_F(ZombieScene, DiesOnceReportsOneKillAndIsRemovedTwoSecondsLater) {
     EXPECT_FLOAT_EQ(waves.killcount, 1);
 }
 
+TEST_F(ZombieScene, SlowedForFiveSecondsThenBackToItsOwnPace) {
+    ASSERT_TRUE(buildMesh());
+    eng::SceneObject& z = spawn(content::runnerZombie(), {0, 0, 0});
+    auto& self = *z.getComponent<zombie>();
+    frames(1);
+    z.send("TimeLow");
+    EXPECT_FLOAT_EQ(self.animator->speed, 0.2f);
+    EXPECT_FLOAT_EQ(self.agent->speed(), 0.2f * content::runnerZombie().speed);
+    runFor(4.9f);
+    EXPECT_FLOAT_EQ(self.animator->speed, 0.2f);
+    runFor(0.2f);
+    EXPECT_FLOAT_EQ(self.animator->speed, 1);
+    EXPECT_FLOAT_EQ(self.agent->speed(), content::runnerZombie().speed);
+}
+
 // --- Reach ----------------------------------------------------------------------------
 
 struct ReachCase {
