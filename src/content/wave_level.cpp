@@ -4,13 +4,16 @@
 
 #include "combat/damage.h"
 #include "combat/health_controller_player.h"
+#include "content/boss_template.h"
 #include "content/combat_templates.h"
 #include "content/weapon_rig.h"
+#include "content/zombie_templates.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/state_controller.h"
 #include "engine/ui.h"
 #include "player/look_sensitivity.h"
+#include "weapons/script_weapon.h"
 #include "weapons/weapons_player.h"
 
 namespace content {
@@ -222,10 +225,19 @@ WaveLevel buildWaveLevel(eng::Engine& e, const WaveLevelSettings& settings) {
 
     eng::SceneObject& player = e.spawn(makeArmedPlayerTemplate(settings.player), kPlayerStart, {});
     level.player = &player;
+    for (ScriptWeapon* firearm : player.getComponentsInChildren<ScriptWeapon>(true))
+        firearm->numberOfClips = settings.reserveClips;
     SkillManager& skills = addSkillSelection(player, level.panel, true);
     level.skills = &skills;
 
+    BossSettings boss = settings.boss;
+    boss.player = &player;
+    eng::SceneObject& monster = e.spawn(makeBossTemplate(boss), kBossStart, eng::Quat::euler(0, 180, 0));
+    level.boss = &monster;
+
     auto& creator = e.createObject(kEnemyCreator).addComponent<EnemyCreator>();
+    creator.Enemy = {makeZombieTemplate(settings.walker), makeZombieTemplate(settings.runner)};
+    creator.Boss = &monster;
     creator.pbar = level.hud.bar;
     creator.wave_txt = level.hud.label;
     creator.CreatPoint = level.spawnPoints;

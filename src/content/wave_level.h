@@ -3,7 +3,8 @@
 //   Wave Arena           ground ("Concrete", NavigationSurface), four walls, cover
 //   ├─ Spawn Point 1..3  the far side, where the waves come from
 //   └─ Spawn Point 4     behind the player; the spawner never uses it
-//   Boss                 kept inactive until the fourth wave
+//   Boss                 kept inactive until the fourth wave; its charge
+//                        marker waits under the player
 //   PlayerController     the armed player, with the skill selection
 //   HUD                  the look sensitivity, "Wave Label" and "Wave Progress"
 //   Skill Select         the card panel, hidden until a selection opens
@@ -24,7 +25,9 @@
 
 #include <vector>
 
+#include "content/boss_template.h"
 #include "content/player_template.h"
+#include "content/zombie_templates.h"
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/template.h"
@@ -93,6 +96,14 @@ std::vector<Wave> makeLevelWaves();
 struct WaveLevelSettings {
     std::vector<Wave> waves = makeLevelWaves();
     PlayerSettings player;
+    // The two enemy kinds: the first, and the one that gets the remaining chance.
+    ZombieSettings walker = walkerZombie();
+    ZombieSettings runner = runnerZombie();
+    // Its player is the level's.
+    BossSettings boss;
+    // A long fight: every firearm of the player starts with this many clips
+    // in reserve (four waves and the boss take some 300 rifle rounds).
+    int reserveClips = 15;
 };
 
 // What the built level is made of, for the program and the tests to read.
@@ -106,8 +117,10 @@ struct WaveLevel {
     eng::Handle<eng::SceneObject> boss;
 };
 
-// Where the player starts: the near side, facing the spawn points.
+// Where the player starts: the near side, facing the spawn points; the
+// boss waits on the far side, facing the player.
 inline constexpr eng::Vec3 kPlayerStart{0, 1.02f, -12};
+inline constexpr eng::Vec3 kBossStart{0, 0, 14};
 
 // Builds the level into the scene being built; the scene load then makes
 // the navigation mesh from its ground.
