@@ -1,0 +1,230 @@
+#include "content/game_scene.h"
+
+#include <string>
+
+#include "combat/damage.h"
+#include "combat/enemy_damage_new.h"
+#include "content/combat_templates.h"
+#include "content/game_scenes.h"
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "flow/canvas_scaler.h"
+#include "flow/level_manager.h"
+#include "flow/off_screen_indicator.h"
+
+namespace content {
+
+namespace {
+
+using eng::Handle;
+using eng::SceneObject;
+
+// Stands in for the soldier AI's death routine: once its health runs out,
+// the enemy reports the kill to the level flow and leaves.
+class CampaignSoldier : public eng::Component {
+public:
+    void onFrame() override {
+        auto* health = getComponent<EnemyDamageNew>();
+        if (dead_ || !health || health->hitPoints > 0) return;
+        dead_ = true;
+        if (LevelManager* flow = LevelManager::m_instance.get()) flow->PlayerKilledAnEnemy();
+        engine().destroy(object());
+    }
+
+private:
+    bool dead_ = false;
+};
+
+SceneObject& child(eng::Engine& e, const std::string& name, SceneObject& parent, eng::Vec3 at = {}) {
+    SceneObject& o = e.createObject(name, &parent.transform());
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+SceneObject& widget(eng::Engine& e, const std::string& name, SceneObject& parent, eng::Vec2 at = {}) {
+    SceneObject& o = e.createObject(name, &parent.transform());
+    o.addComponent<eng::UiRect>().anchoredPosition = at;
+    return o;
+}
+
+eng::UiText& text(eng::Engine& e, const std::string& name, SceneObject& parent, std::string shown, eng::Vec2 at = {}) {
+    auto& t = widget(e, name, parent, at).addComponent<eng::UiText>();
+    t.text = std::move(shown);
+    return t;
+}
+
+// A button bound to an operation of the level flow, with its label.
+eng::UiButton& button(eng::Engine& e, const std::string& name, SceneObject& parent, LevelManager& flow,
+                      const char* operation, std::string label, eng::Vec2 at = {}) {
+    SceneObject& o = widget(e, name, parent, at);
+    auto& b = o.addComponent<eng::UiButton>();
+    if (operation) b.onClick.add(Handle<eng::Component>(&flow), eng::Name(operation));
+    text(e, "Text", o, std::move(label));
+    return b;
+}
+
+// --- The campaign ------------------------------------------------------------------------------
+
+// Level n's start on the town's south side, its enemies ahead of it.
+eng::Vec3 startOf(int n) { return {-40.f + 10.f * static_cast<float>(n), 1.02f, -50}; }
+
+void buildEnvironment(eng::Engine& e, SceneObject& env) {
+    e.spawn(makePanelTemplate("Ground", tag::Concrete, {160, 1, 160}), {0, -0.5f, 0}, {}, &env.transform());
+    const eng::Template house = makePanelTemplate("Building", tag::Concrete, {8, 6, 8});
+    const eng::Template shed = makePanelTemplate("Shed", tag::Wood, {4, 3, 4});
+    const eng::Template wreck = makePanelTemplate("Car Wreck", tag::Metal, {2, 1.5f, 4});
+    for (int i = 0; i < 4; ++i) {
+        const float x = -45.f + 30.f * static_cast<float>(i);
+        e.spawn(house, {x, 3, 20}, {}, &env.transform());
+        e.spawn(shed, {x + 12, 1.5f, 0}, {}, &env.transform());
+        e.spawn(wreck, {x + 6, 0.75f, -25}, {}, &env.transform());
+    }
+}
+
+eng::Template soldierTemplate() {
+    EnemySettings s;
+    s.hitPoints = 100;
+    return makeEnemyTemplate(s, [](SceneObject& root) { root.addComponent<CampaignSoldier>(); });
+}
+
+// Level n's start and drop points and its enemies, inactive until it starts.
+void buildCampaignLevel(eng::Engine& e, SceneObject& targets, int n, const LevelInfo& info, const eng::Template& soldier,
+                        Levels& record, GameScene& scene) {
+    const std::string prefix = "Level " + std::to_string(n);
+    const eng::Vec3 start = startOf(n);
+    SceneObject& startPoint = child(e, prefix + " Start", targets, start);
+    SceneObject& drop = child(e, prefix + " Drop", targets, {start.x, 0, start.z + 10});
+    SceneObject& enemies = child(e, prefix + " Enemies", targets);
+    for (int k = 0; k < info.enemies; ++k) {
+        const eng::Vec3 at{start.x - 6.f + 3.f * static_cast<float>(k % 5), 0, start.z + 25.f + 4.f * static_cast<float>(k / 5)};
+        SceneObject& s = e.spawn(soldier, at, eng::Quat::euler(0, 180, 0), &enemies.transform());
+        s.setName(game_parts::kCampaignEnemy);
+    }
+    enemies.setActive(false);
+    scene.campaignEnemies.emplace_back(&enemies);
+
+    record.EnemyKills = info.enemyKills;
+    record.EnemyObj = &enemies;
+    record.MissionStatements.assign(info.statements.begin(), info.statements.end());
+    record.PlayerPos = &startPoint;
+    record.DropPos = &drop;
+}
+
+// --- The level's panels and controls --------------------------------------------------------------
+
+SceneObject& panel(eng::Engine& e, const std::string& name, SceneObject& canvas, GameScene& scene) {
+    SceneObject& p = widget(e, name, canvas);
+    p.setActive(false);
+    scene.panels.emplace_back(&p);
+    return p;
+}
+
+void buildPanels(eng::Engine& e, LevelManager& flow, GameScene& scene) {
+    SceneObject& canvas = e.createObject("Level Canvas");
+    canvas.addComponent<eng::Canvas>();
+    canvas.addComponent<CanvasScaler>().referenceResolution = {1280, 720};
+
+    SceneObject& pause = panel(e, "Pause Panel", canvas, scene);
+    flow.PauseTextStatement = &text(e, "Statement", pause, "游戏暂停", {0, 200});
+    scene.resume = &button(e, "Resume", pause, flow, "PauseButton", "继续游戏", {0, 50});
+    scene.pauseRestart = &button(e, "Restart", pause, flow, "RestartButton", "重新开始", {0, -50});
+    scene.pauseHome = &button(e, "Home", pause, flow, "HomeButton", "返回主页", {0, -150});
+
+    SceneObject& fail = panel(e, "Fail Panel", canvas, scene);
+    flow.FailTextStatement = &text(e, "Statement", fail, "任务失败", {0, 200});
+    scene.failRestart = &button(e, "Restart", fail, flow, "RestartButton", "重新开始", {0, 0});
+    scene.failHome = &button(e, "Home", fail, flow, "HomeButton", "返回主页", {0, -100});
+
+    SceneObject& complete = panel(e, "Complete Panel", canvas, scene);
+    flow.CompleteTextStatement = &text(e, "Statement", complete, "任务完成", {0, 200});
+    scene.next = &button(e, "Next", complete, flow, "NextButton", "下一关", {0, 0});
+    scene.completeHome = &button(e, "Home", complete, flow, "HomeButton", "返回主页", {0, -100});
+
+    SceneObject& controls = panel(e, "Controls Panel", canvas, scene);
+    auto control = [&](const char* name, const char* label, eng::Vec2 at) {
+        return Handle<SceneObject>(&button(e, name, controls, flow, nullptr, label, at).object());
+    };
+    flow.JumpButton = control("Jump", "跳", {550, -150});
+    flow.GrenadeButton = control("Grenade", "雷", {450, -50});
+    flow.MeleeButton = control("Melee", "刀", {450, -250});
+    flow.FireButton = control("Fire", "射", {550, -280});
+    flow.ZoomButton = control("Zoom", "瞄", {550, 0});
+    flow.CrouchButton = control("Crouch", "蹲", {350, -280});
+    flow.JoystickButton = &widget(e, "Joystick", controls, {-500, -220});
+    flow.AmmoTextother = &text(e, "Ammo", controls, "", {500, 300}).object();
+    flow.SteeringButton = control("Steering", "方向", {-500, -220});
+    flow.SteeringButton->setActive(false);
+    scene.pause = &button(e, "Pause", controls, flow, "PauseButton", "暂停", {600, 320});
+    scene.health = &text(e, "Health", controls, "100", {-550, 320});
+    scene.needToKill = &text(e, "Need To Kill", controls, "0", {-400, 320});
+    flow.PlayerHealth = scene.health;
+    flow.NeedToKill = scene.needToKill;
+
+    SceneObject& vehicle = panel(e, "Vehicle Panel", canvas, scene);
+    text(e, "Statement", vehicle, "驾驶中", {0, 300});
+
+    SceneObject& mission = widget(e, "Mission Panel", canvas, {0, 250});
+    scene.missionText = &text(e, "Mission Text", mission, "");
+    flow.MissionPanel = scene.missionText;
+    mission.setActive(false);
+
+    SceneObject& hint = widget(e, "Jump Hint", canvas);
+    hint.addComponent<eng::UiImage>().sprite = eng::makeTexture("JumpHint");
+    hint.setActive(false);
+    flow.Anim = &hint;
+
+    flow.m_LevelPanels = scene.panels;
+}
+
+// Puts every object the wave level made at the root, but the player, under `waveRoot`.
+void gatherWaveObjects(eng::Engine& e, std::size_t firstObject, SceneObject& waveRoot, const SceneObject& player) {
+    std::vector<SceneObject*> roots;
+    const auto& objects = e.allObjects();
+    for (std::size_t i = firstObject; i < objects.size(); ++i)
+        if (!objects[i]->transform().parent() && objects[i].get() != &player) roots.push_back(objects[i].get());
+    for (SceneObject* o : roots) o->transform().setParent(&waveRoot.transform());
+}
+
+}  // namespace
+
+GameScene buildGameScene(eng::Engine& e, const GameSceneSettings& settings) {
+    eng::Engine::BuildScope scope(e);
+    GameScene scene;
+    // First, so its creation step sets what the selection reads in its own.
+    auto& flow = e.createObject(game_parts::kLevelManager).addComponent<LevelManager>();
+    scene.flow = &flow;
+    const std::vector<LevelInfo>& levels = levelInfos();
+    flow.m_levels.resize(levels.size());
+
+    SceneObject& env = e.createObject(game_parts::kEnvironment);
+    buildEnvironment(e, env);
+    flow.Env = scene.environment = &env;
+
+    SceneObject& targets = e.createObject(game_parts::kTargets);
+    const eng::Template soldier = soldierTemplate();
+    for (int n = 0; n < kCampaignLevels; ++n)
+        buildCampaignLevel(e, targets, n, levels[static_cast<std::size_t>(n)], soldier,
+                           flow.m_levels[static_cast<std::size_t>(n)], scene);
+    flow.Target = scene.targets = &targets;
+
+    SceneObject& waveRoot = e.createObject(game_parts::kWaveLevel);
+    const std::size_t firstWaveObject = e.allObjects().size();
+    scene.wave = buildWaveLevel(e, settings.wave);
+    gatherWaveObjects(e, firstWaveObject, waveRoot, *scene.wave.player);
+    flow.BuCe = scene.waveObjects = &waveRoot;
+    flow.skiManager = scene.wave.skills;
+    SceneObject& waveStart = e.createObject("Wave Start");
+    waveStart.transform().setPosition(kPlayerStart);
+    flow.m_levels[kWaveLevelNumber].PlayerPos = &waveStart;
+
+    flow.m_Player = scene.wave.player;
+    flow.m_Droplocation = &e.createObject("Drop Location");
+    auto& indicator = e.createObject("Off Screen Indicator").addComponent<OffScreenIndicator>();
+    indicator.targetTag = tag::Enemy;
+    flow.OffScree = &indicator;
+    buildPanels(e, flow, scene);
+    return scene;
+}
+
+}  // namespace content
