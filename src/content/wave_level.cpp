@@ -30,12 +30,18 @@ constexpr float kFoldSeconds = 0.25f;
 // folded card or button is out of the finger's reach.
 class FoldingButton : public eng::Component {
 public:
+    void onCreate() override {
+        button = getComponent<eng::UiButton>();
+        controller = getComponent<eng::AnimationStateController>();
+    }
     void onFrame() override { refresh(); }
     void refresh() {
-        auto* button = getComponent<eng::UiButton>();
-        auto* controller = getComponent<eng::AnimationStateController>();
         if (button && controller) button->interactable = controller->isInState(kOpen);
     }
+
+private:
+    eng::Handle<eng::UiButton> button;
+    eng::Handle<eng::AnimationStateController> controller;
 };
 
 // "close" first, so a widget starts folded.

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kBossWave = 3;
-constexpr int kLastSelectionWave = 3;
+// Index of the fourth wave: it wakes the boss, and it is the last whose full bar counts.
+constexpr int kFourthWave = 3;
 constexpr int kUsedSpawnPoints = 3;
 constexpr int kCardsPerSelection = 3;
 constexpr float kBloodsuckBonus = 10;
@@ -41,7 +41,7 @@ void EnemyCreator::StartWave() {
     const Wave* wave = currentWave();
     if (!wave) return;
     showWaveNumber();
-    if (Curwave == kBossWave && Boss) Boss->setActive(true);
+    if (Curwave == kFourthWave && Boss) Boss->setActive(true);
     KillEnemyCount(0);
     startRoutine(ToCreateEnemy(static_cast<float>(wave->CreateEnemyCount), wave->CreateDelay, wave->Enemy1probability));
     // The previous selection's cards.
@@ -63,7 +63,7 @@ void EnemyCreator::KillEnemyCount(float v) {
     }
     SkillManager* skills = SkillManager::Instance.get();
     if (skills && skills->bloodsuckOpen && skills->health) skills->health->hitPoints += kBloodsuckBonus;
-    if (wave && progress >= 1 && Curwave <= kLastSelectionWave) {
+    if (wave && progress >= 1 && Curwave <= kFourthWave) {
         // The last wave opens none: there is nothing left to start. The wave
         // moves on first, so a failing ad request cannot hold it back.
         const bool waveFollows = static_cast<std::size_t>(Curwave) + 1 < levelwave.size();

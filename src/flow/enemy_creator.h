@@ -9,8 +9,8 @@
 //
 // After the last wave:
 // - its full bar opens no selection: no wave is left to start and the deck
-//   has only two cards by then; `Curwave` still moves past it, so the label
-//   keeps showing the last wave and the spawner counts the waves as done;
+//   has only two cards by then; `Curwave` still moves past it, which marks
+//   the waves as done (the label, written at a start, keeps the last one);
 // - a start with no wave left does nothing (no label, reset, bonus or
 //   spawning); kills still count and still pay the bloodsuck bonus.
 #pragma once
