@@ -113,9 +113,6 @@ eng::Template makeZombieTemplate(const ZombieSettings& s, const Extra& extra) {
     return eng::Template(s.name, [s, extra](eng::Engine& e) -> eng::SceneObject& {
         eng::SceneObject& root = e.createObject(s.name);
         root.setTag(tag::Enemy);
-        auto& body = root.addComponent<eng::RigidBody>();
-        body.setKinematic(true);
-        body.setUseGravity(false);
         auto& agent = root.addComponent<eng::NavigationAgent>();
         agent.setRadius(0.4f);
         agent.setHeight(1.8f);
@@ -131,6 +128,12 @@ eng::Template makeZombieTemplate(const ZombieSettings& s, const Extra& extra) {
 
         eng::SceneObject& capsuleObject = e.createObject(kBody, &root.transform());
         capsuleObject.setLayer(eng::kIgnoreRaysLayer);
+        // The kinematic body holds only the capsule: the hit boxes and claws
+        // follow the transform on their own, so a crowd's claws touch one
+        // capsule per neighbour rather than every hit box.
+        auto& body = capsuleObject.addComponent<eng::RigidBody>();
+        body.setKinematic(true);
+        body.setUseGravity(false);
         auto& capsule = capsuleObject.addComponent<eng::CapsuleCollider>();
         capsule.setRadius(0.35f);
         capsule.setHeight(1.8f);

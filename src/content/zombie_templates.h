@@ -1,9 +1,9 @@
 // The zombies of the wave level, and the body parts they share with the boss.
 //
-//   Zombie          tag "Enemy": kinematic body, agent, animation state
-//   │               controller, zombie, MonAttack (the attack's blow)
-//   ├─ Body         first child, on the layer rays ignore: the capsule that
-//   │               blocks the player and goes off at death
+//   Zombie          tag "Enemy": agent, animation state controller, zombie,
+//   │               MonAttack (the attack's blow)
+//   ├─ Body         first child, on the layer rays ignore: the kinematic
+//   │               capsule that blocks the player and goes off at death
 //   ├─ Head, Torso, Left/Right Arm, Left/Right Leg
 //   │               hit boxes (tag "HitBox", zhitbox): head 2, torso 1, limbs 0.5
 //   ├─ Left/Right Claw  trigger volumes before the chest (AttackCheck)
