@@ -1,0 +1,132 @@
+#include "flow/hud_manager.h"
+
+#include "combat/health_controller_player.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "flow/manager_score.h"
+#include "player/player_controller.h"
+#include "player/screen_lock.h"
+#include "weapons/weapons_player.h"
+
+namespace {
+
+template <class T>
+void setShown(const eng::Handle<T>& widget, bool shown) {
+    if (T* w = widget.get()) w->object().setActive(shown);
+}
+
+}  // namespace
+
+void HUDManager::answers(eng::AnswerTable& t) {
+    t.on<&HUDManager::addPoints>("addPoints");
+    t.on<&HUDManager::Resume>("Resume");
+    t.on<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints");
+    t.on<&HUDManager::OpenURL>("OpenURL");
+    t.on<&HUDManager::Quit>("Quit");
+}
+
+void HUDManager::SwitchHUD(StateHUD state) {
+    switch (state) {
+        case StateHUD::Default:
+            setShown(HUD_Main, true);
+            setShown(HUD_Vehicle, false);
+            break;
+        case StateHUD::Vehicle:
+            setShown(HUD_Main, false);
+            setShown(HUD_Vehicle, true);
+            break;
+        case StateHUD::Disable:
+            setShown(HUD_Main, false);
+            setShown(HUD_Vehicle, false);
+            break;
+    }
+}
+
+void HUDManager::OpenURL(std::string url) { engine().openAddress(url); }
+
+void HUDManager::Quit() { engine().quit(); }
+
+void HUDManager::onFirstFrame() {
+    ScreenLocker::ScreenLock::setLockCursor(true);
+
+    PlayerController* motor = engine().findComponent<PlayerController>();
+    if (!Player && motor) {
+        Player = motor;
+        ManagerWeapon = motor->object().getComponentInChildren<WeaponsPlayer>();
+    } else {
+        engine().log("Player not found");
+        SwitchHUD(StateHUD::Disable);
+    }
+
+    ManagerScore* score = engine().findComponent<ManagerScore>();
+    if (!ScoreManager && score) {
+        ScoreManager = score;
+        setShown(HUD_ScoreManager, true);
+    } else {
+        engine().log("ScoreManager not found");
+        setShown(HUD_ScoreManager, false);
+    }
+
+    // No level has a car or a helicopter yet.
+    engine().log("Car not found");
+    engine().log("Helicopter not found");
+}
+
+void HUDManager::onFrame() {
+    if (!Player) return;
+    const float dt = engine().time().deltaTime;
+    if (showFrameRate == 1) countFrameRate(dt);
+    if (engine().input().keyDown(eng::Key::Escape)) hide = !hide;
+    if (_StateHud != StateHUD::Vehicle) showPlayerState();
+    showScore();
+    setShown(UseKey, ShowInfo);
+}
+
+// The average of the frame rates seen since the last update.
+void HUDManager::countFrameRate(float dt) {
+    // A paused frame has no rate: dividing by its zero length would spoil the average for good.
+    if (!(dt > 0)) return;
+    timeleft -= dt;
+    accum += engine().time().timeScale / dt;
+    ++frames;
+    if (timeleft > 0) return;
+    framerate = eng::formatFixed(accum / static_cast<float>(frames), 0);
+    if (FrameRate) FrameRate->text = framerate;
+    timeleft = updateInterval;
+    accum = 0;
+    frames = 0;
+}
+
+void HUDManager::showPlayerState() {
+    if (DamageReciver)
+        if (auto* health = Player->getComponent<HealthControllerPlayer>())
+            DamageReciver->color = {1, 1, 1, health->alpha - 1};
+    if (hitCross && ScoreManager) hitCross->color = {1, 1, 1, ScoreManager->alphaHit};
+
+    WeaponsPlayer* inventory = ManagerWeapon.get();
+    if (!inventory) return;
+    if (Ammo) {
+        // The text is built again only when the drawn slot or its clip changed.
+        const auto slot = static_cast<std::size_t>(inventory->currentWeapon);
+        const void* held = slot < inventory->weaponsInUse.size() ? inventory->weaponsInUse[slot].get() : nullptr;
+        if (held != ammoSlot_ || inventory->bullets != ammoBullets_) {
+            ammoSlot_ = held;
+            ammoBullets_ = inventory->bullets;
+            Ammo->text = inventory->ammoText();
+        }
+    }
+    setShown(WeaponInfo, inventory->showInfo);
+    if (inventory->showInfo && WeaponInfo_Text) WeaponInfo_Text->text = inventory->weaponInfoText();
+}
+
+void HUDManager::showScore() {
+    const ManagerScore* score = ScoreManager.get();
+    if (!score) return;
+    score_.show(Score, static_cast<int>(score->currentScore));
+    points_.show(Points, score->pointToAdd);
+    if (eng::UiText* gain = Points.get()) {
+        gain->fontSize = static_cast<int>(score->scoreSize);
+        gain->color.a = score->alpha;
+    }
+}

@@ -1,0 +1,230 @@
+// The heads-up display of a level: health, ammunition and weapon-pickup
+// texts, crosshair and hit marker, damage overlay, the score texts, the
+// vehicle display and the fade image; it is also the holder of the user's
+// look sensitivity that the look reads.
+//
+// Three canvases: `HUD_Main` (on foot), `HUD_Vehicle` and `HUD_ScoreManager`.
+// SwitchHUD shows one of the first two, or neither. A canvas is shown by
+// activating its object, so the widgets and buttons below it go with it;
+// the damage overlay and the fade image belong on none of them, since they
+// stay on screen while the display is hidden.
+//
+// First frame: the cursor is locked; the player motor, the inventory under
+// it and the score keeper are looked up when not set. A `Player` already set
+// counts as not found: the error is logged and the display disabled (the
+// frame work still runs on that player).
+//
+// Every frame while `Player` is set:
+// - the frame-rate counter, when `showFrameRate` is 1;
+// - the Escape key toggles `hide`;
+// - unless `_StateHud` is `Vehicle`: the damage overlay follows the player
+//   health's `alpha` − 1, the hit marker the score keeper's `alphaHit`, the
+//   ammunition and weapon-info texts the inventory's prompt state;
+// - the score texts: `Score` the shown score, `Points` the last gain at the
+//   gain's size and fade;
+// - `UseKey` is shown while `ShowInfo` is set.
+//
+// Not built yet, as the components they need come later: the vehicle
+// controllers, the parkour controller, the explosives component and the
+// older wave spawner are never found (their handles stay empty, the first
+// frame logs "Car not found" and "Helicopter not found", and the steps that
+// read them are left out, among them the gadget lists); the skill screen's
+// UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
+// here yet, though their fields are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/handle.h"
+#include "engine/name.h"
+#include "flow/number_text.h"
+#include "player/look_sensitivity.h"
+#include "weapons/ui_rect.h"
+
+namespace eng {
+class Canvas;
+class ClipPlayer;
+class SceneObject;
+class UiImage;
+class UiInputField;
+class UiRect;
+class UiText;
+}  // namespace eng
+class CarController;
+class HelicopterControllerNew;
+class ManagerScore;
+class ParkourControllerNew;
+class PlayerController;
+class ScriptExplosives;
+class SpawnerWithVawesNew;
+class WeaponsPlayer;
+
+// Which heads-up display is shown.
+enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
+
+// One upgradeable skill of the skill screen.
+struct SkillConfig {
+    eng::TextureRef skillTexture;
+    std::string skillName;
+    std::string skillDscription;
+    std::int32_t currentSkillLevel = 0;
+    float maxSkillLevel = 50;
+    std::int32_t priceForOneLevel = 1;
+};
+
+// One line of console output: shown green, yellow and cyan.
+struct ConsoleEntryFps {
+    std::string text, text2, note;
+};
+
+// `sensitivity` (2) is the look's, from the base class.
+class HUDManager : public LookSensitivity {
+public:
+    // --- Health and damage ---------------------------------------------------------
+    eng::Handle<eng::UiText> Health, HealthVehicle;
+    float HP_Vehicle_Value = 0;
+    // The damage overlay.
+    eng::Handle<eng::UiImage> DamageReciver;
+    eng::Handle<eng::UiText> Ammo;
+    // --- Crosshair and scope ---------------------------------------------------------
+    // The crosshair root and its bars, the same rectangles the dynamic
+    // crosshair drives; the use ray hides the root.
+    eng::Handle<::UiRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
+    // The hit marker.
+    eng::Handle<eng::UiImage> hitCross;
+    // The scope overlay the firearm shows, and its pictures.
+    eng::Handle<eng::SceneObject> ScopeRoot;
+    eng::Handle<eng::UiImage> BackScope, ScopeCenter;
+    // --- Explosives ----------------------------------------------------------------------
+    eng::Handle<eng::UiText> SentryGunCount;
+    // The gadget lists (not filled yet, see above).
+    eng::Handle<eng::SceneObject> GadgetList, GrenadeList, StickyList, ClaymoreList;
+    // Names of the list cell templates.
+    std::string GrenadeItem = "Grenade_Item";
+    std::string StickyItem = "Sticky_Item";
+    std::string ClaymoreItem = "Claymore_Item";
+    // --- Weapons -----------------------------------------------------------------------------
+    eng::Handle<eng::UiText> WeaponName_First, WeaponName_Second;
+    // The slot strip; the inventory plays its clips on a switch.
+    eng::Handle<eng::ClipPlayer> Slots;
+    eng::Name AnimSlot1{"SlotFirst"};
+    eng::Name AnimSlot2{"SlotSecond"};
+    // The weapon-info box, shown while the inventory shows pickup information.
+    eng::Handle<eng::UiRect> WeaponInfo;
+    eng::Handle<eng::UiText> WeaponInfo_Text;
+    // --- Vehicle ---------------------------------------------------------------------------------
+    eng::Handle<eng::UiText> Fuel, KMH;
+    float _Fuel = 0, _KMH = 0;
+    eng::Handle<eng::SceneObject> KMH_UI;
+    // --- Wave counters and score ----------------------------------------------------------------
+    eng::Handle<eng::UiText> Round, Score, Points;
+    eng::Handle<eng::ClipPlayer> AddPoints;
+    eng::Name AddPointsAnim{"AddPoint"};
+    eng::Handle<eng::UiText> TimerNextRound;
+    float _TimerNextRound = 0;
+    eng::Handle<eng::UiText> NumComingRound;
+    eng::Handle<eng::SceneObject> RoundComplete;
+    // --- Skills ------------------------------------------------------------------------------------
+    eng::Handle<eng::SceneObject> SkillInfo;
+    eng::Handle<eng::UiImage> SkillInfoTexture;
+    eng::Handle<eng::UiText> SkillDescription;
+    eng::Handle<eng::SceneObject> NotEnoughPoints;
+    eng::Handle<eng::UiText> PointsWarning;
+    std::int32_t skillPoints = 0;
+    bool showNotEnoughPoints = false;
+    std::vector<SkillConfig> Skills;
+    // --- Console -------------------------------------------------------------------------------------
+    eng::Handle<eng::UiText> OutputText;
+    eng::Handle<eng::UiInputField> Command_Input, Value_Input;
+    // Command names.
+    std::vector<std::string> variable;
+    // The command to run and its argument.
+    std::string inputField, value;
+    std::vector<ConsoleEntryFps> entries;
+    bool clearTextFromConsole = false;
+    // --- Display state ----------------------------------------------------------------------------------
+    eng::Handle<eng::UiText> Climb;
+    // Not written by SwitchHUD; `Vehicle` stops the on-foot texts.
+    StateHUD _StateHud = StateHUD::Default;
+    eng::Handle<eng::Canvas> HUD_Main, HUD_Vehicle, HUD_ScoreManager;
+    bool hide = false;
+    // --- Settings ---------------------------------------------------------------------------------------
+    eng::Handle<eng::UiText> SensitivityStatus, VolumeStatus;
+    float MaxValueSensitivity = 10;
+    float MaxValueVoulme = 1;
+    float soundVol = 1;
+    int graphicsQual = 5;
+    std::vector<std::string> Qualnames;
+    std::vector<eng::Screen> resolutions;
+    std::vector<std::string> Fullscreen{"On", "OFF"};
+    int Fullscreenstatus = 0;
+    int res = 0;
+    std::vector<std::string> FPS{"On", "OFF"};
+    int FPSstatus = 1;
+    int qual = 0;
+    std::vector<std::string> Aliasing{" No AA Filtering ", "AA Filtering x2", "AA Filtering x4",
+                                      "AA Filtering x8"};
+    int Antistatus = 0;
+    std::vector<std::string> Anisotropic{" Disable ", "Enable", "Force Enable"};
+    int Filtering = 0;
+    // --- Frame-rate counter -------------------------------------------------------------------------------
+    // Seconds between updates of `framerate`.
+    float updateInterval = 0;
+    float accum = 0;
+    int frames = 0;
+    float timeleft = 0;
+    // The average frames per second, whole ("F0").
+    std::string framerate;
+    // 1 runs the counter.
+    int showFrameRate = 0;
+    eng::Handle<eng::UiText> FrameRate;
+    eng::Handle<eng::SceneObject> _FrameRate;
+    // --- Other ----------------------------------------------------------------------------------------------
+    // The "use" hint, shown while `ShowInfo` is set.
+    eng::Handle<eng::UiRect> UseKey;
+    // The full-screen fade image.
+    eng::Handle<eng::UiImage> FadeTexture;
+    // Something usable is in front of the player.
+    bool ShowInfo = false;
+    bool UseParkour = false;
+    // --- Found on the first frame ---------------------------------------------------------------------------
+    eng::Handle<PlayerController> Player;
+    eng::Handle<ParkourControllerNew> PlayerParkour;
+    eng::Handle<WeaponsPlayer> ManagerWeapon;
+    eng::Handle<ManagerScore> ScoreManager;
+    eng::Handle<SpawnerWithVawesNew> SpawnerWithVawes;
+    eng::Handle<ScriptExplosives> Explosives;
+    eng::Handle<CarController> Car;
+    eng::Handle<HelicopterControllerNew> Helicopter;
+
+    // --- Operations ----------------------------------------------------------------------------------------
+    // Default: main shown, vehicle hidden; Vehicle: the reverse; Disable:
+    // both hidden; any other value: nothing. `_StateHud` is left alone.
+    void SwitchHUD(StateHUD state);
+    // Does nothing (the skull pickup calls it).
+    void addPoints() {}
+    // Bound to buttons.
+    void Resume(bool value) { hide = value; }
+    void _showNotEnoughPoints(bool value) { showNotEnoughPoints = value; }
+    void OpenURL(std::string url);
+    void Quit();
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    static void answers(eng::AnswerTable& t);
+
+private:
+    void countFrameRate(float dt);
+    void showPlayerState();
+    void showScore();
+
+    // What the ammunition text was last built from.
+    const void* ammoSlot_ = nullptr;
+    int ammoBullets_ = -1;
+    NumberText score_, points_;
+};
