@@ -1,0 +1,34 @@
+#include "flow/reload_current_level_new.h"
+
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "flow/hud_manager.h"
+#include "flow/level_manager.h"
+
+void ReloadCurrentLevelNew::onFirstFrame() { startRoutine(hideAndWait()); }
+
+eng::Routine ReloadCurrentLevelNew::hideAndWait() {
+    if (!HUD) HUD = engine().findComponent<HUDManager>();
+    if (HUD) HUD->SwitchHUD(StateHUD::Disable);
+    co_await eng::seconds(secBeforeFade);
+    fadeIn = true;
+}
+
+void ReloadCurrentLevelNew::onFrame() {
+    if (!instance) instance = this;
+    LevelManager* flow = LevelManager::m_instance.get();
+    if (flow && !flow->m_Completed && HUD && HUD->DamageReciver) HUD->DamageReciver->color = {1, 1, 1, 0.5f};
+    if (fadeIn) fade(engine().time().deltaTime);
+    if (!flow || tempTime < 1) return;
+    if (!flow->m_Failed) flow->PlayerIsKilled();
+    if (flow->m_Completed) flow->PlayerCompletedLevel();
+}
+
+void ReloadCurrentLevelNew::fade(float dt) {
+    if (time < fadeTime) time += dt;
+    // A fade of no length would otherwise never reach its end, and the level never its panel.
+    tempTime = fadeTime > 0 ? eng::inverseLerp(0, fadeTime, time) : 1.f;
+    engine().setGlobalVolume(tempTime);
+    if (HUD && HUD->FadeTexture) HUD->FadeTexture->color = {1, 1, 1, tempTime};
+}
