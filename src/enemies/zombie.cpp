@@ -75,8 +75,9 @@ void zombie::die() {
     if (agent) agent->stop();
     if (transform().childCount() > 0)
         if (auto* capsule = transform().child(0).object().getComponent<eng::CapsuleCollider>()) capsule->setEnabled(false);
-    if (EnemyCreator* creator = EnemyCreator::Instance.get()) creator->KillEnemyCount(creator->killcount + 1);
+    // Removal first: reporting the kill may end in a failed host call.
     engine().destroy(object(), kRemoveAfter);
+    if (EnemyCreator* creator = EnemyCreator::Instance.get()) creator->KillEnemyCount(creator->killcount + 1);
 }
 
 eng::Routine zombie::TimeLow() {
