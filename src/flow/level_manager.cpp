@@ -11,10 +11,7 @@
 #include "engine/ui.h"
 #include "flow/canvas_scaler.h"
 #include "flow/off_screen_indicator.h"
-#if __has_include("flow/reload_current_level_new.h")
 #include "flow/reload_current_level_new.h"
-#define HAVE_FADE 1
-#endif
 #include "flow/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
@@ -146,9 +143,7 @@ void LevelManager::onFrame() {
     }
     if (level->GoCity && level->GetinCar && level->Parashot && level->GetHeli && !once) {
         m_Completed = true;
-#ifdef HAVE_FADE
         object().addComponent<ReloadCurrentLevelNew>();
-#endif
         once = true;
     }
 }
