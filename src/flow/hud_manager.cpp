@@ -127,6 +127,6 @@ void HUDManager::showScore() {
     points_.show(Points, score->pointToAdd);
     if (eng::UiText* gain = Points.get()) {
         gain->fontSize = static_cast<int>(score->scoreSize);
-        gain->color.a = score->alpha;
+        gain->color.a = eng::clamp01(score->alpha);
     }
 }
