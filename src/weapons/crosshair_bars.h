@@ -1,6 +1,7 @@
 // The display's crosshair as the dynamic crosshair drives it: the root and
-// its four bars. The heads-up display owns these; until it exists this
-// holder stands in for it, found in the scene the way the display would be.
+// its four bars, on the crosshair root. The display (HUDManager) holds the
+// same rectangles under the same names; it is already the look's
+// sensitivity holder, and one component cannot derive from both.
 #pragma once
 
 #include "engine/component.h"

@@ -1,7 +1,7 @@
-// A rectangle of the retained UI with an image on it: the least the
-// crosshair bars need until the engine keeps its own UI rectangles. The
-// rectangle's position is its transform's local position (x, y), its scale
-// the transform's local scale; activating its object shows it.
+// A rectangle of the retained UI with an image on it, as the crosshair bars
+// are: its position is its transform's local position (x, y), its scale the
+// transform's local scale; activating its object shows it. Unlike the
+// engine's UI rectangle it carries its image's tint, which the crosshair sets.
 #pragma once
 
 #include "engine/component.h"
