@@ -1,0 +1,154 @@
+// The end of a level through the fade, both ways it comes into play: on the
+// body the player turns into when killed, and on the level flow once every
+// objective is met. The level flow, the display and the player are the
+// game's own; the host records the interstitials.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "combat/damage.h"
+#include "content/dead_body_template.h"
+#include "content/hud_content.h"
+#include "content/player_template.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "flow/hud_manager.h"
+#include "flow/level_manager.h"
+#include "flow/reload_current_level_new.h"
+#include "host/test_host.h"
+
+namespace {
+
+constexpr float kFrame = 0.25f;  // exact in binary: the fade's seconds end on frame boundaries
+
+// The dead body template with the fade on it, as the level designer finishes it.
+eng::Template deadBodyWithFade(float fadeTime) {
+    const eng::Template body = content::makeDeadBodyTemplate();
+    return eng::Template(body.name(), [body, fadeTime](eng::Engine& e) -> eng::SceneObject& {
+        eng::SceneObject& root = e.spawn(body);
+        root.addComponent<ReloadCurrentLevelNew>().fadeTime = fadeTime;
+        return root;
+    });
+}
+
+// Campaign level 0 with one kill to make, the player, and the display with the level's panels.
+class FadeScene {
+public:
+    explicit FadeScene(float fadeTime = 5) {
+        engine.store().setInt("SelectedLevel", 0);
+        {
+            eng::Engine::BuildScope scope(engine);
+            eng::SceneObject& ground = engine.createObject("Ground");
+            ground.transform().setPosition({0, -0.5f, 0});
+            ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+            flow = &engine.createObject("LevelManager").addComponent<LevelManager>();
+            flow->m_levels.resize(1);
+            flow->m_levels[0].EnemyKills = 1;
+            content::PlayerSettings settings;
+            settings.deadReplacement = deadBodyWithFade(fadeTime);
+            player = &engine.spawn(content::makePlayerTemplate(settings), {0, 1.02f, 0}, {});
+            flow->m_Player = player;
+            content::HudSettings display;
+            display.flow = flow;
+            display.player = player;
+            hud = content::addHud(engine, display);
+        }
+        frames(2);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    ReloadCurrentLevelNew* fade() const { return engine.findComponent<ReloadCurrentLevelNew>(); }
+    bool panelShown(int i) const { return hud.panels[static_cast<std::size_t>(i)]->activeSelf(); }
+    int logged(std::string_view line) {
+        int n = 0;
+        for (const std::string& l : engine.log().lines()) n += l == line;
+        return n;
+    }
+    int hostCalls(std::string_view method) const {
+        int n = 0;
+        for (const std::string& c : host.calls()) n += c == method;
+        return n;
+    }
+
+    // What ends the level: a death, or the last objectives met as the soldier AI and the helicopter report them.
+    void kill() { player->send(msg::ApplyDamage, 1000); }
+    void completeObjectives() {
+        flow->PlayerKilledAnEnemy();
+        flow->PlayerInHeli();
+    }
+
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    LevelManager* flow = nullptr;
+    eng::SceneObject* player = nullptr;
+    content::Hud hud;
+};
+
+TEST(ReloadCurrentLevelNewTest, TheOutcomePanelOpensSixSecondsInAndIsReportedOnce) {
+    struct Case {
+        const char* what;
+        void (FadeScene::*end)();
+        int panel;
+        int panelRequests;
+    } cases[] = {
+        {"death", &FadeScene::kill, LevelManager::kFailPanel, 1},
+        // Failure first, in the same frame; the completion panel then replaces it.
+        {"objectives met", &FadeScene::completeObjectives, LevelManager::kCompletePanel, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FadeScene s;
+        (s.*c.end)();
+        for (int i = 0; i < 2 && !s.fade(); ++i) s.frames(1);
+        ASSERT_NE(s.fade(), nullptr);
+
+        s.frames(1);  // the fade's first frame: the displays go
+        EXPECT_FALSE(s.hud.main->object().activeSelf());
+        EXPECT_FALSE(s.hud.vehicle->object().activeSelf());
+        s.frames(4 + 10);  // the wait, then 2.5 s of fading
+        EXPECT_FLOAT_EQ(s.hud.fade->color.a, 0.5f);
+        EXPECT_FLOAT_EQ(s.engine.globalVolume(), 0.5f);
+        s.frames(9);  // 5.75 s
+        EXPECT_FALSE(s.panelShown(c.panel));
+        s.frames(1);  // 6 s
+        EXPECT_TRUE(s.panelShown(c.panel));
+        if (c.panel != LevelManager::kFailPanel) EXPECT_FALSE(s.panelShown(LevelManager::kFailPanel));
+        EXPECT_EQ(s.hud.fade->color.a, 1);
+        EXPECT_EQ(s.engine.globalVolume(), 1);
+
+        s.frames(40);
+        EXPECT_EQ(s.logged("失败"), 1);
+        EXPECT_EQ(s.hostCalls("OnPanelCha"), c.panelRequests);
+        EXPECT_TRUE(s.panelShown(c.panel));
+        EXPECT_EQ(s.engine.store().getInt("SurLock"), c.panel == LevelManager::kCompletePanel ? 1 : 0);
+    }
+}
+
+TEST(ReloadCurrentLevelNewTest, WhileNoCompletionIsPendingTheDamageOverlayIsHeldAtHalf) {
+    FadeScene s;
+    s.kill();
+    for (int i = 0; i < 12; ++i) {
+        s.hud.damage->color = {1, 0, 0, 0.9f};
+        s.frames(1);
+        EXPECT_EQ(s.hud.damage->color, (eng::Color{1, 1, 1, 0.5f}));
+    }
+}
+
+TEST(ReloadCurrentLevelNewTest, AFadeOfNoLengthIsFullAsSoonAsTheWaitEnds) {
+    FadeScene s(0);
+    s.kill();
+    s.frames(5);  // its first frame and the one-second wait
+    EXPECT_FALSE(s.panelShown(LevelManager::kFailPanel));
+    s.frames(1);
+    EXPECT_TRUE(s.panelShown(LevelManager::kFailPanel));
+    EXPECT_EQ(s.hud.fade->color.a, 1);
+    EXPECT_EQ(s.logged("失败"), 1);
+}
+
+}  // namespace
