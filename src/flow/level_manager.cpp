@@ -1,6 +1,5 @@
 #include "flow/level_manager.h"
 
-#include <cmath>
 #include <limits>
 
 #include "combat/health_controller_player.h"
@@ -100,6 +99,14 @@ void LevelManager::onFirstFrame() {
     invoke(kActivateLevelObjects, kLevelObjectsDelay);
 }
 
+void LevelManager::refreshPlayerParts() {
+    if (m_Player == partsOf_) return;
+    partsOf_ = m_Player;
+    eng::SceneObject* player = partsOf_.get();
+    playerHealth_ = player ? player->getComponent<HealthControllerPlayer>() : nullptr;
+    playerMotor_ = player ? player->getComponent<PlayerController>() : nullptr;
+}
+
 void LevelManager::fixResolution() {
     eng::SceneObject* view = engine().findWithTag(kMainCameraTag);
     eng::Camera* camera = view ? view->getComponent<eng::Camera>() : nullptr;
@@ -121,12 +128,11 @@ void LevelManager::fixResolution() {
 
 void LevelManager::onFrame() {
     time += engine().time().deltaTime;
-    auto* health = m_Player ? m_Player->getComponent<HealthControllerPlayer>() : nullptr;
-    if (health) health_.show(PlayerHealth, healthPercent(*health));
+    refreshPlayerParts();
+    if (HealthControllerPlayer* health = playerHealth_.get()) health_.show(PlayerHealth, healthPercent(*health));
     Levels* level = currentLevel();
     if (level) need_.show(NeedToKill, level->EnemyKills - m_EnemiesKilled);
-    auto* motor = m_Player ? m_Player->getComponent<PlayerController>() : nullptr;
-    if (motor) m_OnGround = motor->grounded;
+    if (PlayerController* motor = playerMotor_.get()) m_OnGround = motor->grounded;
     if (engine().input().keyUp(eng::Key::Escape)) PauseButton();
     if (!level) return;
     if (m_OnGround && !level->GetinCar && !once1) {
@@ -157,7 +163,8 @@ void LevelManager::ActivateLevelObjects() {
     if (m_Player && level->PlayerPos) m_Player->transform().setPosition(level->PlayerPos->transform().position());
     eng::SceneObject* view = engine().findWithTag(kMainCameraTag);
     eng::Camera* camera = view ? view->getComponent<eng::Camera>() : nullptr;
-    auto* motor = m_Player ? m_Player->getComponent<PlayerController>() : nullptr;
+    refreshPlayerParts();
+    PlayerController* motor = playerMotor_.get();
     if (level->FlyAnimation) {
         if (camera) camera->farClip = 700;
         if (motor) motor->gravity = 5;

@@ -37,7 +37,9 @@ namespace eng {
 class SceneObject;
 class UiText;
 }  // namespace eng
+class HealthControllerPlayer;
 class OffScreenIndicator;
+class PlayerController;
 class SkillManager;
 
 // One level's objectives and placement, indexed by level number.
@@ -171,6 +173,11 @@ private:
     void showPanel(int i, bool shown);
     void setControls(bool foot);
     void fixResolution();
+    // The health and the motor of `m_Player`, looked up again when it changes.
+    void refreshPlayerParts();
 
     NumberText health_, need_;
+    eng::Handle<eng::SceneObject> partsOf_;
+    eng::Handle<HealthControllerPlayer> playerHealth_;
+    eng::Handle<PlayerController> playerMotor_;
 };
