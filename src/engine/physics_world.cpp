@@ -12,6 +12,9 @@ namespace {
 // in which the solver first absorbs an impact is the one that reports it.
 constexpr float kSolidContactDistance = 0.02f;
 
+// Up to this many dynamic bodies, waking tests each body's box directly.
+constexpr std::size_t kDirectWakeLimit = 64;
+
 std::uint64_t pairKey(std::int32_t a, std::int32_t b) {
     if (a > b) std::swap(a, b);
     return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
@@ -128,8 +131,12 @@ void World::addObject(btCollisionObject& o, int g) {
     // The proxy's group field carries the layers, for queries to test without
     // touching the object; pairing goes by the object's group in the filter.
     const int layers = o.getUserIndex();
-    if (auto* rb = btRigidBody::upcast(&o)) world_->addRigidBody(rb, layers, -1);
-    else world_->addCollisionObject(&o, layers, -1);
+    if (auto* rb = btRigidBody::upcast(&o)) {
+        world_->addRigidBody(rb, layers, -1);
+        if (g == group::Dynamic) dynamicBodies_.push_back(rb);
+    } else {
+        world_->addCollisionObject(&o, layers, -1);
+    }
 }
 
 void World::setLayers(btCollisionObject& o, std::uint32_t layers) {
@@ -138,21 +145,39 @@ void World::setLayers(btCollisionObject& o, std::uint32_t layers) {
 }
 
 void World::removeObject(btCollisionObject& o) {
-    if (auto* rb = btRigidBody::upcast(&o)) world_->removeRigidBody(rb);
-    else world_->removeCollisionObject(&o);
+    if (auto* rb = btRigidBody::upcast(&o)) {
+        if (pairGroupOf(o) == group::Dynamic) std::erase(dynamicBodies_, rb);
+        world_->removeRigidBody(rb);
+    } else {
+        world_->removeCollisionObject(&o);
+    }
 }
 
 void World::wakeAround(const btCollisionObject& o) {
-    // Bullet leaves bodies asleep when what they rest on moves or goes.
+    // Bullet leaves bodies asleep when what they rest on moves or goes: wake
+    // every dynamic body whose broadphase box meets this one's.
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (dynamicBodies_.empty() || !p || !o.hasContactResponse()) return;
+    auto wake = [](btCollisionObject* other) {
+        auto* rb = btRigidBody::upcast(other);
+        if (rb && !rb->isStaticOrKinematicObject()) rb->activate();
+    };
+    // Few bodies: test their boxes, as the broadphase would, without walking its trees.
+    if (dynamicBodies_.size() <= kDirectWakeLimit) {
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+        for (btRigidBody* rb : dynamicBodies_)
+            if (Intersect(static_cast<const btDbvtProxy*>(rb->getBroadphaseHandle())->leaf->volume, bounds)) wake(rb);
+        return;
+    }
     struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* p) override {
-            auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(p->m_clientObject));
-            if (rb && !rb->isStaticOrKinematicObject()) rb->activate();
+        decltype(wake)& f;
+        explicit Waker(decltype(wake)& w) : f(w) {}
+        bool process(const btBroadphaseProxy* q) override {
+            f(static_cast<btCollisionObject*>(q->m_clientObject));
             return true;
         }
-    } waker;
-    if (const btBroadphaseProxy* p = o.getBroadphaseHandle(); p && o.hasContactResponse())
-        broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, waker);
+    } waker(wake);
+    broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, waker);
 }
 
 void World::readd(btCollisionObject& o) {
@@ -180,15 +205,20 @@ btCollisionObject* World::bulletObjectOf(Collider& c) {
 // --- Entries and the flush ---------------------------------------------------------
 
 World::Entry& World::entryOf(SceneObject& o) {
-    auto [it, fresh] = entries_.try_emplace(&o);
-    if (fresh) it->second.object = &o;
-    return it->second;
+    if (Entry* e = o.physicsState().entry) return *e;
+    Entry& e = entries_.try_emplace(&o).first->second;
+    e.object = &o;
+    o.physicsState().entry = &e;
+    return e;
 }
 
 void World::releaseEntry(Entry& e, SceneObject* objectAlive) {
     if (!e.colliders.empty() || e.body) return;
     std::erase(dirty_, &e);
-    if (objectAlive) objectAlive->physicsState().queued = false;
+    if (objectAlive) {
+        objectAlive->physicsState().queued = false;
+        objectAlive->physicsState().entry = nullptr;
+    }
     entries_.erase(e.object);
 }
 
@@ -200,8 +230,7 @@ void World::queue(Entry& e) {
 }
 
 void World::transformChanged(SceneObject& object) {
-    auto it = entries_.find(&object);
-    if (it != entries_.end()) queue(it->second);
+    if (Entry* e = object.physicsState().entry) queue(*e);
 }
 
 void World::flushQueued() {
@@ -220,10 +249,8 @@ void World::syncEntry(Entry& e) {
 
 RigidBody* World::nearestBody(SceneObject& o) {
     for (Transform* t = &o.transform(); t; t = t->parent()) {
-        SceneObject& so = t->object();
-        if (so.physicsState().users == 0) continue;
-        auto it = entries_.find(&so);
-        if (it != entries_.end() && it->second.body) return it->second.body;
+        const SceneObject::PhysicsState& state = t->object().physicsState();
+        if (state.users > 0 && state.entry && state.entry->body) return state.entry->body;
     }
     return nullptr;
 }

@@ -96,6 +96,15 @@ struct RigidBody::Impl {
     void applyGravity(const btVector3& worldGravity);
 };
 
+// What the world keeps for a scene object with colliders or a body; the
+// object's physics state points to it, so following a transform change takes
+// no look-up.
+struct SceneObject::PhysicsState::Entry {
+    SceneObject* object;
+    std::vector<Collider*> colliders;
+    RigidBody* body = nullptr;
+};
+
 class World final : public Physics {
 public:
     World();
@@ -151,11 +160,7 @@ public:
     bool deepestOverlap(const CharacterMover& self, const btConvexShape& shape, Vec3 at, Vec3& push);
 
 private:
-    struct Entry {
-        SceneObject* object;
-        std::vector<Collider*> colliders;
-        RigidBody* body = nullptr;
-    };
+    using Entry = SceneObject::PhysicsState::Entry;
     // A pair of colliders in contact during the last step.
     struct Touch {
         Collider* a;  // lower instance id
@@ -222,11 +227,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
 
-    std::unordered_map<const SceneObject*, Entry> entries_;  // looked up, never iterated
+    std::unordered_map<const SceneObject*, Entry> entries_;  // owns the entries; never iterated
     std::vector<Entry*> dirty_;
     std::vector<Entry*> touchedByWriteBack_;
     bool writingBack_ = false;
     std::vector<RigidBody*> bodies_;  // registration order
+    std::vector<btRigidBody*> dynamicBodies_;  // non-kinematic bodies in Bullet, which moving statics wake
     std::vector<RigidBody*> staleBodies_;
     std::vector<std::pair<int, std::int32_t>> writeOrder_;
     std::uint64_t stepCount_ = 0;

@@ -156,6 +156,8 @@ public:
     // Physics bookkeeping, used by the physics world only: how many colliders
     // and bodies live on this object, and whether its pose awaits a sync.
     struct PhysicsState {
+        struct Entry;            // the physics world's record of the object
+        Entry* entry = nullptr;  // set while the object has one
         std::uint16_t users = 0;
         bool queued = false;
     };
