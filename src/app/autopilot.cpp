@@ -1,6 +1,8 @@
 #include "app/autopilot.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -9,6 +11,7 @@
 #include "engine/ui.h"
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
+#include "flow/mainmenu_manager.h"
 #include "flow/skill_manager.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
@@ -24,17 +27,20 @@ const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"
     kFire1{"Fire1"};
 const eng::Name kPlayerTag{"Player"}, kMainCameraTag{"MainCamera"}, kEnemyTag{"Enemy"}, kHitBoxTag{"HitBox"};
 
-// A person's pace: reading a panel before tapping it, and how often the eyes sweep the arena.
-constexpr double kReadPanel = 0.8, kReadStart = 0.5, kSweep = 0.25;
+// A person's pace: reading a panel before tapping it, between two taps, and
+// how often the eyes sweep the arena.
+constexpr double kReadPanel = 0.8, kBetweenTaps = 0.5, kSweep = 0.25;
+// Past the reward delay, how long a video is waited for before giving up on it.
+constexpr double kVideoMargin = 1;
 // The largest look input of one frame: a quick swipe.
 constexpr float kMaxLook = 1.5f;
-// Closer than this on the ground plane, the autopilot backs away.
-constexpr float kKeepAway = 3.5f;
+// Closer than this on the ground plane, the autopilot steps away from the
+// enemies within kCrowd; with none nearer than kCrowd it walks back toward
+// where the level started it, farther than kHome from there.
+constexpr float kKeepAway = 3.5f, kCrowd = 7, kHome = 4;
 // The slash's reach (the blade reaches 3 m from the eye) and how squarely the enemy must stand before it.
 constexpr float kSlashReach = 2.5f, kSlashAngle = 20;
-// A person does not hammer the slash button while it refills.
-constexpr double kSlashPause = 0.5;
-// Backing away: how far ahead a way must be clear, looked for at knee height.
+// Moving: how far a way must be clear, looked for at knee height.
 constexpr float kClearance = 2, kKneeBelowCentre = 0.5f;
 // The card preferred first: more health, health per kill, one rescue, damage, speed, explosions.
 constexpr int kCardPreference[] = {0, 1, 5, 3, 4, 2};
@@ -44,18 +50,11 @@ float yawOf(eng::Vec3 d) { return degrees(std::atan2(d.x, d.z)); }
 float pitchOf(eng::Vec3 d) { return degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))); }
 eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
-bool isAlive(const eng::SceneObject& o) {
-    if (!o.activeInHierarchy() || o.destroyRequested()) return false;
-    if (const auto* z = o.getComponent<zombie>()) return z->acticon && z->curHealth > 0;
-    if (const auto* boss = o.getComponent<MonsterSolider>()) return boss->MonState != State::Death && boss->curHealth > 0;
-    return true;
-}
-
 bool isEnemy(const eng::SceneObject& o) {
     return o.hasTag(kEnemyTag) || o.getComponent<zombie>() || o.getComponent<MonsterSolider>();
 }
 
-// Where to shoot: the middle of the hit boxes the enemy carries, else a metre above its origin.
+
 void addHitBoxes(const eng::Transform& t, eng::Vec3& sum, int& count) {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const eng::Transform& c = t.child(i);
@@ -68,6 +67,7 @@ void addHitBoxes(const eng::Transform& t, eng::Vec3& sum, int& count) {
     }
 }
 
+// Where to shoot: the middle of the enemy's hit boxes, else a metre above its origin.
 eng::Vec3 aimPoint(const eng::SceneObject& enemy) {
     eng::Vec3 sum;
     int count = 0;
@@ -76,40 +76,168 @@ eng::Vec3 aimPoint(const eng::SceneObject& enemy) {
     return sum * (1.f / static_cast<float>(count));
 }
 
-// Degrees the view turns for one unit of look input this frame, by the look of that axis.
-float turnPerUnit(eng::Engine& engine, const eng::SceneObject& holder, MouseLookNew::RotationAxes axis) {
-    for (const auto* look : holder.getComponentsInChildren<MouseLookNew>()) {
-        if (look->axes != axis || !look->FirstCamera || !look->HUD) continue;
-        const float perFrame = axis == MouseLookNew::RotationAxes::MouseX ? 30.f : 60.f;
-        return look->FirstCamera->fieldOfView * look->HUD->sensitivity * engine.time().timeScale / perFrame;
-    }
-    return 0;
+// The player's look of one axis, if it has one that can turn.
+MouseLookNew* lookOf(const eng::SceneObject& player, MouseLookNew::RotationAxes axis) {
+    for (auto* look : player.getComponentsInChildren<MouseLookNew>())
+        if (look->axes == axis) return look;
+    return nullptr;
 }
+
+// Degrees the view turns this frame for one unit of look input.
+float turnPerUnit(const eng::Engine& engine, const MouseLookNew* look) {
+    if (!look || !look->FirstCamera || !look->HUD) return 0;
+    const float perFrame = look->axes == MouseLookNew::RotationAxes::MouseX ? 30.f : 60.f;
+    return look->FirstCamera->fieldOfView * look->HUD->sensitivity * engine.time().timeScale / perFrame;
+}
+
+eng::UiButton* buttonOf(eng::SceneObject* o) { return o ? o->getComponent<eng::UiButton>() : nullptr; }
+
+// A finger: taps a button once `time` has reached the end of its pause;
+// a tap counts when the button took it (shown and interactable).
+class Finger {
+public:
+    bool tap(eng::UiButton* button, double time) {
+        if (!button || time < notBefore_ || !button->click()) return false;
+        notBefore_ = time + kBetweenTaps;
+        return true;
+    }
+    // As a person reads the screen, or waits for a video.
+    void pause(double time, double seconds) { notBefore_ = time + seconds; }
+    bool ready(double time) const { return time >= notBefore_; }
+
+private:
+    double notBefore_ = 0;
+};
 
 }  // namespace
 
-// --- Autopilot ------------------------------------------------------------------
+// --- The menu ------------------------------------------------------------------------
 
-Autopilot::Autopilot(eng::Engine& engine, AutopilotPlan plan) : engine_(engine), plan_(std::move(plan)) {}
+class Autopilot::MenuTaps {
+public:
+    explicit MenuTaps(const AutopilotPlan& plan) : plan_(plan) {}
+    void feed(eng::Engine& engine, double time);
+    std::optional<std::string> stuck;
 
-void Autopilot::feed(eng::Input& input, double time) {
-    if (engine_.activeScene() != scene_) {
-        scene_ = engine_.activeScene();
-        panel_ = {};
-        controls_ = {};
+private:
+    void mainPanel(MainmenuManager& menu, double time);
+    void gunShop(eng::Engine& engine, MainmenuManager& menu, double time);
+    void levelSelect(MainmenuManager& menu, double time);
+    eng::UiButton* named(const MainmenuManager& menu, int panel, const char* name) const;
+    double videoWait() const { return plan_.rewardDelay + kVideoMargin; }
+
+    const AutopilotPlan& plan_;
+    Finger finger_;
+    bool started_ = false;
+    bool gunDone_ = false;
+    bool videoAsked_ = false;
+    bool unlockAsked_ = false;
+};
+
+eng::UiButton* Autopilot::MenuTaps::named(const MainmenuManager& menu, int panel, const char* name) const {
+    if (panel < 0 || panel >= static_cast<int>(menu.MainmenuPanels.size())) return nullptr;
+    eng::SceneObject* p = menu.MainmenuPanels[static_cast<std::size_t>(panel)].get();
+    eng::Transform* t = p ? p->transform().find(name) : nullptr;
+    return t ? buttonOf(&t->object()) : nullptr;
+}
+
+void Autopilot::MenuTaps::feed(eng::Engine& engine, double time) {
+    MainmenuManager* menu = MainmenuManager::m_instance.get();
+    if (!menu || stuck) return;
+    if (!started_) {
+        started_ = true;
+        finger_.pause(time, kReadPanel);
     }
-    panel_.feed(engine_, time, tally_);
-    if (plan_.controls) controls_.feed(engine_, input, time, tally_);
+    if (!finger_.ready(time)) return;
+    switch (menu->m_currentpanel) {
+        case MainmenuManager::kHome: finger_.tap(named(*menu, MainmenuManager::kHome, "Play"), time); break;
+        case MainmenuManager::kMain: mainPanel(*menu, time); break;
+        case MainmenuManager::kGunShop: gunShop(engine, *menu, time); break;
+        case MainmenuManager::kLevelSelect: levelSelect(*menu, time); break;
+        case MainmenuManager::kBriefing:
+            finger_.tap(named(*menu, MainmenuManager::kBriefing, "Play"), time);
+            break;
+        case MainmenuManager::kLoading: break;
+        default: finger_.tap(buttonOf(engine.findObject("Back")), time); break;
+    }
 }
 
-bool Autopilot::Finger::tap(eng::UiButton* button, double time) {
-    if (!button || time < notBefore_) return false;
-    return button->click();
+void Autopilot::MenuTaps::mainPanel(MainmenuManager& menu, double time) {
+    // A gun video's reward selects the gun and returns here by itself.
+    const bool toShop = plan_.gun && !gunDone_ && !videoAsked_;
+    finger_.tap(named(menu, MainmenuManager::kMain, toShop ? "Guns Mode" : "Campaign"), time);
 }
 
-// --- The card panel -------------------------------------------------------------------
+void Autopilot::MenuTaps::gunShop(eng::Engine& engine, MainmenuManager& menu, double time) {
+    eng::SceneObject* select = menu.SelectGunButton.get();
+    eng::SceneObject* buy = menu.BuyGunButton.get();
+    if (!plan_.gun || gunDone_) {
+        finger_.tap(buttonOf(engine.findObject("Back")), time);
+        return;
+    }
+    if (menu.m_currentGun != *plan_.gun) {
+        finger_.tap(named(menu, MainmenuManager::kGunShop, "Next"), time);
+        return;
+    }
+    // Owned: select it (which returns to the main panel).
+    if (select && select->activeInHierarchy()) {
+        if (finger_.tap(buttonOf(select), time)) gunDone_ = true;
+        return;
+    }
+    // Locked: buy it with gold, or ask for the one video a visit allows;
+    // once that is over, leave with the gun selected before.
+    const int gold = engine.store().getInt("TotalGold");
+    const bool affordable = (*plan_.gun == 4 && gold >= MainmenuManager::kGun4Price) ||
+                            (*plan_.gun == 5 && gold >= MainmenuManager::kGun5Price);
+    if (affordable) {
+        if (finger_.tap(buttonOf(buy), time)) gunDone_ = true;
+        return;
+    }
+    if (!videoAsked_) {
+        if (finger_.tap(buttonOf(buy), time)) {
+            videoAsked_ = true;
+            if (plan_.rewards) finger_.pause(time, videoWait());
+        }
+        return;
+    }
+    gunDone_ = true;
+}
 
-void Autopilot::PanelTaps::feed(eng::Engine& engine, double time, AutopilotTally& tally) {
+void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time) {
+    eng::SceneObject* levels = menu.LevelObj.get();
+    if (!levels || plan_.level >= static_cast<int>(levels->transform().childCount())) {
+        stuck = "the level select has no button for level " + std::to_string(plan_.level);
+        return;
+    }
+    eng::SceneObject& level = levels->transform().child(static_cast<std::size_t>(plan_.level)).object();
+    if (finger_.tap(buttonOf(&level), time)) return;
+    // The locked mode's lock asks for its video; any other lock waits for progress.
+    eng::SceneObject* lock = menu.SurLock.get();
+    const bool lockedMode = lock && lock->transform().parent() == &level.transform();
+    if (lockedMode && !unlockAsked_) {
+        if (finger_.tap(buttonOf(lock), time)) {
+            unlockAsked_ = true;
+            finger_.pause(time, plan_.rewards ? videoWait() : kBetweenTaps);
+        }
+        return;
+    }
+    stuck = lockedMode ? "level " + std::to_string(plan_.level) + " stays locked: its unlocking video was refused"
+                       : "level " + std::to_string(plan_.level) + " is locked: no level that far has been completed";
+}
+
+// --- The card panel --------------------------------------------------------------------
+
+class Autopilot::PanelTaps {
+public:
+    void feed(double time, AutopilotTally& tally);
+
+private:
+    Finger finger_;
+    bool panelShown_ = false;
+    bool cardChosen_ = false;
+};
+
+void Autopilot::PanelTaps::feed(double time, AutopilotTally& tally) {
     SkillManager* skills = SkillManager::Instance.get();
     eng::SceneObject* panel = skills ? skills->SkillSelect.get() : nullptr;
     const bool shown = panel && panel->activeInHierarchy();
@@ -120,59 +248,141 @@ void Autopilot::PanelTaps::feed(eng::Engine& engine, double time, AutopilotTally
     panelShown_ = shown;
     if (!shown) return;
 
-    if (!cardChosen_) {
-        eng::SceneObject* cards = skills->SkillParent.get();
-        if (!cards) return;
-        for (int wanted : kCardPreference) {
-            for (std::size_t slot = 0; slot < skills->curCreateSkill.size(); ++slot) {
-                if (skills->curCreateSkill[slot] != wanted || slot >= cards->transform().childCount()) continue;
-                auto* card = cards->transform().child(slot).object().getComponent<SkillContent>();
-                if (card && finger_.tap(card->SkillBtn.get(), time)) {
-                    cardChosen_ = true;
-                    ++tally.cardsChosen;
-                    finger_.pause(time, kReadStart);
-                }
-                if (cardChosen_ || card) break;
-            }
-            if (cardChosen_) break;
-        }
+    if (cardChosen_) {
+        if (finger_.tap(buttonOf(skills->StartWaveBtn.get()), time)) ++tally.wavesStarted;
         return;
     }
-    eng::SceneObject* start = skills->StartWaveBtn.get();
-    if (start && finger_.tap(start->getComponent<eng::UiButton>(), time)) ++tally.wavesStarted;
-}
-
-// --- The controls ---------------------------------------------------------------------
-
-void Autopilot::Controls::lookForEnemies(eng::Engine& engine) {
-    for (const auto& o : engine.allObjects()) {
-        if (!o->activeInHierarchy() || o->destroyRequested() || !isEnemy(*o)) continue;
-        bool known = false;
-        for (const Enemy& e : enemies_) known |= e.object.get() == o.get();
-        if (!known) enemies_.push_back({o.get(), true});
+    eng::SceneObject* cards = skills->SkillParent.get();
+    if (!cards) return;
+    const std::size_t shownCards = cards->transform().childCount();
+    for (int wanted : kCardPreference) {
+        for (std::size_t slot = 0; slot < skills->curCreateSkill.size() && slot < shownCards; ++slot) {
+            if (skills->curCreateSkill[slot] != wanted) continue;
+            auto* card = cards->transform().child(slot).object().getComponent<SkillContent>();
+            if (card && finger_.tap(card->SkillBtn.get(), time)) {
+                cardChosen_ = true;
+                ++tally.cardsChosen;
+            }
+            // The preferred card is not tappable yet: wait for it rather than take another.
+            return;
+        }
     }
 }
 
-eng::SceneObject* Autopilot::Controls::nearestEnemy(eng::Vec3 from, AutopilotTally& tally) {
+// --- The enemies ------------------------------------------------------------------------
+
+class Autopilot::EnemyWatch {
+public:
+    // Looks the scene over now and then; counts the enemies seen dying.
+    void feed(eng::Engine& engine, double time, AutopilotTally& tally);
+    // The nearest living enemy to `from`, keeping the last one unless another is clearly nearer.
+    eng::SceneObject* nearest(eng::Vec3 from);
+    template <class F>
+    void eachAlive(F f) const {
+        for (const Enemy& e : enemies_)
+            if (e.alive && e.object) f(*e.object);
+    }
+
+private:
+    struct Enemy {
+        eng::Handle<eng::SceneObject> object;
+        // What tells whether it still fights, taken when it is first seen.
+        eng::Handle<zombie> walker;
+        eng::Handle<MonsterSolider> boss;
+        bool alive = true;
+        bool stillAlive() const;
+    };
+    std::vector<Enemy> enemies_;
+    double nextSweep_ = 0;
+    eng::Handle<eng::SceneObject> target_;
+};
+
+void Autopilot::EnemyWatch::feed(eng::Engine& engine, double time, AutopilotTally& tally) {
+    if (time >= nextSweep_) {
+        nextSweep_ = time + kSweep;
+        for (const auto& o : engine.allObjects()) {
+            if (!o->activeInHierarchy() || o->destroyRequested() || !isEnemy(*o)) continue;
+            bool known = false;
+            for (const Enemy& e : enemies_) known |= e.object.get() == o.get();
+            if (!known) enemies_.push_back({o.get(), o->getComponent<zombie>(), o->getComponent<MonsterSolider>()});
+        }
+    }
+    for (Enemy& e : enemies_) {
+        const bool alive = e.stillAlive();
+        if (e.alive && !alive && e.object) ++tally.kills;
+        e.alive = alive;
+    }
+    std::erase_if(enemies_, [](const Enemy& e) { return !e.object; });
+}
+
+bool Autopilot::EnemyWatch::Enemy::stillAlive() const {
+    const eng::SceneObject* o = object.get();
+    if (!o || !o->activeInHierarchy() || o->destroyRequested()) return false;
+    if (const zombie* z = walker.get()) return z->acticon && z->curHealth > 0;
+    if (const MonsterSolider* b = boss.get()) return b->MonState != State::Death && b->curHealth > 0;
+    return true;
+}
+
+eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from) {
     eng::SceneObject* best = nullptr;
     float bestDistance = 0;
-    for (Enemy& e : enemies_) {
+    for (const Enemy& e : enemies_) {
         eng::SceneObject* o = e.object.get();
-        const bool alive = o && isAlive(*o);
-        if (e.alive && !alive && o) ++tally.kills;
-        e.alive = alive;
-        if (!alive) continue;
+        if (!o || !e.alive) continue;
         float d = eng::distance(flat(o->transform().position()), flat(from));
-        // Keep the current target unless another is clearly nearer.
         if (o == target_.get()) d *= 0.7f;
         if (!best || d < bestDistance) {
             best = o;
             bestDistance = d;
         }
     }
-    std::erase_if(enemies_, [](const Enemy& e) { return !e.object; });
+    target_ = best;
     return best;
 }
+
+// --- The controls ------------------------------------------------------------------------
+
+class Autopilot::Controls {
+public:
+    void feed(eng::Engine& engine, eng::Input& input, double time, EnemyWatch& enemies);
+
+private:
+    // This frame's controls.
+    struct Hands {
+        float lookX = 0, lookY = 0, walk = 0, strafe = 0;
+        bool fire = false;
+        eng::Key key = eng::Key::None;
+    };
+    // The player, its eye, its inventory and its looks; looked for again
+    // (now and then) while one is missing, as after the player's death.
+    bool see(eng::Engine& engine, double time);
+    // Reload, or switch to the other firearm once this one is spent.
+    void manageAmmo(const WeaponsPlayer& inventory, bool fighting, Hands& hands);
+    // Turn toward `enemy`, shoot it when on target, slash it within reach.
+    // True when it wants to close in on `enemy` (no rounds left).
+    bool engage(eng::Engine& engine, const eng::SceneObject& enemy, double time, Hands& hands);
+    // Away from the enemies crowding in, or back toward the start when none
+    // is near: the clear way that goes most that way.
+    void move(eng::Engine& engine, const EnemyWatch& enemies, bool closeIn, Hands& hands) const;
+    void slash(eng::Engine& engine, double time);
+    static const ScriptWeapon* firearmIn(const WeaponsPlayer& inventory, int slot);
+    static bool hasAmmo(const WeaponsPlayer& inventory, int slot);
+    static bool reloading(const WeaponsPlayer& inventory);
+    void apply(eng::Input& input, const Hands& hands);
+    void release(eng::Input& input);
+
+    eng::Handle<eng::SceneObject> player_, eye_;
+    eng::Handle<WeaponsPlayer> inventory_;
+    // Where the level started the player: the open ground it returns to.
+    std::optional<eng::Vec3> home_;
+    eng::Handle<MouseLookNew> yawLook_, pitchLook_;
+    double nextSearch_ = 0;
+    Hands held_;
+    Finger slashFinger_;
+    bool askedForSlash_ = false;
+    int fullClip_ = 0;
+    bool active_ = false;
+};
 
 void Autopilot::Controls::release(eng::Input& input) {
     if (!active_) return;
@@ -181,23 +391,29 @@ void Autopilot::Controls::release(eng::Input& input) {
     active_ = false;
 }
 
-void Autopilot::Controls::feed(eng::Engine& engine, eng::Input& input, double time, AutopilotTally& tally) {
+bool Autopilot::Controls::see(eng::Engine& engine, double time) {
+    auto shown = [](const eng::SceneObject* o) { return o && o->activeInHierarchy(); };
+    if (shown(player_.get()) && shown(eye_.get()) && inventory_) return true;
+    if (time < nextSearch_) return false;
+    nextSearch_ = time + kSweep;
     eng::SceneObject* player = engine.findWithTag(kPlayerTag);
-    eng::SceneObject* eye = engine.findWithTag(kMainCameraTag);
-    auto* inventory = player ? player->getComponentInChildren<WeaponsPlayer>() : nullptr;
-    if (!player || !eye || !inventory) return release(input);
+    player_ = player;
+    eye_ = engine.findWithTag(kMainCameraTag);
+    inventory_ = player ? player->getComponentInChildren<WeaponsPlayer>() : nullptr;
+    yawLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseX) : nullptr;
+    pitchLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseY) : nullptr;
+    return player_ && eye_ && inventory_;
+}
+
+void Autopilot::Controls::feed(eng::Engine& engine, eng::Input& input, double time, EnemyWatch& enemies) {
+    if (!see(engine, time)) return release(input);
     active_ = true;
-
-    if (time >= nextLook_) {
-        lookForEnemies(engine);
-        nextLook_ = time + kSweep;
-    }
-    eng::SceneObject* enemy = nearestEnemy(player->transform().position(), tally);
-    target_ = enemy;
-
+    eng::SceneObject* enemy = enemies.nearest(player_->transform().position());
+    if (!home_) home_ = player_->transform().position();
     Hands hands;
-    manageAmmo(*inventory, enemy != nullptr, hands);
-    if (enemy) engage(engine, *player, *eye, *enemy, *inventory, time, hands);
+    manageAmmo(*inventory_, enemy != nullptr, hands);
+    const bool closeIn = enemy && engage(engine, *enemy, time, hands);
+    move(engine, enemies, closeIn, hands);
     apply(input, hands);
 }
 
@@ -207,7 +423,6 @@ void Autopilot::Controls::manageAmmo(const WeaponsPlayer& inventory, bool fighti
     if (inventory.switching) return;
     const int slot = inventory.currentWeapon;
     if (!hasAmmo(inventory, slot)) {
-        // The other firearm, if it has rounds left.
         for (int other : {0, 1})
             if (other != slot && hasAmmo(inventory, other)) hands.key = other == 0 ? eng::Key::Alpha1 : eng::Key::Alpha2;
         return;
@@ -215,20 +430,19 @@ void Autopilot::Controls::manageAmmo(const WeaponsPlayer& inventory, bool fighti
     if (inventory.mags > 0 && (bullets == 0 || (!fighting && bullets < fullClip_))) hands.key = eng::Key::R;
 }
 
-void Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& player, const eng::SceneObject& eye,
-                                 const eng::SceneObject& enemy, const WeaponsPlayer& inventory, double time,
-                                 Hands& hands) {
-    const eng::Vec3 eyeAt = eye.transform().position();
+bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& enemy, double time, Hands& hands) {
+    const WeaponsPlayer& inventory = *inventory_;
+    const eng::Vec3 eyeAt = eye_->transform().position();
     const eng::Vec3 want = aimPoint(enemy) - eyeAt;
-    const eng::Vec3 view = eye.transform().forward();
+    const eng::Vec3 view = eye_->transform().forward();
     const float yawError = eng::deltaAngle(yawOf(view), yawOf(want));
     const float pitchError = pitchOf(want) - pitchOf(view);
-    const float yawGain = turnPerUnit(engine, player, MouseLookNew::RotationAxes::MouseX);
-    const float pitchGain = turnPerUnit(engine, player, MouseLookNew::RotationAxes::MouseY);
+    const float yawGain = turnPerUnit(engine, yawLook_.get());
+    const float pitchGain = turnPerUnit(engine, pitchLook_.get());
     hands.lookX = yawGain > 0 ? eng::clamp(yawError / yawGain, -kMaxLook, kMaxLook) : 0.f;
     hands.lookY = pitchGain > 0 ? eng::clamp(pitchError / pitchGain, -kMaxLook, kMaxLook) : 0.f;
 
-    // On target: within the angle a hit box of half a metre spans, and nothing in between.
+    // On target: within the angle half a metre spans at its range, and nothing in between.
     const float range = want.length();
     const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, range)));
     bool onTarget = std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance;
@@ -237,55 +451,66 @@ void Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& pl
         if (engine.physics().raycast(eyeAt, want * (1.f / range), range + 1, hit))
             onTarget = hit.transform().isChildOf(enemy.transform());
     }
-    const bool armed = hasAmmo(inventory, inventory.currentWeapon) || hasAmmo(inventory, 1 - inventory.currentWeapon);
     // Taps, so single-shot guns fire as well as automatic ones.
     hands.fire = onTarget && inventory.bullets > 0 && !held_.fire;
 
-    // Within the blade's reach the slash button, unless it would cut a reload
-    // short; with no rounds left, walk up to use it.
-    const float gap = eng::distance(flat(enemy.transform().position()), flat(player.transform().position()));
-    if (gap < kSlashReach && std::fabs(yawError) < kSlashAngle && !reloading(inventory))
-        slash(engine, inventory, time);
-    if (!armed) hands.walk = gap > kSlashReach * 0.6f ? 1.f : 0.f;
-    else if (gap < kKeepAway) stepAway(engine, player, eye, hands);
+    // Within the blade's reach the slash button, unless it would cut a
+    // reload short (a slash stops the reload); with no rounds left, walk up to use it.
+    const float gap = eng::distance(flat(enemy.transform().position()), flat(player_->transform().position()));
+    if (gap < kSlashReach && std::fabs(yawError) < kSlashAngle && !reloading(inventory)) slash(engine, time);
+    const bool armed = hasAmmo(inventory, 0) || hasAmmo(inventory, 1);
+    if (!armed && gap > kSlashReach * 0.6f) hands.walk = 1;
+    return !armed;
 }
 
-void Autopilot::Controls::stepAway(eng::Engine& engine, const eng::SceneObject& player, const eng::SceneObject& eye,
-                                   Hands& hands) {
-    // Straight back, else back and aside, else aside: the first way a short
-    // ray at knee height finds clear.
-    static constexpr eng::Vec2 kWays[] = {{0, -1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-1, 0}, {1, 0}};
-    const eng::Vec3 forward = flat(eye.transform().forward()).normalized();
+void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, bool closeIn, Hands& hands) const {
+    if (closeIn) return;
+    const eng::Transform& player = player_->transform();
+    const eng::Vec3 at = flat(player.position());
+    // Each enemy near pushes the harder the nearer it is.
+    eng::Vec3 away;
+    float nearest = kCrowd;
+    enemies.eachAlive([&](const eng::SceneObject& enemy) {
+        const eng::Vec3 from = at - flat(enemy.transform().position());
+        const float d = from.length();
+        if (d >= kCrowd || d <= 0) return;
+        nearest = std::fmin(nearest, d);
+        away = away + from * (1 / (d * d));
+    });
+    eng::Vec3 wanted;
+    if (nearest < kKeepAway) wanted = away;
+    else if (nearest >= kCrowd && home_ && eng::distance(at, flat(*home_)) > kHome) wanted = flat(*home_) - at;
+    if (wanted.length() <= 0) return;
+    wanted = wanted.normalized();
+
+    // Of the eight ways around, the clear one that goes most the wanted way.
+    const eng::Vec3 forward = flat(eye_->transform().forward()).normalized();
     const eng::Vec3 right{forward.z, 0, -forward.x};
-    const eng::Vec3 knee = player.transform().position() - eng::Vec3{0, kKneeBelowCentre, 0};
+    const eng::Vec3 knee = player.position() - eng::Vec3{0, kKneeBelowCentre, 0};
     eng::RayHit hit;
-    for (eng::Vec2 way : kWays) {
-        const eng::Vec3 direction = right * way.x + forward * way.y;
-        if (engine.physics().raycast(knee, direction, kClearance, hit) && !hit.transform().isChildOf(player.transform()))
-            continue;
-        hands.strafe = way.x;
-        hands.walk = way.y;
-        return;
+    float best = 0;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.7853982f;
+        const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
+        const float along = eng::dot(way, wanted);
+        if (along <= best) continue;
+        if (engine.physics().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player)) continue;
+        best = along;
+        hands.walk = eng::dot(way, forward);
+        hands.strafe = eng::dot(way, right);
     }
 }
 
-bool Autopilot::Controls::reloading(const WeaponsPlayer& inventory) {
-    const ScriptWeapon* firearm = firearmIn(inventory, inventory.currentWeapon);
-    return firearm && firearm->reloading;
-}
-
-void Autopilot::Controls::slash(eng::Engine& engine, const WeaponsPlayer& inventory, double time) {
-    eng::ProgressBar* cooldown = inventory.PBP.get();
+void Autopilot::Controls::slash(eng::Engine& engine, double time) {
+    // The slash button carries its cooldown bar.
+    eng::ProgressBar* cooldown = inventory_->PBP.get();
     eng::Transform* button = cooldown ? cooldown->transform().parent() : nullptr;
     if (!button) return;
-    // Locked, the button asks for the video once; the reward unlocks it.
+    // Locked, the button asks for the video; once is enough, the reward unlocks it.
     const bool unlocked = engine.store().getInt("zhanji") == 1;
     if (!unlocked && askedForSlash_) return;
     if (unlocked && cooldown->value() < 1) return;
-    if (slashFinger_.tap(button->object().getComponent<eng::UiButton>(), time)) {
-        askedForSlash_ |= !unlocked;
-        slashFinger_.pause(time, kSlashPause);
-    }
+    if (slashFinger_.tap(buttonOf(&button->object()), time)) askedForSlash_ |= !unlocked;
 }
 
 const ScriptWeapon* Autopilot::Controls::firearmIn(const WeaponsPlayer& inventory, int slot) {
@@ -300,6 +525,11 @@ bool Autopilot::Controls::hasAmmo(const WeaponsPlayer& inventory, int slot) {
     return firearm && (firearm->bulletsLeft > 0 || firearm->numberOfClips > 0);
 }
 
+bool Autopilot::Controls::reloading(const WeaponsPlayer& inventory) {
+    const ScriptWeapon* firearm = firearmIn(inventory, inventory.currentWeapon);
+    return firearm && firearm->reloading;
+}
+
 void Autopilot::Controls::apply(eng::Input& input, const Hands& hands) {
     input.setAxis(kMouseX, hands.lookX);
     input.setAxis(kMouseY, hands.lookY);
@@ -312,6 +542,31 @@ void Autopilot::Controls::apply(eng::Input& input, const Hands& hands) {
     if (key != eng::Key::None) input.setKey(key, true);
     held_ = hands;
     held_.key = key;
+}
+
+// --- Autopilot ------------------------------------------------------------------------------
+
+Autopilot::Autopilot(eng::Engine& engine, AutopilotPlan plan) : engine_(engine), plan_(std::move(plan)) {
+    menu_ = std::make_unique<MenuTaps>(plan_);
+}
+
+Autopilot::~Autopilot() = default;
+
+const std::optional<std::string>& Autopilot::stuck() const { return menu_->stuck; }
+
+void Autopilot::feed(eng::Input& input, double time) {
+    if (engine_.activeScene() != scene_) {
+        // A new scene: what the hands held and the eyes knew belongs to the last one.
+        scene_ = engine_.activeScene();
+        if (controls_ && plan_.controls) input.releaseAll();
+        panel_ = std::make_unique<PanelTaps>();
+        controls_ = std::make_unique<Controls>();
+        enemies_ = std::make_unique<EnemyWatch>();
+    }
+    menu_->feed(engine_, time);
+    panel_->feed(time, tally_);
+    enemies_->feed(engine_, time, tally_);
+    if (plan_.controls) controls_->feed(engine_, input, time, *enemies_);
 }
 
 }  // namespace app
