@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/play_command.h"
 #include "app/range_command.h"
 
 namespace app {
@@ -21,6 +22,7 @@ struct Command {
 int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 
 constexpr Command kCommands[] = {
+    {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},
 };

@@ -1,5 +1,7 @@
 // The command-line program: `shooter <command> [options]`.
 //
+//   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
+//                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
 //   shooter help [command]
 //
