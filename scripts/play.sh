@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-default_command=range
+default_command=play
 
 scripts/build.sh default >&2
 if (($# == 0)) || [[ "$1" == -* ]]; then
