@@ -24,3 +24,5 @@ endfunction()
 
 expect_exit_2(TRUE range --no-such-option)
 expect_exit_2(FALSE range --seed abc)
+expect_exit_2(TRUE play --no-such-option)
+expect_exit_2(FALSE play --level 42)

@@ -1,0 +1,275 @@
+// `shooter play` run in-process as a user runs it: from the first-start
+// menu through the wave level with the autopilot, read back from the log
+// file, the summary and the store file the runs share.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "engine/store.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome play(std::vector<std::string> args) {
+    args.insert(args.begin(), {"shooter", "play"});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+// A fresh path in the test's temporary directory.
+fs::path temp(const std::string& name) {
+    fs::path p = fs::path(testing::TempDir()) / ("play_test_" + name);
+    fs::remove_all(p);
+    return p;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::size_t count(const std::vector<std::string>& log, const std::string& line) {
+    return static_cast<std::size_t>(std::count(log.begin(), log.end(), line));
+}
+
+std::size_t countStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
+    return static_cast<std::size_t>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
+}
+
+// The text after "label: " on the summary line of that label.
+std::string field(const std::string& out, const std::string& label) {
+    const std::string key = "\n" + label + ": ";
+    auto at = out.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+std::string withoutLastLine(const std::string& s) { return s.substr(0, s.rfind('\n', s.size() - 2) + 1); }
+
+// What every card choice logs.
+const std::vector<std::string> kCardLines = {"获得防御力强化效果", "获得吸血效果", "获得免疫爆炸效果",
+                                             "获得伤害强化效果",   "获得急速效果", "获得重生效果"};
+
+TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughFourWavesAndTheBossTheSameWayEachTime) {
+    const fs::path store = temp("first.db"), otherStore = temp("other.db");
+    const fs::path log = temp("first.log"), otherLog = temp("other.log");
+    Outcome r = play({"--seed", "7", "--store", store.string(), "--log", log.string()});
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    ASSERT_TRUE(r.out.starts_with("summary\n")) << r.out;
+    EXPECT_EQ(field(r.out, "outcome"), "completed");
+    EXPECT_EQ(field(r.out, "level"), "9");
+    EXPECT_EQ(field(r.out, "waves"), "4 of 4");
+    EXPECT_EQ(field(r.out, "cards chosen"), "4");
+    // Three full waves and the boss at least: the boss may fall before the last wave's zombies.
+    EXPECT_GE(std::stoi(field(r.out, "kills")), 4 + 6 + 8 + 1);
+    EXPECT_EQ(field(r.out, "gold"), "0 -> 0");
+    EXPECT_NE(field(r.out, "unlocks").find("SurLock 0 -> 1"), std::string::npos);
+    EXPECT_TRUE(withoutLastLine(r.out).size() < r.out.size() &&
+                r.out.substr(withoutLastLine(r.out).size()).starts_with("wall time: "));
+
+    const std::vector<std::string> lg = lines(read(log));
+    // The first-start menu: the locked mode is unlocked by its video, then played.
+    EXPECT_EQ(count(lg, "Host request: BlackGameVideo"), 1u);
+    EXPECT_EQ(count(lg, "Host request: SurUnLockGameVideo"), 1u);
+    EXPECT_EQ(count(lg, "Host callback: SurCallBack to MainmenuManager"), 1u);
+    EXPECT_EQ(count(lg, "关卡选择"), 1u);
+    // The fight.
+    EXPECT_EQ(countStartingWith(lg, "BOSS当前生命"), 1u);
+    EXPECT_GT(countStartingWith(lg, "伤害"), 0u);
+    EXPECT_GT(countStartingWith(lg, "进度条的值"), 0u);
+    EXPECT_EQ(count(lg, "进度条的值1"), 4u);
+    std::size_t cards = 0;
+    for (const std::string& card : kCardLines) cards += count(lg, card);
+    EXPECT_EQ(cards, 4u);
+    EXPECT_EQ(count(lg, "特殊插屏"), 4u);
+    // Completion: one panel interstitial, and the last one.
+    EXPECT_EQ(count(lg, "面板插屏"), 1u);
+    EXPECT_EQ(lg.end() - std::find(lg.begin(), lg.end(), "面板插屏"), 2) << "the host request follows it";
+    EXPECT_EQ(countStartingWith(lg, "Fault in"), 0u);
+    // Logged to the file, so the output is the summary alone.
+    EXPECT_EQ(r.out.find("特殊插屏"), std::string::npos);
+
+    Outcome again = play({"--seed", "7", "--store", otherStore.string(), "--log", otherLog.string()});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(read(log) == read(otherLog)) << "the same seed gives the same log";
+    EXPECT_EQ(withoutLastLine(r.out), withoutLastLine(again.out));
+
+    // A second run on the first one's store finds the mode unlocked.
+    Outcome second = play({"--seed", "7", "--store", store.string(), "--seconds", "20", "--quiet"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(field(second.out, "outcome"), "time up");
+    EXPECT_EQ(field(second.out, "unlocks"), "none");
+    EXPECT_EQ(second.out.find("SurUnLockGameVideo"), std::string::npos);
+}
+
+TEST(PlayTest, GoldWrittenByOneRunBuysTheGunInTheNext) {
+    const fs::path store = temp("gold.db");
+    // Gun 4 costs 10 gold; the first visit to the shop watches one video for 5.
+    const std::vector<std::string> shop = {"--gun", "4", "--store", store.string(), "--seconds", "20"};
+    Outcome first = play(shop);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(field(first.out, "gold"), "0 -> 5");
+    EXPECT_EQ(field(first.out, "unlocks"), "SurLock 0 -> 1");
+    EXPECT_NE(first.out.find("\nHost request: TotalGoldReward\nHost callback: RewarGold to MainmenuManager\n"),
+              std::string::npos);
+
+    Outcome second = play(shop);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(field(second.out, "gold"), "5 -> 0");
+    EXPECT_EQ(field(second.out, "unlocks"), "Gun4 0 -> 1");
+    EXPECT_NE(second.out.find("\n当前4\nHost request: TotalGoldReward\n"), std::string::npos);
+    EXPECT_EQ(second.out.find("SurUnLockGameVideo"), std::string::npos);
+}
+
+TEST(PlayTest, WithoutRewardsTheLockedModeStaysLockedAndTheRunStops) {
+    const fs::path store = temp("refused.db");
+    Outcome r = play({"--no-rewards", "--store", store.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(field(r.out, "outcome"), "stuck in the menu: level 9 stays locked: its unlocking video was refused");
+    EXPECT_NE(r.out.find("\nHost refuses the reward of SurUnLockGameVideo\n"), std::string::npos);
+    EXPECT_NE(r.err.find("level 9 stays locked"), std::string::npos);
+}
+
+TEST(PlayTest, AScriptPlaysTheControlsWhileTheAutopilotTapsThePanels) {
+    const fs::path store = temp("script.db"), script = temp("script.txt");
+    // Times count from the game scene's load: turn a little and fire a burst.
+    std::ofstream(script) << "# turn, then fire\n"
+                             "1.0  axis  \"Mouse X\" 0.5\n"
+                             "1.5  axis  \"Mouse X\" 0\n"
+                             "2.0  hold  Fire1\n"
+                             "3.0  release Fire1\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "30"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(r.out, "outcome"), "time up");
+    EXPECT_EQ(field(r.out, "cards chosen"), "1");
+    EXPECT_NE(r.out.find("\n进度条的值0\n"), std::string::npos) << "the first wave was started";
+}
+
+// Writes straight to a file descriptor, so a reader sees each line as soon as it is written.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == EOF) return 0;
+        const char ch = static_cast<char>(c);
+        return ::write(fd_, &ch, 1) == 1 ? c : EOF;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return ::write(fd_, s, static_cast<std::size_t>(n));
+    }
+
+private:
+    int fd_;
+};
+
+TEST(PlayTest, AStoreOfARunKilledHalfWayKeepsWhatTheRunHadWritten) {
+    const fs::path store = temp("killed.db");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        DescriptorBuffer buffer(pipeEnds[1]);
+        std::ostream out(&buffer), err(&buffer);
+        const std::string path = store.string();
+        const char* argv[] = {"shooter", "play", "--store", path.c_str()};
+        ::_exit(runCommandLine(static_cast<int>(std::size(argv)), argv, out, err));
+    }
+    ::close(pipeEnds[1]);
+    // Killed once the level has been chosen in the menu: the first-start
+    // defaults, the unlocked mode and the chosen level are written by then.
+    std::string seen, line;
+    char c;
+    while (::read(pipeEnds[0], &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        seen += line + "\n";
+        if (line == "关卡选择") break;
+        line.clear();
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << seen;
+
+    auto kept = eng::Store::openFile(store);
+    EXPECT_EQ(kept->getInt("first"), 1);
+    EXPECT_EQ(kept->getInt("FirstStart"), 1);
+    EXPECT_EQ(kept->getInt("SelectedWeapon"), 2);
+    EXPECT_EQ(kept->getInt("SurLock"), 1);
+    EXPECT_EQ(kept->getInt("SelectedLevel"), 9);
+    kept.reset();
+    Outcome next = play({"--store", store.string(), "--seconds", "10", "--quiet"});
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(field(next.out, "unlocks"), "none");
+}
+
+TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
+    const fs::path notAStore = temp("not_a_store.db"), malformed = temp("malformed.txt");
+    std::ofstream(notAStore) << "these bytes are no database";
+    const std::string storeBytes = read(notAStore);
+    std::ofstream(malformed) << "0.5 hold Fire1\n1.0 jump\n";
+    const std::string good = temp("unused.db").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--no-such-option"}, "shooter play: unknown option '--no-such-option'"},
+        {{"--level", "10"}, "shooter play: no level 10: the game has levels 0 to 9"},
+        {{"--level", "-1"}, "shooter play: no level -1"},
+        {{"--gun", "6"}, "shooter play: no gun 6: the gun shop has guns 0 to 5"},
+        {{"--reward-delay", "-2"}, "shooter play: --reward-delay wants"},
+        {{"--store", notAStore.string()}, "shooter play: "},
+        {{"--input", malformed.string(), "--store", good}, "shooter play: " + malformed.string() + ": line 2: "},
+        {{"--input", temp("missing.txt").string(), "--store", good}, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = play(c.args);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_NE(play({"--store", notAStore.string()}).err.find(notAStore.string()), std::string::npos);
+    EXPECT_EQ(read(notAStore), storeBytes);
+    EXPECT_FALSE(fs::exists(good)) << "nothing is played when the input is refused";
+}
+
+}  // namespace
+}  // namespace app
