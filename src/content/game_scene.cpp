@@ -7,9 +7,6 @@
 #include "content/combat_templates.h"
 #include "content/game_scenes.h"
 #include "engine/engine.h"
-#include "engine/render.h"
-#include "engine/ui.h"
-#include "flow/canvas_scaler.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
 
@@ -42,28 +39,6 @@ SceneObject& child(eng::Engine& e, const std::string& name, SceneObject& parent,
     return o;
 }
 
-SceneObject& widget(eng::Engine& e, const std::string& name, SceneObject& parent, eng::Vec2 at = {}) {
-    SceneObject& o = e.createObject(name, &parent.transform());
-    o.addComponent<eng::UiRect>().anchoredPosition = at;
-    return o;
-}
-
-eng::UiText& text(eng::Engine& e, const std::string& name, SceneObject& parent, std::string shown, eng::Vec2 at = {}) {
-    auto& t = widget(e, name, parent, at).addComponent<eng::UiText>();
-    t.text = std::move(shown);
-    return t;
-}
-
-// A button bound to an operation of the level flow, with its label.
-eng::UiButton& button(eng::Engine& e, const std::string& name, SceneObject& parent, LevelManager& flow,
-                      const char* operation, std::string label, eng::Vec2 at = {}) {
-    SceneObject& o = widget(e, name, parent, at);
-    auto& b = o.addComponent<eng::UiButton>();
-    if (operation) b.onClick.add(Handle<eng::Component>(&flow), eng::Name(operation));
-    text(e, "Text", o, std::move(label));
-    return b;
-}
-
 // --- The campaign ------------------------------------------------------------------------------
 
 // Level n's start on the town's south side, its enemies ahead of it.
@@ -78,7 +53,7 @@ void buildEnvironment(eng::Engine& e, SceneObject& env) {
         const float x = -45.f + 30.f * static_cast<float>(i);
         e.spawn(house, {x, 3, 20}, {}, &env.transform());
         e.spawn(shed, {x + 12, 1.5f, 0}, {}, &env.transform());
-        e.spawn(wreck, {x + 6, 0.75f, -25}, {}, &env.transform());
+        e.spawn(wreck, {x + 6, 0.75f, -35}, {}, &env.transform());
     }
 }
 
@@ -109,72 +84,6 @@ void buildCampaignLevel(eng::Engine& e, SceneObject& targets, int n, const Level
     record.MissionStatements.assign(info.statements.begin(), info.statements.end());
     record.PlayerPos = &startPoint;
     record.DropPos = &drop;
-}
-
-// --- The level's panels and controls --------------------------------------------------------------
-
-SceneObject& panel(eng::Engine& e, const std::string& name, SceneObject& canvas, GameScene& scene) {
-    SceneObject& p = widget(e, name, canvas);
-    p.setActive(false);
-    scene.panels.emplace_back(&p);
-    return p;
-}
-
-void buildPanels(eng::Engine& e, LevelManager& flow, GameScene& scene) {
-    SceneObject& canvas = e.createObject("Level Canvas");
-    canvas.addComponent<eng::Canvas>();
-    canvas.addComponent<CanvasScaler>().referenceResolution = {1280, 720};
-
-    SceneObject& pause = panel(e, "Pause Panel", canvas, scene);
-    flow.PauseTextStatement = &text(e, "Statement", pause, "游戏暂停", {0, 200});
-    scene.resume = &button(e, "Resume", pause, flow, "PauseButton", "继续游戏", {0, 50});
-    scene.pauseRestart = &button(e, "Restart", pause, flow, "RestartButton", "重新开始", {0, -50});
-    scene.pauseHome = &button(e, "Home", pause, flow, "HomeButton", "返回主页", {0, -150});
-
-    SceneObject& fail = panel(e, "Fail Panel", canvas, scene);
-    flow.FailTextStatement = &text(e, "Statement", fail, "任务失败", {0, 200});
-    scene.failRestart = &button(e, "Restart", fail, flow, "RestartButton", "重新开始", {0, 0});
-    scene.failHome = &button(e, "Home", fail, flow, "HomeButton", "返回主页", {0, -100});
-
-    SceneObject& complete = panel(e, "Complete Panel", canvas, scene);
-    flow.CompleteTextStatement = &text(e, "Statement", complete, "任务完成", {0, 200});
-    scene.next = &button(e, "Next", complete, flow, "NextButton", "下一关", {0, 0});
-    scene.completeHome = &button(e, "Home", complete, flow, "HomeButton", "返回主页", {0, -100});
-
-    SceneObject& controls = panel(e, "Controls Panel", canvas, scene);
-    auto control = [&](const char* name, const char* label, eng::Vec2 at) {
-        return Handle<SceneObject>(&button(e, name, controls, flow, nullptr, label, at).object());
-    };
-    flow.JumpButton = control("Jump", "跳", {550, -150});
-    flow.GrenadeButton = control("Grenade", "雷", {450, -50});
-    flow.MeleeButton = control("Melee", "刀", {450, -250});
-    flow.FireButton = control("Fire", "射", {550, -280});
-    flow.ZoomButton = control("Zoom", "瞄", {550, 0});
-    flow.CrouchButton = control("Crouch", "蹲", {350, -280});
-    flow.JoystickButton = &widget(e, "Joystick", controls, {-500, -220});
-    flow.AmmoTextother = &text(e, "Ammo", controls, "", {500, 300}).object();
-    flow.SteeringButton = control("Steering", "方向", {-500, -220});
-    flow.SteeringButton->setActive(false);
-    scene.pause = &button(e, "Pause", controls, flow, "PauseButton", "暂停", {600, 320});
-    scene.health = &text(e, "Health", controls, "100", {-550, 320});
-    scene.needToKill = &text(e, "Need To Kill", controls, "0", {-400, 320});
-    flow.PlayerHealth = scene.health;
-    flow.NeedToKill = scene.needToKill;
-
-    SceneObject& vehicle = panel(e, "Vehicle Panel", canvas, scene);
-    text(e, "Statement", vehicle, "驾驶中", {0, 300});
-
-    SceneObject& mission = widget(e, "Mission Panel", canvas, {0, 250});
-    scene.missionText = &text(e, "Mission Text", mission, "");
-    flow.MissionPanel = scene.missionText;
-    mission.setActive(false);
-
-    SceneObject& hint = widget(e, "Jump Hint", canvas);
-    hint.addComponent<eng::UiImage>().sprite = eng::makeTexture("JumpHint");
-    hint.setActive(false);
-    flow.Anim = &hint;
-
-    flow.m_LevelPanels = scene.panels;
 }
 
 // Puts every object the wave level made at the root, but the player, under `waveRoot`.
@@ -223,7 +132,7 @@ GameScene buildGameScene(eng::Engine& e, const GameSceneSettings& settings) {
     auto& indicator = e.createObject("Off Screen Indicator").addComponent<OffScreenIndicator>();
     indicator.targetTag = tag::Enemy;
     flow.OffScree = &indicator;
-    buildPanels(e, flow, scene);
+    scene.hud = addHud(e, {.flow = &flow, .player = scene.wave.player, .spawner = scene.wave.creator});
     return scene;
 }
 

@@ -12,16 +12,9 @@
 //   PlayerController       the armed player with the skill selection
 //   Drop Location          the drop marker, removed in a level without a drop
 //   Off Screen Indicator   points at the campaign enemies
-//   Level Canvas           canvas and scaler of the level's panels:
-//   ├─ Pause Panel     0   Resume, Restart, Home
-//   ├─ Fail Panel      1   Restart, Home
-//   ├─ Complete Panel  2   Next, Home
-//   ├─ Controls Panel  3   Jump, Grenade, Melee, Fire, Zoom, Crouch,
-//   │                      Joystick, Ammo, Steering (hidden), Pause; Health
-//   │                      and Need To Kill texts
-//   ├─ Vehicle Panel   4   shown again on resume while the player is away
-//   ├─ Mission Panel       hidden; its Mission Text shows the objective
-//   └─ Jump Hint           hidden until the first objective points at it
+//   HUDManager, ScoreManager, Level Canvas
+//                          the display, the score keeper and the level's
+//                          panels and controls (hud_content.h)
 //
 // Campaign enemies stand in for the soldier AI package: figures with the
 // campaign enemies' health that report their death to the level flow once.
@@ -30,14 +23,13 @@
 
 #include <vector>
 
+#include "content/hud_content.h"
 #include "content/wave_level.h"
 #include "engine/handle.h"
 
 namespace eng {
 class Engine;
 class SceneObject;
-class UiButton;
-class UiText;
 }  // namespace eng
 class LevelManager;
 
@@ -62,9 +54,8 @@ struct GameScene {
     eng::Handle<eng::SceneObject> environment, targets, waveObjects;
     // By level number, 0 to 8.
     std::vector<eng::Handle<eng::SceneObject>> campaignEnemies;
-    std::vector<eng::Handle<eng::SceneObject>> panels;
-    eng::Handle<eng::UiButton> resume, pause, failRestart, failHome, next, completeHome, pauseRestart, pauseHome;
-    eng::Handle<eng::UiText> missionText, health, needToKill;
+    // The display with the level's panels, controls and texts.
+    Hud hud;
 };
 
 GameScene buildGameScene(eng::Engine& e, const GameSceneSettings& settings = {});
