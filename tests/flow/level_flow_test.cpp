@@ -1,0 +1,413 @@
+// The level flow on the game scene, through frames, the on-screen buttons,
+// the back key, damage messages, the store and the host: the chosen
+// level's objects, the mission texts, the kill count, the completion
+// reward, pause and resume, the resolution and the health text, the fade's
+// same-frame failure and completion, and the boss ending the wave level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/health_controller_player.h"
+#include "content/game_scene.h"
+#include "content/game_scenes.h"
+#include "enemies/level_completion.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "flow/canvas_scaler.h"
+#include "flow/level_manager.h"
+#include "flow/off_screen_indicator.h"
+#include "flow/skill_manager.h"
+#include "host/test_host.h"
+
+namespace {
+
+constexpr float kFrame = 0.125f;  // exact in binary, so waits end on frame boundaries
+
+struct LevelOptions {
+    int level = 0;
+    std::vector<std::pair<std::string, int>> store;
+    eng::Screen screen{1920, 1080, true};
+};
+
+class Level {
+public:
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    content::GameScene scene;
+    LevelManager* flow = nullptr;
+
+    explicit Level(const LevelOptions& o = {}) {
+        engine.store().setInt("SelectedLevel", o.level);
+        for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
+        engine.screen() = o.screen;
+        engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
+        engine.registerScene(1, "Game", [this](eng::Engine& e) { scene = content::buildGameScene(e); });
+        engine.loadSceneNow(1);
+        flow = scene.flow.get();
+    }
+    ~Level() { EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u); }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void tap(const eng::Handle<eng::UiButton>& b) {
+        ASSERT_TRUE(b->click()) << b->name() << " cannot be tapped";
+        frames();
+    }
+    // The device's back button: down in one frame, up in the next.
+    void back() {
+        engine.input().setKey(eng::Key::Escape, true);
+        frames();
+        engine.input().setKey(eng::Key::Escape, false);
+        frames();
+    }
+
+    std::vector<int> shownPanels() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < scene.hud.panels.size(); ++i)
+            if (scene.hud.panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
+        return out;
+    }
+    int calls(std::string_view method) const {
+        int n = 0;
+        for (const std::string& c : host.calls()) n += c == method;
+        return n;
+    }
+    eng::SceneObject& player() const { return *scene.wave.player; }
+    HealthControllerPlayer& health() const { return *player().getComponent<HealthControllerPlayer>(); }
+    eng::SceneObject* missionPanel() const { return &scene.hud.missionText->transform().parent()->object(); }
+    const std::string& missionText() const { return scene.hud.missionText->text; }
+    const content::LevelInfo& info() const {
+        return content::levelInfos()[static_cast<std::size_t>(LevelManager::m_CurrentLevel)];
+    }
+    // The campaign enemies still standing in the level being played.
+    std::vector<eng::SceneObject*> enemies() const {
+        std::vector<eng::SceneObject*> out;
+        eng::Transform& root =
+            scene.campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]->transform();
+        for (std::size_t k = 0; k < root.childCount(); ++k)
+            if (!root.child(k).object().destroyRequested()) out.push_back(&root.child(k).object());
+        return out;
+    }
+    // A hit that kills: the damage message up from the enemy's body. The
+    // death is reported in the next frame and shown in the one after.
+    void shoot(eng::SceneObject& enemy) {
+        enemy.transform().child(0).object().send(msg::ApplyDamage, 1000.f, eng::Reach::Upward);
+        frames(2);
+    }
+    void killEnemies(int n) {
+        for (int i = 0; i < n; ++i) shoot(*enemies().front());
+    }
+    // The lines from the first one equal to `from` on, among `kept`.
+    std::vector<std::string> logFrom(const std::string& from, const std::vector<std::string>& kept) {
+        std::vector<std::string> out;
+        bool on = false;
+        for (const std::string& line : engine.log().lines()) {
+            on = on || line == from;
+            if (on && std::find(kept.begin(), kept.end(), line) != kept.end()) out.push_back(line);
+        }
+        return out;
+    }
+};
+
+TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
+    Level l({.level = 2});
+    EXPECT_TRUE(l.scene.environment->activeSelf());
+    EXPECT_TRUE(l.scene.targets->activeSelf());
+    EXPECT_FALSE(l.scene.waveObjects->activeSelf());
+    EXPECT_FALSE(l.scene.wave.skills->toEnable);
+    l.frames();
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
+    l.seconds(0.5f);
+    for (int n = 0; n < content::kCampaignLevels; ++n)
+        EXPECT_EQ(l.scene.campaignEnemies[static_cast<std::size_t>(n)]->activeSelf(), n == 2) << n;
+    const eng::Vec3 at = l.player().transform().position();
+    EXPECT_NEAR(at.x, -20, 0.1f);
+    EXPECT_NEAR(at.z, -50, 0.1f);
+    EXPECT_EQ(l.engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>()->farClip, 150);
+    EXPECT_EQ(l.engine.findObject("Drop Location"), nullptr);
+    // The indicator points at this level's enemies and nothing else.
+    const auto& targets = l.flow->OffScree->targets();
+    EXPECT_GE(targets.size(), static_cast<std::size_t>(l.info().enemies));
+    for (const auto& t : targets) EXPECT_TRUE(t->transform().isChildOf(l.scene.campaignEnemies[2]->transform()));
+    EXPECT_EQ(l.calls("TeShuCha"), 0);
+}
+
+TEST(LevelFlow, TheParachuteObjectiveIsMetAtCreationSoTheFirstMissionTextIsTheVehicles) {
+    Level l({.level = 1});
+    EXPECT_TRUE(l.flow->m_levels[1].Parashot);
+    EXPECT_FALSE(l.missionPanel()->activeSelf());
+    // The player stands on the ground at once, which shows the text; the
+    // level start shows it again 2 s after it placed the player.
+    l.frames(2);
+    EXPECT_TRUE(l.missionPanel()->activeSelf());
+    EXPECT_EQ(l.missionText(), l.info().statements[1]);
+    l.seconds(2.5f);
+    EXPECT_TRUE(l.missionPanel()->activeSelf());
+    EXPECT_EQ(l.missionText(), l.info().statements[1]);
+    l.seconds(2);
+    EXPECT_FALSE(l.missionPanel()->activeSelf());
+}
+
+TEST(LevelFlow, KillsCountDownAndTheTargetLeadsToTheHelicopterObjective) {
+    Level l({.level = 0});
+    l.seconds(3);
+    EXPECT_EQ(l.scene.hud.needToKill->text, std::to_string(l.info().enemyKills));
+    l.killEnemies(1);
+    EXPECT_EQ(l.flow->m_EnemiesKilled, 1);
+    EXPECT_EQ(l.scene.hud.needToKill->text, std::to_string(l.info().enemyKills - 1));
+    EXPECT_FALSE(l.flow->m_levels[0].GoCity);
+    l.killEnemies(l.info().enemyKills - 1);
+    EXPECT_EQ(l.scene.hud.needToKill->text, "0");
+    EXPECT_TRUE(l.flow->m_levels[0].GoCity);
+    EXPECT_TRUE(l.flow->m_levels[0].GetinCar);
+    EXPECT_TRUE(l.missionPanel()->activeSelf());
+    EXPECT_EQ(l.missionText(), l.info().statements[3]);
+    EXPECT_TRUE(l.engine.log().contains("hahah"));
+    EXPECT_TRUE(l.flow->OffScree->targets().empty());
+    EXPECT_FALSE(l.flow->m_Completed);
+}
+
+TEST(LevelFlow, AllObjectivesFadeOutAndReportFailureThenCompletionInOneFrame) {
+    Level l({.level = 0});
+    l.seconds(3);
+    l.killEnemies(l.info().enemyKills);
+    // The helicopter's boarding.
+    l.flow->PlayerInHeli();
+    l.frames();
+    EXPECT_TRUE(l.flow->m_Completed);
+    l.seconds(5.75f);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
+    EXPECT_EQ(l.calls("OnPanelCha"), 0);
+    l.seconds(0.5f);
+    EXPECT_EQ(l.logFrom("失败", {"失败", "面板插屏"}), (std::vector<std::string>{"失败", "面板插屏", "面板插屏"}));
+    EXPECT_EQ(l.calls("OnPanelCha"), 2);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kCompletePanel});
+    EXPECT_TRUE(l.flow->m_Failed);
+    EXPECT_FALSE(l.flow->m_Completed);
+    EXPECT_EQ(l.engine.store().getInt("LevelUnlocked"), 1);
+    l.seconds(2);
+    EXPECT_EQ(l.calls("OnPanelCha"), 2);
+    EXPECT_EQ(l.engine.store().getInt("TotalGold"), 2);
+}
+
+TEST(LevelFlow, CompletionUnlocksTheNextCampaignLevelAndPaysOnceWhileEveryCompletionUnlocksTheMode) {
+    struct Case {
+        int level, unlocked, gold;
+        int unlockedAfter, goldAfter;
+    };
+    const std::vector<Case> cases{
+        {3, 3, 0, 4, 2},
+        {3, 4, 5, 4, 5},
+        {3, 7, 5, 7, 5},
+        {content::kWaveLevelNumber, 2, 7, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " unlocked " + std::to_string(c.unlocked));
+        Level l({.level = c.level, .store = {{"LevelUnlocked", c.unlocked}, {"TotalGold", c.gold}}});
+        l.seconds(1);
+        // Twice, as the boss's death and a second report would.
+        for (int i = 0; i < 2; ++i) {
+            LevelCompletion::PlayerCompletedLevel();
+            l.frames();
+            eng::Store& store = l.engine.store();
+            EXPECT_EQ(store.getInt("SurLock"), 1);
+            EXPECT_EQ(store.getInt("LevelUnlocked"), c.unlockedAfter);
+            EXPECT_EQ(store.getInt("TotalGold"), c.goldAfter);
+            EXPECT_EQ(store.getInt("SelectedLevel"), c.level);
+            EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kCompletePanel});
+            EXPECT_FALSE(l.scene.waveObjects->activeSelf());
+        }
+        EXPECT_EQ(l.calls("OnPanelCha"), 2);
+    }
+}
+
+TEST(LevelFlow, TheWaveLevelShowsItsObjectsOpensTheFirstCardsAndItsBossCompletesIt) {
+    Level l({.level = content::kWaveLevelNumber});
+    EXPECT_FALSE(l.scene.environment->activeSelf());
+    EXPECT_FALSE(l.scene.targets->activeSelf());
+    EXPECT_TRUE(l.scene.waveObjects->activeSelf());
+    EXPECT_TRUE(l.scene.wave.skills->toEnable);
+    EXPECT_EQ(l.scene.wave.panel.cards->transform().childCount(), 3u);
+    EXPECT_EQ(l.calls("TeShuCha"), 1);
+    l.seconds(3);
+    EXPECT_NEAR(l.player().transform().position().z, content::kPlayerStart.z, 0.1f);
+    EXPECT_FALSE(l.missionPanel()->activeSelf());
+
+    eng::SceneObject& boss = *l.scene.wave.boss;
+    boss.setActive(true);
+    l.frames();
+    for (int i = 0; i < 10; ++i) boss.transform().find("Body")->object().send(msg::ApplyDamage, 300.f);
+    l.seconds(1.75f);
+    EXPECT_EQ(l.engine.store().getInt("SurLock"), 0);
+    l.seconds(0.5f);
+    EXPECT_EQ(l.engine.store().getInt("SurLock"), 1);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kCompletePanel});
+    EXPECT_FALSE(l.scene.waveObjects->activeSelf());
+    EXPECT_EQ(l.engine.store().getInt("LevelUnlocked"), 0);
+    EXPECT_EQ(l.calls("OnPanelCha"), 1);
+}
+
+TEST(LevelFlow, PauseStopsTimeUntilResumedByTheButtonOrTheBackKey) {
+    Level l({.level = 1});
+    l.seconds(1);
+    l.back();
+    EXPECT_TRUE(l.flow->m_Paused);
+    EXPECT_EQ(l.engine.time().timeScale, 0);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kPausePanel});
+    EXPECT_TRUE(l.engine.log().contains("暂停"));
+    EXPECT_EQ(l.calls("OnPanelCha"), 1);
+    const float before = l.flow->time;
+    l.seconds(1);
+    EXPECT_EQ(l.flow->time, before);
+
+    l.tap(l.scene.hud.resume);
+    EXPECT_FALSE(l.flow->m_Paused);
+    EXPECT_EQ(l.engine.time().timeScale, 1);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
+    EXPECT_EQ(l.calls("OnPanelCha"), 1);
+
+    l.tap(l.scene.hud.pause);
+    EXPECT_EQ(l.calls("OnPanelCha"), 2);
+    l.back();
+    EXPECT_EQ(l.engine.time().timeScale, 1);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
+    EXPECT_EQ(l.engine.log().countStartingWith("暂停"), 2u);
+}
+
+TEST(LevelFlow, ResumingWhileThePlayerIsAwayShowsTheVehiclePanelToo) {
+    Level l({.level = 1});
+    l.seconds(1);
+    l.player().setActive(false);
+    l.tap(l.scene.hud.pause);
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kPausePanel});
+    l.tap(l.scene.hud.resume);
+    EXPECT_EQ(l.shownPanels(), (std::vector<int>{LevelManager::kControlsPanel, LevelManager::kExtraPanel}));
+    l.back();
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kPausePanel});
+}
+
+TEST(LevelFlow, TheVehicleControlsSwapTheFootControlsForTheSteering) {
+    Level l({.level = 1});
+    l.frames();
+    LevelManager& f = *l.flow;
+    const std::vector<eng::SceneObject*> foot{f.JumpButton.get(),  f.GrenadeButton.get(), f.MeleeButton.get(),
+                                              f.FireButton.get(),  f.CrouchButton.get(),  f.JoystickButton.get(),
+                                              f.AmmoTextother.get(), f.ZoomButton.get()};
+    for (eng::SceneObject* o : foot) ASSERT_NE(o, nullptr);
+    f.CarControls();
+    EXPECT_EQ(LevelManager::m_CurrentPanel, LevelManager::kExtraPanel);
+    EXPECT_TRUE(f.SteeringButton->activeSelf());
+    for (eng::SceneObject* o : foot) EXPECT_FALSE(o->activeSelf()) << o->name();
+    f.NormalControls();
+    EXPECT_EQ(LevelManager::m_CurrentPanel, LevelManager::kControlsPanel);
+    EXPECT_FALSE(f.SteeringButton->activeSelf());
+    for (eng::SceneObject* o : foot) EXPECT_TRUE(o->activeSelf()) << o->name();
+}
+
+TEST(LevelFlow, SixteenByNineAndFourByThreeScreensGetTheirFixedResolutions) {
+    struct Case {
+        eng::Screen screen;
+        int width, height;
+        eng::Vec2 reference;
+    };
+    const std::vector<Case> cases{
+        {{1920, 1080, false}, 1152, 648, {1152, 648}},
+        {{1024, 768, false}, 800, 600, {800, 600}},
+        {{1280, 800, false}, 1280, 800, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+        Level l({.level = 1, .screen = c.screen});
+        l.frames();
+        EXPECT_EQ(l.engine.screen().width, c.width);
+        EXPECT_EQ(l.engine.screen().height, c.height);
+        const bool fixed = c.width != c.screen.width;
+        EXPECT_EQ(l.engine.screen().fullscreen, fixed);
+        auto* scaler = l.scene.hud.panels[0]->transform().parent()->object().getComponent<CanvasScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_EQ(scaler->referenceResolution.x, c.reference.x);
+        EXPECT_EQ(scaler->referenceResolution.y, c.reference.y);
+    }
+}
+
+TEST(LevelFlow, TheHealthTextShowsWholePercent) {
+    Level l({.level = 1});
+    l.frames();
+    EXPECT_EQ(l.scene.hud.health->text, "100");
+    l.health().ApplyDamage(150);
+    l.frames();
+    EXPECT_EQ(l.health().hitPoints, 50);
+    EXPECT_EQ(l.scene.hud.health->text, "25");
+    l.health().ApplyDamage(1);
+    l.frames();
+    EXPECT_EQ(l.scene.hud.health->text, "24");
+    // No maximum: no percentage to divide out.
+    l.health().maximumHitPoints = 0;
+    l.frames();
+    EXPECT_EQ(l.scene.hud.health->text, "0");
+}
+
+TEST(LevelFlow, ALevelNumberWithoutARecordPlaysWithoutObjectives) {
+    // What the completion panel's next button stores after the wave level.
+    Level l({.level = content::kWaveLevelNumber + 1});
+    l.seconds(3);
+    EXPECT_TRUE(l.scene.targets->activeSelf());
+    EXPECT_FALSE(l.missionPanel()->activeSelf());
+    for (const auto& enemies : l.scene.campaignEnemies) EXPECT_FALSE(enemies->activeSelf());
+    EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
+}
+
+TEST(LevelFlow, LeavingALevelAlwaysGoesThroughTheMainMenu) {
+    struct Case {
+        const char* button;
+        eng::Handle<eng::UiButton> content::Hud::*tap;
+        int selectedAfter;
+    };
+    const std::vector<Case> cases{
+        {"next", &content::Hud::next, 5},
+        {"home", &content::Hud::completeHome, 4},
+        {"restart", &content::Hud::failRestart, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Level l({.level = 4});
+        l.seconds(1);
+        if (c.tap == &content::Hud::failRestart) l.flow->PlayerFaildLevel();
+        else LevelCompletion::PlayerCompletedLevel();
+        l.tap(l.scene.hud.*c.tap);
+        EXPECT_EQ(l.engine.activeScene(), 0);
+        EXPECT_EQ(l.engine.store().getInt("SelectedLevel"), c.selectedAfter);
+        EXPECT_EQ(l.engine.time().timeScale, 1);
+    }
+}
+
+TEST(GameScenes, BothScenesAreRegisteredByBuildIndexAndTheMenuObjectTakesTheRewards) {
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope scope{host};
+    content::registerGameScenes(engine);
+    EXPECT_EQ(engine.sceneCount(), 2);
+    engine.loadSceneNow(content::kMenuScene);
+    engine.frame(kFrame);
+    ASSERT_NE(engine.findObject("MainmenuManager"), nullptr);
+    host.deliver("MainmenuManager", "RewarGold");
+    EXPECT_EQ(engine.store().getInt("TotalGold"), 5);
+    engine.store().setInt("SelectedLevel", content::kWaveLevelNumber);
+    engine.loadSceneNow(content::kGameScene);
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.findObject("MainmenuManager"), nullptr);
+    ASSERT_NE(engine.findObject("LevelManager"), nullptr);
+    EXPECT_EQ(LevelManager::m_CurrentLevel, content::kWaveLevelNumber);
+    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+}
+
+}  // namespace
