@@ -59,7 +59,7 @@ eng::UiSlider& slider(eng::Engine& e, const std::string& name, SceneObject& pare
     text(e, "Label", o, std::move(label));
     auto& s = o.addComponent<eng::UiSlider>();
     s.onValueChanged.push_back([m = Handle<MainmenuManager>(&menu), changed](float) {
-        if (MainmenuManager* menu = m.get()) (menu->*changed)();
+        if (MainmenuManager* target = m.get()) (target->*changed)();
     });
     return s;
 }
@@ -74,7 +74,7 @@ void buildLevelButtons(eng::Engine& e, SceneObject& levels, MainmenuManager& men
         auto& b = o.addComponent<eng::UiButton>();
         b.interactable = n == 0;
         b.onClick.add([m = Handle<MainmenuManager>(&menu), n] {
-            if (MainmenuManager* menu = m.get()) menu->SpecficLevelBtn(n);
+            if (MainmenuManager* target = m.get()) target->SpecficLevelBtn(n);
         });
         text(e, "Title", o, info.title, {0, -60});
         SceneObject& lock = child(e, menu_parts::kLock, o);

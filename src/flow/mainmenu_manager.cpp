@@ -281,10 +281,10 @@ void MainmenuManager::CheckGunisLockOrUnlock(int i) {
         price = BuyGunButton->transform().child(0).object().getComponent<eng::UiText>();
     if (i == 5) {
         if (price) price->text = "15 资金";
-        if (gold <= kGun5Price - 1) show(VideoImage, true);
+        if (gold < kGun5Price) show(VideoImage, true);
     } else if (i == 4) {
         if (price) price->text = "10 资金";
-        if (gold <= kGun4Price - 1) show(VideoImage, true);
+        if (gold < kGun4Price) show(VideoImage, true);
     }
     show(SelectGunButton, false);
 }

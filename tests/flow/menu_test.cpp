@@ -54,7 +54,9 @@ public:
         engine.frame(kFrame);
     }
     ~Menu() {
-        if (!faultsExpected) EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+        if (!faultsExpected) {
+            EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+        }
     }
     bool faultsExpected = false;
 
