@@ -187,8 +187,9 @@ void World::readd(btCollisionObject& o) {
 
 Collider* World::colliderOf(const btCollisionObject* o, int child) {
     if (!isBodyObject(o)) return static_cast<Collider*>(o->getUserPointer());
-    const auto& parts = static_cast<RigidBody*>(o->getUserPointer())->impl()->parts;
-    return child >= 0 && child < int(parts.size()) ? parts[child] : nullptr;
+    const auto& b = *static_cast<RigidBody*>(o->getUserPointer())->impl();
+    if (b.direct) child = 0;  // hits on a plain shape name no child
+    return child >= 0 && child < int(b.parts.size()) ? b.parts[child] : nullptr;
 }
 
 SceneObject& World::ownerObject(const btCollisionObject* o) {
@@ -289,8 +290,10 @@ void World::syncCollider(Collider& c) {
     if (part) {
         auto& b = *body->impl();
         if (b.stale) return;  // the rebuild places it
-        int index = int(std::find(b.parts.begin(), b.parts.end(), &c) - b.parts.begin());
-        b.compound->updateChildTransform(index, partPose(c, *body), true);
+        if (!b.direct) {
+            int index = int(std::find(b.parts.begin(), b.parts.end(), &c) - b.parts.begin());
+            b.compound->updateChildTransform(index, partPose(c, *body), true);
+        }
         refreshBodyLayers(*body);
         world_->updateSingleAabb(b.body.get());
     } else {
@@ -376,9 +379,21 @@ void World::rebuildBody(RigidBody& b) {
         im.inWorld = false;
     }
     const int n = int(im.parts.size());
-    auto compound = std::make_unique<btCompoundShape>(true, n);
     const btTransform pose = poseOf(b.transform());
     const btTransform toBody = pose.inverse();
+    // A kinematic body whose one collider sits on its own object needs no
+    // mass spread and never sees that collider move against it: the
+    // collider's shape is the body's, centred on it, without a compound.
+    im.direct = n == 1 && !im.dynamic() && &im.parts[0]->object() == &b.object();
+    if (im.direct) {
+        Collider& c = *im.parts[0];
+        im.centerOfMass = btTransform(btMatrix3x3::getIdentity(), (toBody * colliderPose(c)).getOrigin());
+        im.body->setCollisionShape(c.impl()->shape.get());
+        im.inertia.setZero();
+        addRebuiltBody(b, pose);
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, n);
     for (Collider* c : im.parts) compound->addChildShape(toBody * colliderPose(*c), c->impl()->shape.get());
 
     // Mass spreads over the parts by the volume of their boxes.
@@ -405,8 +420,13 @@ void World::rebuildBody(RigidBody& b) {
     im.body->setCollisionShape(compound.get());
     im.compound = std::move(compound);
     im.inertia = inertia;
+    addRebuiltBody(b, pose);
+}
+
+void World::addRebuiltBody(RigidBody& b, const btTransform& pose) {
+    auto& im = *b.impl();
     im.applyMassProps();
-    const btTransform bodyPose = pose * principal;
+    const btTransform bodyPose = pose * im.centerOfMass;
     im.body->setWorldTransform(bodyPose);
     im.body->setInterpolationWorldTransform(bodyPose);
     im.body->updateInertiaTensor();

@@ -86,6 +86,7 @@ struct RigidBody::Impl {
     btTransform centerOfMass = btTransform::getIdentity();  // body frame in the object's frame
     btVector3 inertia{0, 0, 0};
     bool stale = false;              // compound awaits a rebuild
+    bool direct = false;             // the one part's shape is the body's shape, no compound
     bool inWorld = false;
     std::uint64_t writtenStep = 0;   // step whose pose was written back
     btVector3 preStepVelocity{0, 0, 0};
@@ -195,6 +196,8 @@ private:
     void syncCollider(Collider& c);
     void syncBodyPose(RigidBody& b);
     void rebuildBody(RigidBody& b);
+    // Mass, pose and layers of a body whose shape is set; adds it to Bullet.
+    void addRebuiltBody(RigidBody& b, const btTransform& pose);
     void attach(Collider& c, RigidBody* body, bool part, int group);
     void detach(Collider& c);
     void addObject(btCollisionObject& o, int g);
