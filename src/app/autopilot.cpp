@@ -9,6 +9,7 @@
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "combat/enemy_damage_new.h"
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
 #include "flow/mainmenu_manager.h"
@@ -38,6 +39,10 @@ constexpr float kMaxLook = 1.5f;
 // enemies within kCrowd; with none nearer than kCrowd it walks back toward
 // where the level started it, farther than kHome from there.
 constexpr float kKeepAway = 3.5f, kCrowd = 7, kHome = 4;
+// How hard fleeing leans toward home, and how far a way may go against the wanted one.
+constexpr float kHomePull = 0.6f, kLeastAlong = -0.3f;
+// Looking for a way to see a hidden target, the side is changed this often.
+constexpr double kSeekTurn = 3;
 // The slash's reach (the blade reaches 3 m from the eye) and how squarely the enemy must stand before it.
 constexpr float kSlashReach = 2.5f, kSlashAngle = 20;
 // Moving: how far a way must be clear, looked for at knee height.
@@ -50,8 +55,16 @@ float yawOf(eng::Vec3 d) { return degrees(std::atan2(d.x, d.z)); }
 float pitchOf(eng::Vec3 d) { return degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))); }
 eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
-bool isEnemy(const eng::SceneObject& o) {
+bool isEnemyPart(const eng::SceneObject& o) {
     return o.hasTag(kEnemyTag) || o.getComponent<zombie>() || o.getComponent<MonsterSolider>();
+}
+
+// One enemy is the outermost of its parts: a figure's tagged body and head belong to its tagged root.
+bool isEnemy(const eng::SceneObject& o) {
+    if (!isEnemyPart(o)) return false;
+    for (const eng::Transform* t = o.transform().parent(); t; t = t->parent())
+        if (isEnemyPart(t->object())) return false;
+    return true;
 }
 
 
@@ -74,6 +87,15 @@ eng::Vec3 aimPoint(const eng::SceneObject& enemy) {
     addHitBoxes(enemy.transform(), sum, count);
     if (count == 0) return enemy.transform().position() + eng::Vec3::up();
     return sum * (1.f / static_cast<float>(count));
+}
+
+// Nothing stands between `eye` and `enemy`'s aim point.
+bool inSight(eng::Engine& engine, eng::Vec3 eye, const eng::SceneObject& enemy) {
+    const eng::Vec3 want = aimPoint(enemy) - eye;
+    const float range = want.length();
+    eng::RayHit hit;
+    return range > 0 && engine.physics().raycast(eye, want * (1.f / range), range + 1, hit) &&
+           hit.transform().isChildOf(enemy.transform());
 }
 
 // The player's look of one axis, if it has one that can turn.
@@ -275,22 +297,30 @@ class Autopilot::EnemyWatch {
 public:
     // Looks the scene over now and then; counts the enemies seen dying.
     void feed(eng::Engine& engine, double time, AutopilotTally& tally);
-    // The nearest living enemy to `from`, keeping the last one unless another is clearly nearer.
-    eng::SceneObject* nearest(eng::Vec3 from);
+    // Which enemies the eye at `eye` sees (nothing between it and their aim point).
+    void look(eng::Engine& engine, eng::Vec3 eye);
+    // The nearest enemy in sight to `from`, else the nearest of all; the last
+    // one is kept unless another is clearly nearer. `seen` tells which it was.
+    eng::SceneObject* nearest(eng::Vec3 from, bool& seen);
     template <class F>
     void eachAlive(F f) const {
         for (const Enemy& e : enemies_)
-            if (e.alive && e.object) f(*e.object);
+            if (e.fighting) f(*e.object);
     }
 
 private:
     struct Enemy {
         eng::Handle<eng::SceneObject> object;
-        // What tells whether it still fights, taken when it is first seen.
+        // What tells whether it is dead, taken when it is first seen.
         eng::Handle<zombie> walker;
         eng::Handle<MonsterSolider> boss;
-        bool alive = true;
-        bool stillAlive() const;
+        eng::Handle<EnemyDamageNew> health;
+        bool dead = false;
+        // Alive and on the field (not hidden with its level).
+        bool fighting = false;
+        bool inSight = false;
+        // Dead by its health, or removed (as the dead are).
+        bool killed() const;
     };
     std::vector<Enemy> enemies_;
     double nextSweep_ = 0;
@@ -304,39 +334,52 @@ void Autopilot::EnemyWatch::feed(eng::Engine& engine, double time, AutopilotTall
             if (!o->activeInHierarchy() || o->destroyRequested() || !isEnemy(*o)) continue;
             bool known = false;
             for (const Enemy& e : enemies_) known |= e.object.get() == o.get();
-            if (!known) enemies_.push_back({o.get(), o->getComponent<zombie>(), o->getComponent<MonsterSolider>()});
+            if (!known)
+                enemies_.push_back(
+                    {o.get(), o->getComponent<zombie>(), o->getComponent<MonsterSolider>(), o->getComponent<EnemyDamageNew>()});
         }
     }
     for (Enemy& e : enemies_) {
-        const bool alive = e.stillAlive();
-        if (e.alive && !alive && e.object) ++tally.kills;
-        e.alive = alive;
+        if (!e.dead && e.killed()) {
+            e.dead = true;
+            ++tally.kills;
+        }
+        const eng::SceneObject* o = e.object.get();
+        e.fighting = !e.dead && o->activeInHierarchy();
     }
     std::erase_if(enemies_, [](const Enemy& e) { return !e.object; });
 }
 
-bool Autopilot::EnemyWatch::Enemy::stillAlive() const {
+bool Autopilot::EnemyWatch::Enemy::killed() const {
     const eng::SceneObject* o = object.get();
-    if (!o || !o->activeInHierarchy() || o->destroyRequested()) return false;
-    if (const zombie* z = walker.get()) return z->acticon && z->curHealth > 0;
-    if (const MonsterSolider* b = boss.get()) return b->MonState != State::Death && b->curHealth > 0;
-    return true;
+    if (!o || o->destroyRequested()) return true;
+    if (const zombie* z = walker.get()) return !z->acticon || z->curHealth <= 0;
+    if (const MonsterSolider* b = boss.get()) return b->MonState == State::Death || b->curHealth <= 0;
+    if (const EnemyDamageNew* h = health.get()) return h->hitPoints <= 0;
+    return false;
 }
 
-eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from) {
+void Autopilot::EnemyWatch::look(eng::Engine& engine, eng::Vec3 eye) {
+    for (Enemy& e : enemies_) e.inSight = e.fighting && inSight(engine, eye, *e.object);
+}
+
+eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from, bool& seen) {
     eng::SceneObject* best = nullptr;
     float bestDistance = 0;
+    bool bestInSight = false;
     for (const Enemy& e : enemies_) {
+        if (!e.fighting || (bestInSight && !e.inSight)) continue;
         eng::SceneObject* o = e.object.get();
-        if (!o || !e.alive) continue;
         float d = eng::distance(flat(o->transform().position()), flat(from));
         if (o == target_.get()) d *= 0.7f;
-        if (!best || d < bestDistance) {
+        if (!best || (e.inSight && !bestInSight) || d < bestDistance) {
             best = o;
             bestDistance = d;
+            bestInSight = e.inSight;
         }
     }
     target_ = best;
+    seen = bestInSight;
     return best;
 }
 
@@ -361,9 +404,10 @@ private:
     // Turn toward `enemy`, shoot it when on target, slash it within reach.
     // True when it wants to close in on `enemy` (no rounds left).
     bool engage(eng::Engine& engine, const eng::SceneObject& enemy, double time, Hands& hands);
-    // Away from the enemies crowding in, or back toward the start when none
-    // is near: the clear way that goes most that way.
-    void move(eng::Engine& engine, const EnemyWatch& enemies, bool closeIn, Hands& hands) const;
+    // Away from the enemies crowding in; else, with the target out of sight,
+    // sideways (turning back every few seconds) until it comes into view;
+    // else back toward the start. The clear way that goes most that way.
+    void move(eng::Engine& engine, const EnemyWatch& enemies, bool seekTarget, double time, Hands& hands);
     void slash(eng::Engine& engine, double time);
     static const ScriptWeapon* firearmIn(const WeaponsPlayer& inventory, int slot);
     static bool hasAmmo(const WeaponsPlayer& inventory, int slot);
@@ -376,7 +420,8 @@ private:
     // Where the level started the player: the open ground it returns to.
     std::optional<eng::Vec3> home_;
     eng::Handle<MouseLookNew> yawLook_, pitchLook_;
-    double nextSearch_ = 0;
+    double nextSearch_ = 0, nextLook_ = 0, nextTurnBack_ = 0;
+    float seekSide_ = 1;
     Hands held_;
     Finger slashFinger_;
     bool askedForSlash_ = false;
@@ -408,12 +453,18 @@ bool Autopilot::Controls::see(eng::Engine& engine, double time) {
 void Autopilot::Controls::feed(eng::Engine& engine, eng::Input& input, double time, EnemyWatch& enemies) {
     if (!see(engine, time)) return release(input);
     active_ = true;
-    eng::SceneObject* enemy = enemies.nearest(player_->transform().position());
-    if (!home_) home_ = player_->transform().position();
+    if (time >= nextLook_) {
+        nextLook_ = time + kSweep;
+        enemies.look(engine, eye_->transform().position());
+    }
+    bool seen = false;
+    eng::SceneObject* enemy = enemies.nearest(player_->transform().position(), seen);
+    // The fight starts where the level put the player.
+    if (!home_ && enemy) home_ = player_->transform().position();
     Hands hands;
     manageAmmo(*inventory_, enemy != nullptr, hands);
     const bool closeIn = enemy && engage(engine, *enemy, time, hands);
-    move(engine, enemies, closeIn, hands);
+    if (!closeIn) move(engine, enemies, enemy && !seen, time, hands);
     apply(input, hands);
 }
 
@@ -443,14 +494,9 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     hands.lookY = pitchGain > 0 ? eng::clamp(pitchError / pitchGain, -kMaxLook, kMaxLook) : 0.f;
 
     // On target: within the angle half a metre spans at its range, and nothing in between.
-    const float range = want.length();
-    const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, range)));
-    bool onTarget = std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance;
-    if (onTarget) {
-        eng::RayHit hit;
-        if (engine.physics().raycast(eyeAt, want * (1.f / range), range + 1, hit))
-            onTarget = hit.transform().isChildOf(enemy.transform());
-    }
+    const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, want.length())));
+    const bool onTarget = std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance &&
+                          inSight(engine, eyeAt, enemy);
     // Taps, so single-shot guns fire as well as automatic ones.
     hands.fire = onTarget && inventory.bullets > 0 && !held_.fire;
 
@@ -463,8 +509,8 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     return !armed;
 }
 
-void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, bool closeIn, Hands& hands) const {
-    if (closeIn) return;
+void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, bool seekTarget, double time,
+                              Hands& hands) {
     const eng::Transform& player = player_->transform();
     const eng::Vec3 at = flat(player.position());
     // Each enemy near pushes the harder the nearer it is.
@@ -477,18 +523,26 @@ void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, b
         nearest = std::fmin(nearest, d);
         away = away + from * (1 / (d * d));
     });
+    const eng::Vec3 forward = flat(eye_->transform().forward()).normalized();
+    const eng::Vec3 right{forward.z, 0, -forward.x};
+    if (time >= nextTurnBack_) {
+        nextTurnBack_ = time + kSeekTurn;
+        seekSide_ = -seekSide_;
+    }
+    // Home is open ground: fleeing leans toward it, so a crowd does not drive the player into a corner.
+    const eng::Vec3 homeward = home_ && eng::distance(at, flat(*home_)) > kHome ? (flat(*home_) - at).normalized() : eng::Vec3{};
     eng::Vec3 wanted;
-    if (nearest < kKeepAway) wanted = away;
-    else if (nearest >= kCrowd && home_ && eng::distance(at, flat(*home_)) > kHome) wanted = flat(*home_) - at;
+    if (nearest < kKeepAway) wanted = away.normalized() + homeward * kHomePull;
+    else if (seekTarget) wanted = right * seekSide_;
+    else if (nearest >= kCrowd) wanted = homeward;
     if (wanted.length() <= 0) return;
     wanted = wanted.normalized();
 
     // Of the eight ways around, the clear one that goes most the wanted way.
-    const eng::Vec3 forward = flat(eye_->transform().forward()).normalized();
-    const eng::Vec3 right{forward.z, 0, -forward.x};
     const eng::Vec3 knee = player.position() - eng::Vec3{0, kKneeBelowCentre, 0};
+    // Along a wall (a little back toward the crowd) rather than stand in a corner.
     eng::RayHit hit;
-    float best = 0;
+    float best = kLeastAlong;
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * 0.7853982f;
         const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
