@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/engine.h"
 
@@ -76,6 +79,64 @@ private:
     const World& world_;
 };
 
+// A trigger only asks whether it overlaps the other shape now: one GJK
+// distance per step instead of a persistent manifold with penetration
+// depths. The manifold holds a single point, at negative distance, while
+// the convex shapes overlap.
+class TriggerPairAlgorithm final : public btCollisionAlgorithm {
+public:
+    TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
+                         const btCollisionObject* b)
+        : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
+    ~TriggerPairAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo&,
+                          btManifoldResult* result) override {
+        manifold_->clearManifold();
+        result->setPersistentManifold(manifold_);
+        auto* s0 = static_cast<const btConvexShape*>(w0->getCollisionShape());
+        auto* s1 = static_cast<const btConvexShape*>(w1->getCollisionShape());
+        const btTransform& t0 = w0->getWorldTransform();
+        const btTransform& t1 = w1->getWorldTransform();
+        const btScalar margins = s0->getMargin() + s1->getMargin();
+        btGjkEpaSolver2::sResults r;
+        btVector3 normal(0, 1, 0);
+        btVector3 onB = t1.getOrigin();
+        btScalar depth = -margins;  // the cores meet
+        if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, t0.getOrigin() - t1.getOrigin(), r)) {
+            if (r.distance >= margins) return;
+            const btVector3 gap = r.witnesses[0] - r.witnesses[1];
+            if (gap.length2() > SIMD_EPSILON) normal = gap.normalized();
+            onB = r.witnesses[1] + normal * s1->getMargin();
+            depth = r.distance - margins;
+        }
+        result->addContactPoint(normal, onB, depth);
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
+
+    // Takes trigger pairs of convex shapes; hands every other pair to Bullet's own choice.
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* fallback = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            const btCollisionObject* a = w0->getCollisionObject();
+            const btCollisionObject* b = w1->getCollisionObject();
+            if (a->hasContactResponse() && b->hasContactResponse())
+                return fallback->CreateCollisionAlgorithm(ci, w0, w1);
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerPairAlgorithm));
+            return new (mem) TriggerPairAlgorithm(ci, a, b);
+        }
+    };
+
+private:
+    btPersistentManifold* manifold_;
+};
+
 std::unique_ptr<Physics> Physics::create() { return std::make_unique<World>(); }
 
 World::World() : filter_(std::make_unique<PairFilter>(*this)) {
@@ -88,6 +149,16 @@ World::~World() { tearDownBullet(nullptr); }
 void World::build() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    static constexpr int kConvexTypes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                           CONVEX_HULL_SHAPE_PROXYTYPE};
+    triggerFuncs_.clear();
+    for (int t0 : kConvexTypes)
+        for (int t1 : kConvexTypes) {
+            auto f = std::make_unique<TriggerPairAlgorithm::CreateFunc>();
+            f->fallback = config_->getCollisionAlgorithmCreateFunc(t0, t1);
+            dispatcher_->registerCollisionCreateFunc(t0, t1, f.get());
+            triggerFuncs_.push_back(std::move(f));
+        }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

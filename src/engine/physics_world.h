@@ -224,6 +224,7 @@ private:
 
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerFuncs_;  // registered with the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
