@@ -79,10 +79,49 @@ private:
     const World& world_;
 };
 
-// A trigger only asks whether it overlaps the other shape now: one GJK
-// distance per step instead of a persistent manifold with penetration
-// depths. The manifold holds a single point, at negative distance, while
-// the convex shapes overlap.
+namespace {
+// Squared distance from the segment a + t d (t in 0..1) to the box of half
+// extents h centred at the origin, with its parameter: the distance is convex
+// and quadratic between the points where a coordinate crosses a face, so the
+// least of each piece's minimum is exact.
+btScalar segmentBoxDistance2(const btVector3& a, const btVector3& d, const btVector3& h, btScalar& at) {
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i)
+        if (d[i] != 0)
+            for (btScalar face : {-h[i], h[i]})
+                if (const btScalar t = (face - a[i]) / d[i]; t > 0 && t < 1) cuts[n++] = t;
+    cuts[n++] = 1;
+    std::sort(cuts, cuts + n);
+    btScalar best = BT_LARGE_FLOAT;
+    for (int k = 0; k + 1 < n; ++k) {
+        const btScalar lo = cuts[k], hi = cuts[k + 1], mid = (lo + hi) / 2;
+        // The faces outside which the piece lies, and the minimum of the sum of squares beyond them.
+        btScalar num = 0, den = 0;
+        btVector3 face(0, 0, 0), out(0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            const btScalar x = a[i] + mid * d[i];
+            if (std::fabs(x) <= h[i]) continue;
+            face[i] = x > 0 ? h[i] : -h[i];
+            out[i] = 1;
+            num -= d[i] * (a[i] - face[i]);
+            den += d[i] * d[i];
+        }
+        const btScalar t = den > 0 ? std::clamp(num / den, lo, hi) : lo;
+        btScalar f = 0;
+        for (int i = 0; i < 3; ++i)
+            if (out[i] != 0) f += (a[i] + t * d[i] - face[i]) * (a[i] + t * d[i] - face[i]);
+        if (f < best) best = f, at = t;
+    }
+    return best;
+}
+}  // namespace
+
+// A trigger only asks whether it overlaps the other shape now: one distance
+// per step (GJK, or exact for a box and a capsule) instead of a persistent
+// manifold with penetration depths. The manifold holds a single point, at
+// negative distance, while the convex shapes overlap.
 class TriggerPairAlgorithm final : public btCollisionAlgorithm {
 public:
     TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
@@ -103,7 +142,10 @@ public:
         btVector3 normal(0, 1, 0);
         btVector3 onB = t1.getOrigin();
         btScalar depth = -margins;  // the cores meet
-        if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, t0.getOrigin() - t1.getOrigin(), r)) {
+        if (boxAndCapsule(w0, w1, true, margins, normal, onB, depth) ||
+            boxAndCapsule(w1, w0, false, margins, normal, onB, depth)) {
+            if (depth >= 0) return;
+        } else if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, t0.getOrigin() - t1.getOrigin(), r)) {
             if (r.distance >= margins) return;
             const btVector3 gap = r.witnesses[0] - r.witnesses[1];
             if (gap.length2() > SIMD_EPSILON) normal = gap.normalized();
@@ -134,6 +176,40 @@ public:
     };
 
 private:
+    // A box and a capsule, the common trigger pair, measured exactly between
+    // their cores (the box without its margin, the capsule's segment) where
+    // GJK would iterate. False when the shapes are not these two. The normal
+    // and point follow the pair's order: from body 1 toward body 0, on body 1.
+    static bool boxAndCapsule(const btCollisionObjectWrapper* boxW, const btCollisionObjectWrapper* capW, bool boxFirst,
+                              btScalar margins, btVector3& normal, btVector3& onB, btScalar& depth) {
+        if (boxW->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            capW->getCollisionShape()->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
+        auto* capsule = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
+        const btTransform toBox = boxW->getWorldTransform().inverse() * capW->getWorldTransform();
+        btVector3 axis(0, 0, 0);
+        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+        const btVector3 from = toBox(-axis), to = toBox(axis);
+        const btVector3& h = box->getHalfExtentsWithoutMargin();
+        btScalar t = 0;
+        const btScalar d2 = segmentBoxDistance2(from, to - from, h, t);
+        const btScalar d = std::sqrt(d2);
+        depth = d - margins;
+        if (depth >= 0) return true;
+        // Toward the capsule from the box's nearest point.
+        const btVector3 onSegment = from + t * (to - from);
+        const btVector3 onCore(std::clamp(onSegment.x(), -h.x(), h.x()), std::clamp(onSegment.y(), -h.y(), h.y()),
+                               std::clamp(onSegment.z(), -h.z(), h.z()));
+        const btMatrix3x3& basis = boxW->getWorldTransform().getBasis();
+        btVector3 outward = d > SIMD_EPSILON ? basis * ((onSegment - onCore) / d) : btVector3(0, 1, 0);
+        const btVector3 boxPoint = boxW->getWorldTransform()(onCore) + outward * box->getMargin();
+        const btVector3 capsulePoint = boxW->getWorldTransform()(onSegment) - outward * capsule->getMargin();
+        normal = boxFirst ? -outward : outward;
+        onB = boxFirst ? capsulePoint : boxPoint;
+        return true;
+    }
+
     btPersistentManifold* manifold_;
 };
 
