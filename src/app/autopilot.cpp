@@ -271,7 +271,7 @@ void Autopilot::PanelTaps::feed(double time, AutopilotTally& tally) {
     if (!shown) return;
 
     if (cardChosen_) {
-        if (finger_.tap(buttonOf(skills->StartWaveBtn.get()), time)) ++tally.wavesStarted;
+        finger_.tap(buttonOf(skills->StartWaveBtn.get()), time);
         return;
     }
     eng::SceneObject* cards = skills->SkillParent.get();

@@ -11,12 +11,14 @@
 //   first when it is still locked) and the briefing's play button;
 // - the level's card panel: a card (its preferred one among those shown)
 //   and then the start button;
-// - the controls: turn toward the nearest living enemy, shoot it once the
-//   view is on it and nothing stands between, reload an empty clip or
-//   between waves, switch to the other firearm when one is spent, tap the
-//   slash button when an enemy is within the blade's reach (the locked
-//   slash asks for its video once), and step back or aside from an enemy
-//   that comes too close;
+// - the controls: turn toward the nearest living enemy it can see (else the
+//   nearest of all), shoot it once the view is on it and nothing stands
+//   between, reload an empty clip or between waves, switch to the other
+//   firearm when one is spent, tap the slash button when an enemy is within
+//   the blade's reach (the locked slash asks for its video once), step
+//   away from enemies that come too close (leaning toward where the fight
+//   began, so a crowd does not corner it), sidestep to see a hidden target,
+//   and walk back to where the fight began when no enemy is near;
 // - watching the enemies die, for the tally.
 // A scripted input timeline can play the controls instead (`controls`
 // false); the taps are still the autopilot's, as a script has no fingers
@@ -29,7 +31,9 @@
 // that is bought on a later run.
 //
 // Enemies are the objects tagged "Enemy" and those carrying a zombie or
-// the boss.
+// the boss; a figure whose parts are tagged too counts once, as its
+// outermost tagged object. One is killed when its own health says so
+// (zombie, boss, the campaign enemies' health) or when it is removed.
 #pragma once
 
 #include <memory>
@@ -60,7 +64,6 @@ struct AutopilotPlan {
 // What the autopilot did and saw, for the summary.
 struct AutopilotTally {
     int cardsChosen = 0;
-    int wavesStarted = 0;
     // Enemies it saw die.
     int kills = 0;
 };
@@ -79,12 +82,12 @@ public:
     // refused video): why. The run cannot go on.
     const std::optional<std::string>& stuck() const;
 
+private:
     class MenuTaps;
     class PanelTaps;
     class Controls;
     class EnemyWatch;
 
-private:
     eng::Engine& engine_;
     AutopilotPlan plan_;
     AutopilotTally tally_;

@@ -36,17 +36,18 @@
 //   waves: 4 of 4
 //   kills: 29
 //   cards chosen: 4
-//   score: 2900
+//   score: 0
 //   gold: 0 -> 0
-//   unlocks: SurLock 0 -> 1
-//   simulated time: 131.4 s
-//   wall time: 0.412 s
+//   unlocks: SurLock 0 -> 1, zhanji 0 -> 1
+//   simulated time: 153 s
+//   wall time: 1.094 s
 //
 // outcome is "completed" or "failed" (the panel that showed), "time up"
 // (--seconds ran out first) or "stuck in the menu: <why>" (a locked level,
 // a refused unlocking video). waves counts the waves whose quota was met,
 // of the level's waves ("none" outside the wave level); kills the enemies
-// the autopilot saw die; score what the score keeper reached. gold and
+// the autopilot saw die; score what the score keeper reached (zombies and
+// the boss score nothing, the campaign's enemies do). gold and
 // unlocks compare the store before the run and after it: the gold, and the
 // keys of unlocked things that changed ("LevelUnlocked", "SurLock",
 // "bhearth", "zhanji", "Gun1" to "Gun5"), or "none". The same options and
