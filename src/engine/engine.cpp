@@ -263,11 +263,12 @@ void Engine::destructionsDue() {
         PendingDestroy d = std::move(pendingDestroys_.back());
         pendingDestroys_.pop_back();
         if (SceneObject* o = d.object.get()) {
-            if (std::find(dyingObjects_.begin(), dyingObjects_.end(), o) != dyingObjects_.end()) continue;
+            if (o->dying_) continue;  // already going, on its own or with an ancestor
             std::vector<SceneObject*> subtree;
             collectSubtree(*o, subtree);
             for (SceneObject* s : subtree) {
                 s->destroyRequested_ = true;
+                s->dying_ = true;
                 for (std::size_t i = 0; i < s->components_.size(); ++i) retire(*s->components_[i]);
             }
             dyingObjects_.push_back(o);
@@ -293,8 +294,14 @@ void Engine::freeDead() {
     }
     dyingComponents_.clear();
 
+    // A dying object under another dying one goes with that one's subtree;
+    // pick the outermost before anything is freed.
     std::vector<SceneObject*> roots;
-    roots.swap(dyingObjects_);
+    for (SceneObject* o : dyingObjects_) {
+        Transform* p = o->transform_.parent_;
+        if (!p || !p->object_->dying_) roots.push_back(o);
+    }
+    dyingObjects_.clear();
     for (SceneObject* root : roots) {
         std::vector<SceneObject*> subtree;
         collectSubtree(*root, subtree);

@@ -189,6 +189,7 @@ private:
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
     bool keepAcrossLoads_ = false;
+    bool dying_ = false;  // freed at the end of this frame, with its subtree
     int layer_ = 0;
     Name tag_;
     Engine* engine_;

@@ -124,6 +124,23 @@ TEST_F(FrameTest, ChildrenGoWithTheirParentAndHandlesEmpty) {
     EXPECT_EQ(engine.findObject("child"), nullptr);
 }
 
+TEST_F(FrameTest, ParentAndChildDueInTheSameFrameAreFreedOnce) {
+    // Both orders: the child's removal due before its parent's, and after.
+    for (bool childFirst : {true, false}) {
+        auto& parent = engine.createObject("parent");
+        auto& child = engine.createObject("child", &parent.transform());
+        engine.createObject("grandchild", &child.transform()).addComponent<Recorder>("G");
+        if (childFirst) engine.destroy(child);
+        engine.destroy(parent);
+        if (!childFirst) engine.destroy(child);
+        trace.clear();
+        engine.frame(0.02f);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "G.destroy"), 1);
+        EXPECT_EQ(engine.findObject("child"), nullptr);
+        EXPECT_EQ(engine.allObjects().size(), 0u);
+    }
+}
+
 TEST_F(FrameTest, SpawnBuildsWholeHierarchyBeforeHooksAndPlacesIt) {
     struct Linker : Component {
         Handle<SceneObject> muzzle;
