@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "flow/reload_current_level_new.h"
 
 namespace content {
 
@@ -16,6 +17,8 @@ eng::Template makeDeadBodyTemplate() {
         capsule.setRadius(0.5f);
         auto& body = root.addComponent<eng::RigidBody>();
         body.setMass(80);
+        // Hides the display, fades out and reports the death to the level flow.
+        root.addComponent<ReloadCurrentLevelNew>();
 
         eng::SceneObject& holder = e.createObject(kCameraHolder, &root.transform());
         eng::SceneObject& animations = e.createObject(kCameraAnimations, &holder.transform());

@@ -1,7 +1,8 @@
 // The body the player turns into at death, as a level designer builds it:
 //
 //   Player Dead Body        rigid body on a capsule the size of the player's
-//   │                       mover: it takes the player's velocity and falls
+//   │                       mover: it takes the player's velocity and falls;
+//   │                       the end-of-level fade that reports the death
 //   └─ Camera Holder
 //      └─ Camera Animations
 //         └─ kickGO
@@ -9,7 +10,6 @@
 //
 // The parts carry the names of the player's parts (content/player_template.h),
 // so the death's pose copy puts the view exactly where the player's was.
-// The end-of-level fade that reports the death is not on it yet.
 #pragma once
 
 #include "engine/template.h"

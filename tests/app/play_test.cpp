@@ -175,6 +175,15 @@ TEST(PlayTest, AScriptPlaysTheControlsWhileTheAutopilotTapsThePanels) {
     EXPECT_NE(r.out.find("\n进度条的值0\n"), std::string::npos) << "the first wave was started";
 }
 
+TEST(PlayTest, APlayerWhoNeverFightsDiesAndTheRunEndsAtTheFailurePanel) {
+    const fs::path store = temp("idle.db"), script = temp("idle.txt");
+    std::ofstream(script) << "# stand still\n0 axis Vertical 0\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "200"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(r.out, "outcome"), "failed");
+    EXPECT_EQ(count(lines(r.out), "失败"), 1u);
+}
+
 // Writes straight to a file descriptor, so a reader sees each line as soon as it is written.
 class DescriptorBuffer : public std::streambuf {
 public:
