@@ -22,6 +22,18 @@ OptionParser& OptionParser::add(Option option) {
 
 void OptionParser::fail(const std::string& reason) const { throw UsageError(command_ + ": " + reason); }
 
+std::optional<int> OptionParser::parseForCommand(std::span<const std::string_view> args, std::ostream& out,
+                                                 std::ostream& err) const {
+    try {
+        if (parse(args)) return std::nullopt;
+        out << help();
+        return 0;
+    } catch (const UsageError& e) {
+        err << e.what() << '\n' << usage() << '\n';
+        return kUsageExit;
+    }
+}
+
 bool OptionParser::parse(std::span<const std::string_view> args) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];

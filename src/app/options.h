@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -53,6 +55,11 @@ public:
     // Reads the arguments after the subcommand into the targets. Returns
     // false when they ask for help ("--help" or "-h") instead.
     bool parse(std::span<const std::string_view> args) const;
+    // As parse, for a command: prints the help when asked (exit 0) or the
+    // reason and the usage line for bad arguments (exit 2). Empty when the
+    // command should run.
+    std::optional<int> parseForCommand(std::span<const std::string_view> args, std::ostream& out,
+                                       std::ostream& err) const;
 
     // "usage: shooter range [--seed N] [--quiet]"
     std::string usage() const;

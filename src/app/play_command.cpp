@@ -135,15 +135,7 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         .text("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .text("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
-    try {
-        if (!options.parse(args)) {
-            out << options.help();
-            return 0;
-        }
-    } catch (const UsageError& e) {
-        err << e.what() << '\n' << options.usage() << '\n';
-        return kUsageExit;
-    }
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter play: " << why << '\n';
         return kUsageExit;

@@ -56,15 +56,7 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
         .positive("--seconds", seconds, "S", "simulated seconds to run (default 20)")
         .text("--log", logPath, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", quiet, "leave the log lines out of the standard output");
-    try {
-        if (!options.parse(args)) {
-            out << options.help();
-            return 0;
-        }
-    } catch (const UsageError& e) {
-        err << e.what() << '\n' << options.usage() << '\n';
-        return kUsageExit;
-    }
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
 
     std::ofstream logFile;
     if (!logPath.empty()) {
