@@ -90,8 +90,15 @@ enum : std::uint32_t {
     PhysicsStep = 1u << 1,
     AfterFrame = 1u << 2,
     Gui = 1u << 3,
-    Trigger = 1u << 4,
-    Collision = 1u << 5,
+    // One bit per contact phase, so a step delivers stays only to those that listen.
+    TriggerEnter = 1u << 4,
+    TriggerStay = 1u << 5,
+    TriggerExit = 1u << 6,
+    CollisionEnter = 1u << 7,
+    CollisionStay = 1u << 8,
+    CollisionExit = 1u << 9,
+    Trigger = TriggerEnter | TriggerStay | TriggerExit,
+    Collision = CollisionEnter | CollisionStay | CollisionExit,
 };
 }
 
@@ -306,15 +313,13 @@ std::uint32_t hookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>) m |= hooks::AfterFrame;
     if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) m |= hooks::Gui;
     using TriggerFn = void (Component::*)(Collider&);
-    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerFn> ||
-                  !std::is_same_v<decltype(&T::onTriggerStay), TriggerFn> ||
-                  !std::is_same_v<decltype(&T::onTriggerExit), TriggerFn>)
-        m |= hooks::Trigger;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerFn>) m |= hooks::TriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), TriggerFn>) m |= hooks::TriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), TriggerFn>) m |= hooks::TriggerExit;
     using CollisionFn = void (Component::*)(const Collision&);
-    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionFn> ||
-                  !std::is_same_v<decltype(&T::onCollisionStay), CollisionFn> ||
-                  !std::is_same_v<decltype(&T::onCollisionExit), CollisionFn>)
-        m |= hooks::Collision;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionFn>) m |= hooks::CollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), CollisionFn>) m |= hooks::CollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), CollisionFn>) m |= hooks::CollisionExit;
     return m;
 }
 

@@ -347,8 +347,11 @@ void Navigation::step(float dt) {
             continue;
         }
         const Vec3 feet = toVec(ag->npos);
-        t.setPosition(feet);
-        a->placed_ = t.localPosition();
+        // A standing agent leaves its transform clean, so its colliders need no sync.
+        if (t.position() != feet) {
+            t.setPosition(feet);
+            a->placed_ = t.localPosition();
+        }
         if (!a->heading_) continue;
         const float dx = feet.x - a->destination_.x, dz = feet.z - a->destination_.z;
         const float reach = std::max(a->stoppingDistance_, kArrivalSlack);

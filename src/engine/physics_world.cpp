@@ -888,7 +888,9 @@ namespace {
 void callHooks(SceneObject& o, int phase, Collider& other, const Collision* collision) {
     static constexpr const char* kTriggerNames[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"onCollisionEnter", "onCollisionStay", "onCollisionExit"};
-    const std::uint32_t bit = collision ? hooks::Collision : hooks::Trigger;
+    static constexpr std::uint32_t kTriggerBits[] = {hooks::TriggerEnter, hooks::TriggerStay, hooks::TriggerExit};
+    static constexpr std::uint32_t kCollisionBits[] = {hooks::CollisionEnter, hooks::CollisionStay, hooks::CollisionExit};
+    const std::uint32_t bit = collision ? kCollisionBits[phase] : kTriggerBits[phase];
     const char* name = collision ? kCollisionNames[phase] : kTriggerNames[phase];
     Engine& engine = o.engine();
     const auto& list = o.components();

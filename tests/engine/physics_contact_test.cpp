@@ -44,6 +44,25 @@ TEST_F(ContactTest, AKinematicBodyEntersStaysInAndLeavesAStaticTrigger) {
     EXPECT_EQ(w.getComponent<ContactLog>()->lines, phases("Zone", 4));
 }
 
+// Listens to stays alone; the hooks it leaves out must not hide the ones it has.
+class StayLog : public Component {
+public:
+    std::vector<std::string> lines;
+    void onTriggerStay(Collider& other) override { lines.push_back("trigger stay " + other.name()); }
+};
+
+TEST_F(ContactTest, AComponentListeningToStaysAloneHearsEveryStay) {
+    SceneObject& z = zone();
+    auto& stays = z.addComponent<StayLog>();
+    SceneObject& w = walker({0, 0, -3});
+    for (int k = 1; k <= 12; ++k) {
+        w.transform().setPosition({0, 0, -3 + 0.5f * k});
+        frames(1);
+    }
+    EXPECT_EQ(stays.lines, std::vector<std::string>(4, "trigger stay Walker"));
+    EXPECT_EQ(z.getComponent<ContactLog>()->lines, phases("Walker", 4));
+}
+
 TEST_F(ContactTest, AColliderLeavingTheWorldOwesItsExitsAtOnce) {
     SceneObject& z = zone();
     SceneObject& w = walker({});
