@@ -375,7 +375,7 @@ void Engine::deliverDownward(SceneObject& o, Name message, const Payload& payloa
             if (target.activeInHierarchy_ && (target.answerMask_ & bit)) any = deliver(target, message, payload);
             break;
         case Reach::Upward:
-            for (SceneObject* o = &target; o; o = o->parentObject_)
+            for (SceneObject* o = target.answering_; o; o = o->parentObject_ ? o->parentObject_->answering_ : nullptr)
                 if (o->activeInHierarchy_ && (o->answerMask_ & bit)) any |= deliver(*o, message, payload);
             break;
         case Reach::Downward: deliverDownward(target, message, payload, any); break;

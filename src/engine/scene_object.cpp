@@ -131,6 +131,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     parent_ = parent;
     object_->parentObject_ = parent ? parent->object_ : nullptr;
     if (parent_) parent_->children_.push_back(this);
+    object_->refreshAnswering();
     if (keepWorldPose) {
         if (parent_) {
             parent_->refresh();
@@ -223,15 +224,18 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const AnswerTable& 
     ref.object_ = this;
     ref.answers_ = &answers;
     ref.hooks_ = hookMask;
+    const bool answeredBefore = answerMask_ != 0;
     answerMask_ |= answers.mask();
     if (!answers.empty()) answerers_.push_back({&ref, answers.begin(), answers.end(), answers.mask()});
     components_.push_back(std::move(c));
+    if (!answeredBefore && answerMask_ != 0) refreshAnswering();
     engine_->componentAttached(ref);
     return ref;
 }
 
 
 void SceneObject::rebuildAnswerers() {
+    const bool answeredBefore = answerMask_ != 0;
     answerMask_ = 0;
     answerers_.clear();
     for (const auto& c : components_) {
@@ -239,6 +243,12 @@ void SceneObject::rebuildAnswerers() {
         answerMask_ |= t.mask();
         if (!t.empty()) answerers_.push_back({c.get(), t.begin(), t.end(), t.mask()});
     }
+    if (answeredBefore != (answerMask_ != 0)) refreshAnswering();
+}
+
+void SceneObject::refreshAnswering() {
+    answering_ = answerMask_ != 0 ? this : (parentObject_ ? parentObject_->answering_ : nullptr);
+    for (Transform* c : transform_.children_) c->object_->refreshAnswering();
 }
 
 }  // namespace eng

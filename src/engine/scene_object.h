@@ -180,9 +180,14 @@ private:
         std::uint64_t mask;
     };
     void rebuildAnswerers();
+    // Sets answering_ for this object and its descendants.
+    void refreshAnswering();
 
     // What message routing reads while walking up, kept together on one cache line.
     SceneObject* parentObject_ = nullptr;
+    // The nearest of this object and its ancestors that answers any name:
+    // an upward send skips the ones between.
+    SceneObject* answering_ = nullptr;
     std::uint64_t answerMask_ = 0;
     std::vector<Answerer> answerers_;
     bool activeInHierarchy_ = true;

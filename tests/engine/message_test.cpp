@@ -88,6 +88,30 @@ TEST_F(MessageTest, InactiveObjectsAreNotReachedDisabledComponentsAre) {
     EXPECT_EQ(received, (std::vector<std::string>{"root:1"}));
 }
 
+TEST_F(MessageTest, UpwardFollowsReparentingAndReceiversAddedOrRemovedLater) {
+    // A chain whose only receiver is added after the chain exists.
+    auto& top = engine.createObject("top");
+    auto& middle = engine.createObject("middle", &top.transform());
+    auto& bottom = engine.createObject("bottom", &middle.transform());
+    bottom.send(kApplyDamage, 1.f, Reach::Upward);
+    EXPECT_TRUE(received.empty());
+    auto& late = top.addComponent<FloatReceiver>("top");
+    bottom.send(kApplyDamage, 2.f, Reach::Upward);
+    EXPECT_EQ(received, (std::vector<std::string>{"top:2"}));
+
+    received.clear();
+    middle.transform().setParent(&leaf.transform());  // now under root/mid/leaf
+    bottom.send(kApplyDamage, 3.f, Reach::Upward);
+    EXPECT_EQ(received, (std::vector<std::string>{"leaf:3", "mid:3", "root:3"}));
+
+    received.clear();
+    middle.transform().setParent(&top.transform());
+    engine.destroy(late);
+    engine.frame(0.02f);
+    bottom.send(kApplyDamage, 4.f, Reach::Upward);
+    EXPECT_TRUE(received.empty());
+}
+
 TEST_F(MessageTest, NumericPayloadsConvertTheSameForEveryReceiver) {
     auto& o = engine.createObject("o");
     o.addComponent<IntReceiver>();
