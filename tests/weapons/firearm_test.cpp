@@ -245,6 +245,15 @@ struct FirearmRig {
     void ready(const ScriptWeapon& w) {
         ASSERT_TRUE(until([&] { return w.gunActive; })) << w.name() << " never got ready";
     }
+    // Draws the weapon at full rate, fires five frames' worth and asks for a reload.
+    void startReloadAfterFiveShots(ScriptWeapon& w) {
+        w.fireRate = 0;
+        ready(w);
+        hold(kFire1);
+        frames(5);
+        hold(kFire1, false);
+        press(eng::Key::R);
+    }
     void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
     // One frame with the button going down, then it is let go.
     void press(eng::Name button) {
@@ -500,12 +509,7 @@ TEST(FirearmTest, ReloadsByAmmunitionKindAfterTheReserveGrowsByAClip) {
 TEST(FirearmTest, RunningInterruptsAReloadAndLeavesClipAndReserveAsTheyWere) {
     FirearmRig rig;
     ScriptWeapon& w = *rig.rifle;
-    w.fireRate = 0;
-    rig.ready(w);
-    rig.hold(kFire1);
-    rig.frames(5);
-    rig.hold(kFire1, false);
-    rig.press(eng::Key::R);
+    rig.startReloadAfterFiveShots(w);
     ASSERT_TRUE(w.reloading);
     rig.frames(32);
 
@@ -614,12 +618,7 @@ TEST(FirearmTest, APutAwayDuringTheDrawKeepsTheWeaponPutAway) {
 TEST(FirearmTest, LadderHandshakeHidesTheWeaponAnswering3AndDrawsItBackAnswering0) {
     FirearmRig rig;
     ScriptWeapon& w = *rig.rifle;
-    w.fireRate = 0;
-    rig.ready(w);
-    rig.hold(kFire1);
-    rig.frames(5);
-    rig.hold(kFire1, false);
-    rig.press(eng::Key::R);
+    rig.startReloadAfterFiveShots(w);
     ASSERT_TRUE(w.reloading);
 
     rig.motor->OnLadder();  // the ladder latches
@@ -648,12 +647,7 @@ TEST(FirearmTest, KeyQSlashesWithTheWeaponHiddenAndDropsAReload) {
     FirearmRig rig;
     auto& knife = rig.mainCamera->addComponent<KnifeLog>();
     ScriptWeapon& w = *rig.rifle;
-    w.fireRate = 0;
-    rig.ready(w);
-    rig.hold(kFire1);
-    rig.frames(5);
-    rig.hold(kFire1, false);
-    rig.press(eng::Key::R);
+    rig.startReloadAfterFiveShots(w);
     ASSERT_TRUE(w.reloading);
 
     rig.press(eng::Key::Q);
