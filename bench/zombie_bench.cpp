@@ -28,7 +28,9 @@ struct Horde {
         engine.loadSceneNow(1);
         // The player outlives the benchmark.
         if (auto* health = level.player->getComponent<HealthControllerPlayer>()) health->hitPoints = 1e9f;
-        engine.frame(1.f / 60.f);
+        // Ten seconds: the horde has reached the player and crowds round it,
+        // the state a frame of a lost wave spends its time in.
+        for (int i = 0; i < 600; ++i) engine.frame(1.f / 60.f);
     }
 };
 
@@ -37,6 +39,6 @@ void BM_ZombieHordeFrame(benchmark::State& state) {
     for (auto _ : state) horde.engine.frame(1.f / 60.f);
     state.counters["zombies"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_ZombieHordeFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_ZombieHordeFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

@@ -128,12 +128,9 @@ eng::Template makeZombieTemplate(const ZombieSettings& s, const Extra& extra) {
 
         eng::SceneObject& capsuleObject = e.createObject(kBody, &root.transform());
         capsuleObject.setLayer(eng::kIgnoreRaysLayer);
-        // The kinematic body holds only the capsule: the hit boxes and claws
-        // follow the transform on their own, so a crowd's claws touch one
-        // capsule per neighbour rather than every hit box.
-        auto& body = capsuleObject.addComponent<eng::RigidBody>();
-        body.setKinematic(true);
-        body.setUseGravity(false);
+        // No rigid body: the agent moves the zombie, and its colliders follow
+        // the transform. So the claws meet the player and thrown things, not
+        // the crowd pressing round it.
         auto& capsule = capsuleObject.addComponent<eng::CapsuleCollider>();
         capsule.setRadius(0.35f);
         capsule.setHeight(1.8f);

@@ -2,8 +2,8 @@
 //
 //   Zombie          tag "Enemy": agent, animation state controller, zombie,
 //   │               MonAttack (the attack's blow)
-//   ├─ Body         first child, on the layer rays ignore: the kinematic
-//   │               capsule that blocks the player and goes off at death
+//   ├─ Body         first child, on the layer rays ignore: the capsule that
+//   │               blocks the player and goes off at death
 //   ├─ Head, Torso, Left/Right Arm, Left/Right Leg
 //   │               hit boxes (tag "HitBox", zhitbox): head 2, torso 1, limbs 0.5
 //   ├─ Left/Right Claw  trigger volumes before the chest (AttackCheck)

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <iterator>
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include "engine/engine.h"
 
 namespace eng {
@@ -21,6 +19,16 @@ constexpr std::size_t kDirectWakeLimit = 64;
 std::uint64_t pairKey(std::int32_t a, std::int32_t b) {
     if (a > b) std::swap(a, b);
     return (std::uint64_t(std::uint32_t(a)) << 32) | std::uint32_t(b);
+}
+
+// Within float noise of each other: a part whose body moved has the same
+// place in it, up to the rounding of going through world space.
+bool samePose(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kTolerance = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > kTolerance * kTolerance) return false;
+    return true;
 }
 
 bool isBodyObject(const btCollisionObject* o) { return o->getUserIndex2() == 1; }
@@ -79,138 +87,49 @@ private:
     const World& world_;
 };
 
-namespace {
-// Squared distance from the segment a + t d (t in 0..1) to the box of half
-// extents h centred at the origin, with its parameter: the distance is convex
-// and quadratic between the points where a coordinate crosses a face, so the
-// least of each piece's minimum is exact.
-btScalar segmentBoxDistance2(const btVector3& a, const btVector3& d, const btVector3& h, btScalar& at) {
-    btScalar cuts[8];
-    int n = 0;
-    cuts[n++] = 0;
-    for (int i = 0; i < 3; ++i)
-        if (d[i] != 0)
-            for (btScalar face : {-h[i], h[i]})
-                if (const btScalar t = (face - a[i]) / d[i]; t > 0 && t < 1) cuts[n++] = t;
-    cuts[n++] = 1;
-    std::sort(cuts, cuts + n);
-    btScalar best = BT_LARGE_FLOAT;
-    for (int k = 0; k + 1 < n; ++k) {
-        const btScalar lo = cuts[k], hi = cuts[k + 1], mid = (lo + hi) / 2;
-        // The faces outside which the piece lies, and the minimum of the sum of squares beyond them.
-        btScalar num = 0, den = 0;
-        btVector3 face(0, 0, 0), out(0, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            const btScalar x = a[i] + mid * d[i];
-            if (std::fabs(x) <= h[i]) continue;
-            face[i] = x > 0 ? h[i] : -h[i];
-            out[i] = 1;
-            num -= d[i] * (a[i] - face[i]);
-            den += d[i] * d[i];
-        }
-        const btScalar t = den > 0 ? std::clamp(num / den, lo, hi) : lo;
-        btScalar f = 0;
-        for (int i = 0; i < 3; ++i)
-            if (out[i] != 0) f += (a[i] + t * d[i] - face[i]) * (a[i] + t * d[i] - face[i]);
-        if (f < best) best = f, at = t;
-    }
-    return best;
-}
-}  // namespace
-
-// A trigger only asks whether it overlaps the other shape now: one distance
-// per step (GJK, or exact for a box and a capsule) instead of a persistent
-// manifold with penetration depths. The manifold holds a single point, at
-// negative distance, while the convex shapes overlap.
-class TriggerPairAlgorithm final : public btCollisionAlgorithm {
+// Colliders without a body (solid or trigger) pair only with bodies, movers
+// and triggers on bodies. Those are in the moving set at every step: kinematic
+// bodies, movers and triggers on bodies never rest, and awake bodies refresh
+// their boxes each step (a solid moving into a sleeping body wakes it; a
+// trigger, as ever, meets sleeping bodies only once they wake). So colliders
+// without a body stay in the resting set even while they move: a crowd's hit
+// boxes and claws cost a tree update each, not a search for neighbours they
+// cannot pair with. Pairs are sought once per step, from the moving set.
+class World::Broadphase final : public btDbvtBroadphase {
 public:
-    TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObject* a,
-                         const btCollisionObject* b)
-        : btCollisionAlgorithm(ci), manifold_(m_dispatcher->getNewManifold(a, b)) {}
-    ~TriggerPairAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+    Broadphase() { m_deferedcollide = true; }
 
-    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo&,
-                          btManifoldResult* result) override {
-        manifold_->clearManifold();
-        result->setPersistentManifold(manifold_);
-        auto* s0 = static_cast<const btConvexShape*>(w0->getCollisionShape());
-        auto* s1 = static_cast<const btConvexShape*>(w1->getCollisionShape());
-        const btTransform& t0 = w0->getWorldTransform();
-        const btTransform& t1 = w1->getWorldTransform();
-        const btScalar margins = s0->getMargin() + s1->getMargin();
-        btGjkEpaSolver2::sResults r;
-        btVector3 normal(0, 1, 0);
-        btVector3 onB = t1.getOrigin();
-        btScalar depth = -margins;  // the cores meet
-        if (boxAndCapsule(w0, w1, true, margins, normal, onB, depth) ||
-            boxAndCapsule(w1, w0, false, margins, normal, onB, depth)) {
-            if (depth >= 0) return;
-        } else if (btGjkEpaSolver2::Distance(s0, t0, s1, t1, t0.getOrigin() - t1.getOrigin(), r)) {
-            if (r.distance >= margins) return;
-            const btVector3 gap = r.witnesses[0] - r.witnesses[1];
-            if (gap.length2() > SIMD_EPSILON) normal = gap.normalized();
-            onB = r.witnesses[1] + normal * s1->getMargin();
-            depth = r.distance - margins;
+    void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* d) override {
+        auto* proxy = static_cast<btDbvtProxy*>(p);
+        const int g = pairGroupOf(*static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (g != group::Static && g != group::StaticTrigger) return btDbvtBroadphase::setAabb(p, lo, hi, d);
+        btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        if (proxy->stage == STAGECOUNT) {
+            m_sets[1].update(proxy->leaf, box, gDbvtMargin);
+        } else {
+            unlink(proxy, m_stageRoots[proxy->stage]);
+            m_sets[0].remove(proxy->leaf);
+            proxy->leaf = m_sets[1].insert(box, proxy);
+            proxy->stage = STAGECOUNT;
+            link(proxy, m_stageRoots[STAGECOUNT]);
         }
-        result->addContactPoint(normal, onB, depth);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        m_needcleanup = true;
     }
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& out) override { out.push_back(manifold_); }
-
-    // Takes trigger pairs of convex shapes; hands every other pair to Bullet's own choice.
-    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithmCreateFunc* fallback = nullptr;
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* w0,
-                                                       const btCollisionObjectWrapper* w1) override {
-            const btCollisionObject* a = w0->getCollisionObject();
-            const btCollisionObject* b = w1->getCollisionObject();
-            if (a->hasContactResponse() && b->hasContactResponse())
-                return fallback->CreateCollisionAlgorithm(ci, w0, w1);
-            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerPairAlgorithm));
-            return new (mem) TriggerPairAlgorithm(ci, a, b);
-        }
-    };
 
 private:
-    // A box and a capsule, the common trigger pair, measured exactly between
-    // their cores (the box without its margin, the capsule's segment) where
-    // GJK would iterate. False when the shapes are not these two. The normal
-    // and point follow the pair's order: from body 1 toward body 0, on body 1.
-    static bool boxAndCapsule(const btCollisionObjectWrapper* boxW, const btCollisionObjectWrapper* capW, bool boxFirst,
-                              btScalar margins, btVector3& normal, btVector3& onB, btScalar& depth) {
-        if (boxW->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
-            capW->getCollisionShape()->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
-            return false;
-        auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
-        auto* capsule = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
-        const btTransform toBox = boxW->getWorldTransform().inverse() * capW->getWorldTransform();
-        btVector3 axis(0, 0, 0);
-        axis[capsule->getUpAxis()] = capsule->getHalfHeight();
-        const btVector3 from = toBox(-axis), to = toBox(axis);
-        const btVector3& h = box->getHalfExtentsWithoutMargin();
-        btScalar t = 0;
-        const btScalar d2 = segmentBoxDistance2(from, to - from, h, t);
-        const btScalar d = std::sqrt(d2);
-        depth = d - margins;
-        if (depth >= 0) return true;
-        // Toward the capsule from the box's nearest point.
-        const btVector3 onSegment = from + t * (to - from);
-        const btVector3 onCore(std::clamp(onSegment.x(), -h.x(), h.x()), std::clamp(onSegment.y(), -h.y(), h.y()),
-                               std::clamp(onSegment.z(), -h.z(), h.z()));
-        const btMatrix3x3& basis = boxW->getWorldTransform().getBasis();
-        btVector3 outward = d > SIMD_EPSILON ? basis * ((onSegment - onCore) / d) : btVector3(0, 1, 0);
-        const btVector3 boxPoint = boxW->getWorldTransform()(onCore) + outward * box->getMargin();
-        const btVector3 capsulePoint = boxW->getWorldTransform()(onSegment) - outward * capsule->getMargin();
-        normal = boxFirst ? -outward : outward;
-        onB = boxFirst ? capsulePoint : boxPoint;
-        return true;
+    static void link(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
     }
-
-    btPersistentManifold* manifold_;
+    static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0]) p->links[0]->links[1] = p->links[1];
+        else list = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    }
 };
 
 std::unique_ptr<Physics> Physics::create() { return std::make_unique<World>(); }
@@ -225,17 +144,9 @@ World::~World() { tearDownBullet(nullptr); }
 void World::build() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    static constexpr int kConvexTypes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
-                                           CONVEX_HULL_SHAPE_PROXYTYPE};
-    triggerFuncs_.clear();
-    for (int t0 : kConvexTypes)
-        for (int t1 : kConvexTypes) {
-            auto f = std::make_unique<TriggerPairAlgorithm::CreateFunc>();
-            f->fallback = config_->getCollisionAlgorithmCreateFunc(t0, t1);
-            dispatcher_->registerCollisionCreateFunc(t0, t1, f.get());
-            triggerFuncs_.push_back(std::move(f));
-        }
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    registerTriggerPairs();
+    broadphase_ = std::make_unique<Broadphase>();
+
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(gravity_));
@@ -437,12 +348,25 @@ void World::syncCollider(Collider& c) {
     if (part) {
         auto& b = *body->impl();
         if (b.stale) return;  // the rebuild places it
-        if (!b.direct) {
-            int index = int(std::find(b.parts.begin(), b.parts.end(), &c) - b.parts.begin());
-            b.compound->updateChildTransform(index, partPose(c, *body), true);
+        // Parts mostly move with their body; their place in it stays.
+        const btTransform pose = partPose(c, *body);
+        bool moved = false;
+        if (b.direct) {
+            // The body's frame is the shape's: a shape that moves in it needs a new frame.
+            if (!samePose(pose, btTransform::getIdentity())) {
+                bodyChanged(*body);
+                return;
+            }
+        } else {
+            const int index = int(std::find(b.parts.begin(), b.parts.end(), &c) - b.parts.begin());
+            if (!samePose(pose, b.compound->getChildTransform(index))) {
+                b.compound->updateChildTransform(index, pose, true);
+                moved = true;
+            }
         }
+        const std::uint32_t layers = b.body->getUserIndex();
         refreshBodyLayers(*body);
-        world_->updateSingleAabb(b.body.get());
+        if (moved || b.body->getUserIndex() != int(layers)) world_->updateSingleAabb(b.body.get());
     } else {
         const bool fixed = im.group == group::Static;
         if (fixed) wakeAround(im.object);
@@ -723,6 +647,7 @@ void World::forgetIgnores(const Collider& c) {
 void World::step(float dt) {
     flush();
     ++stepCount_;
+    triggerOverlaps_.clear();
     world_->stepSimulation(dt, 0, dt);
     writeBack();
     findTouches();
@@ -784,6 +709,18 @@ void World::findTouches() {
     raw_.clear();
     contacts_.clear();
     touches_.clear();
+    auto moving = [](const Collider* c) { return c->impl()->body || c->impl()->mover; };
+    auto dynamic = [](const Collider* c) { return c->impl()->body && !c->impl()->body->isKinematic(); };
+    auto note = [&](Collider* c0, Collider* c1, bool trigger, Vec3 point, Vec3 normal) {
+        if (c0->instanceId() > c1->instanceId()) {
+            std::swap(c0, c1);
+            normal = -normal;
+        }
+        raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()), c0, c1, trigger, {point, normal}});
+    };
+    for (const TriggerOverlap& o : triggerOverlaps_)
+        if (o.a && o.b && o.a != o.b && (moving(o.a) || moving(o.b))) note(o.a, o.b, true, {}, {});
+    // Solid pairs, and triggers on shapes the overlap test leaves to Bullet (triangle meshes).
     const int manifolds = dispatcher_->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* pm = dispatcher_->getManifoldByIndexInternal(m);
@@ -796,17 +733,10 @@ void World::findTouches() {
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             if (trigger ? pt.getDistance() >= 0 : pt.getDistance() > kSolidContactDistance) continue;
-            auto moving = [](const Collider* c) { return c->impl()->body || c->impl()->mover; };
-            auto dynamic = [](const Collider* c) { return c->impl()->body && !c->impl()->body->isKinematic(); };
             if (trigger ? !moving(c0) && !moving(c1) : !dynamic(c0) && !dynamic(c1)) continue;
             // Bullet's normal points from body 1 toward body 0.
-            Vec3 normal = toVec(pt.m_normalWorldOnB);
-            Vec3 point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            if (c0->instanceId() > c1->instanceId()) {
-                std::swap(c0, c1);
-                normal = -normal;
-            }
-            raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()), c0, c1, trigger, {point, normal}});
+            note(c0, c1, trigger, toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                 toVec(pt.m_normalWorldOnB));
         }
     }
     std::stable_sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) { return x.key < y.key; });

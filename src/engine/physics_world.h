@@ -147,6 +147,8 @@ public:
     static Collider* colliderOf(const btCollisionObject* o, int child);
     static SceneObject& ownerObject(const btCollisionObject* o);
     bool ignored(const btCollisionObject* a, const btCollisionObject* b) const;
+    // The trigger pairs' algorithm reports each overlap it finds in a step.
+    void noteTriggerOverlap(Collider* a, Collider* b) { triggerOverlaps_.push_back({a, b}); }
 
     // Shared by the mover: the closest sweep of `shape` (or a ray) from `from`
     // to `to` against solid colliders that `self` may touch.
@@ -185,8 +187,11 @@ private:
         ContactPoint point;  // normal from b toward a
     };
     class PairFilter;
+    class Broadphase;
 
     void build();
+    // Trigger pairs among convex shapes and compounds go to our overlap test.
+    void registerTriggerPairs();
     void tearDownBullet(std::vector<btCollisionObject*>* keep);
     Entry& entryOf(SceneObject& o);
     void releaseEntry(Entry& e, SceneObject* objectAlive);
@@ -226,7 +231,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerFuncs_;  // registered with the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;  // a Broadphase
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
@@ -243,6 +248,11 @@ private:
 
     std::vector<std::uint64_t> ignoredPairs_;  // sorted pairs of collider ids
 
+    struct TriggerOverlap {
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<TriggerOverlap> triggerOverlaps_;  // of the step under way
     std::vector<RawContact> raw_;
     std::vector<Touch> touches_, previous_;
     std::vector<ContactPoint> contacts_;  // of this step's touches

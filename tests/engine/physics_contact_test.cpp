@@ -133,4 +133,40 @@ TEST_F(ContactTest, IgnoredPairsNeverTouch) {
     EXPECT_EQ(floorLog.count("collision exit Crate"), 1);
 }
 
+// Colliders without a body meet what rests: a trigger carried over a kinematic
+// body made of two parts (each part enters and leaves on its own), and a
+// solid swept into a body that has gone to sleep, which wakes and is hit.
+TEST_F(ContactTest, CollidersWithoutABodyMeetThingsAtRest) {
+    SceneObject& w = object("Walker", {0, 0, 0});
+    body(w).setKinematic(true);
+    box("Front", {0, 0, 0.5f}, {0.5f, 0.5f, 0.5f}).transform().setParent(&w.transform());
+    box("Back", {0, 0, -0.5f}, {0.5f, 0.5f, 0.5f}).transform().setParent(&w.transform());
+    SceneObject& z = zone();
+    z.getComponent<BoxCollider>()->setSize({1, 1, 0.5f});
+    z.transform().setPosition({0, 0, 3});
+    auto& zoneLog = *z.getComponent<ContactLog>();
+    frames(5);  // everything at rest
+    for (int k = 1; k <= 16; ++k) {
+        z.transform().setPosition({0, 0, 3 - 0.25f * k});
+        frames(1);
+    }
+    EXPECT_EQ(zoneLog.count("trigger enter Front"), 1);
+    EXPECT_EQ(zoneLog.count("trigger exit Front"), 1);
+    EXPECT_EQ(zoneLog.count("trigger enter Back"), 1);
+    EXPECT_EQ(zoneLog.count("trigger exit Back"), 0) << "still inside at z = -1";
+
+    ground();
+    SceneObject& crate = box("Crate", {5, 0.5f, 0});
+    body(crate);
+    auto& crateLog = crate.addComponent<ContactLog>();
+    frames(200);  // settles and sleeps
+    SceneObject& pusher = box("Pusher", {3, 0.5f, 0});
+    for (int k = 1; k <= 14; ++k) {
+        pusher.transform().setPosition({3 + 0.1f * k, 0.5f, 0});
+        frames(1);
+    }
+    EXPECT_EQ(crateLog.count("collision enter Pusher"), 1);
+    EXPECT_GT(crate.transform().position().x, 5.05f) << "pushed aside";
+}
+
 }  // namespace
