@@ -1,6 +1,7 @@
-// Runs every benchmark, then prints the ratio goals as
-// "ratio <what>: <measured>/<reference> = R (limit L) ok|OVER".
-// Ratios use CPU time; run with --benchmark_repetitions=N to compare medians.
+// Runs every benchmark, then prints the goals as
+// "ratio <what>: <measured>/<reference> = R (limit L) ok|OVER" and
+// "time <what>: <measured> = T ms (limit L ms) ok|OVER".
+// Goals use CPU time; run with --benchmark_repetitions=N to compare medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,10 @@ namespace bench {
 namespace {
 std::vector<RatioGoal>& goals() {
     static std::vector<RatioGoal> g;
+    return g;
+}
+std::vector<TimeGoal>& timeGoals() {
+    static std::vector<TimeGoal> g;
     return g;
 }
 
@@ -44,6 +49,11 @@ bool goal(RatioGoal g) {
     return true;
 }
 
+bool goal(TimeGoal g) {
+    timeGoals().push_back(std::move(g));
+    return true;
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -60,6 +70,15 @@ int main(int argc, char** argv) {
         allMet &= ok;
         std::printf("ratio %s: %s / %s = %.3f (limit %.2f) %s\n", g.what.c_str(), g.measured.c_str(),
                     g.reference.c_str(), ratio, g.limit, ok ? "ok" : "OVER");
+    }
+    for (const auto& g : bench::timeGoals()) {
+        auto m = reporter.cpuTime.find(g.measured);
+        if (m == reporter.cpuTime.end()) continue;
+        const double ms = m->second / 1e6;
+        const bool ok = ms <= g.limitMs;
+        allMet &= ok;
+        std::printf("time %s: %s = %.3f ms (limit %.2f ms) %s\n", g.what.c_str(), g.measured.c_str(), ms, g.limitMs,
+                    ok ? "ok" : "OVER");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 3;

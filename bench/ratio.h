@@ -1,5 +1,6 @@
-// Benchmarks whose goal is a ratio register the pair here; main prints each
-// ratio after the run and fails when one is over its limit.
+// Benchmarks with a goal register it here: a ratio between two benchmarks, or
+// a time per iteration. Main prints each goal after the run and fails when
+// one is over its limit.
 #pragma once
 
 #include <string>
@@ -13,7 +14,14 @@ struct RatioGoal {
     double limit;
 };
 
-// Returns true so it can initialise a static: `static bool r = bench::goal({...});`
+struct TimeGoal {
+    std::string what;
+    std::string measured;  // benchmark name
+    double limitMs;
+};
+
+// Return true so they can initialise a static: `static bool r = bench::goal({...});`
 bool goal(RatioGoal g);
+bool goal(TimeGoal g);
 
 }  // namespace bench

@@ -8,6 +8,7 @@
 #include "content/zombie_templates.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
+#include "ratio.h"
 
 namespace {
 
@@ -40,5 +41,7 @@ void BM_ZombieHordeFrame(benchmark::State& state) {
     state.counters["zombies"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ZombieHordeFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
+[[maybe_unused]] const bool kHordeGoal =
+    bench::goal(bench::TimeGoal{"frame of 300 zombies round the player", "BM_ZombieHordeFrame/300/min_time:2.000", 2});
 
 }  // namespace
