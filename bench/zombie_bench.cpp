@@ -1,4 +1,5 @@
-// A frame of the wave level with 300 zombies chasing the player.
+// A frame of the wave level with 300 zombies chasing the player, once they
+// crowd round it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
