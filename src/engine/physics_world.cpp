@@ -96,6 +96,10 @@ private:
 // boxes and claws cost a tree update each, not a search for neighbours they
 // cannot pair with. Pairs are sought once per step, from the moving set.
 class World::Broadphase final : public btDbvtBroadphase {
+    // How far a resting-set box may stray before its tree node is redone; a
+    // walking crowd redoes each every few frames.
+    static constexpr btScalar kRestingMargin = 0.15f;
+
 public:
     Broadphase() { m_deferedcollide = true; }
 
@@ -105,7 +109,7 @@ public:
         if (g != group::Static && g != group::StaticTrigger) return btDbvtBroadphase::setAabb(p, lo, hi, d);
         btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         if (proxy->stage == STAGECOUNT) {
-            m_sets[1].update(proxy->leaf, box, gDbvtMargin);
+            m_sets[1].update(proxy->leaf, box, kRestingMargin);
         } else {
             unlink(proxy, m_stageRoots[proxy->stage]);
             m_sets[0].remove(proxy->leaf);
