@@ -2,6 +2,7 @@
 // crowd round it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "combat/health_controller_player.h"
@@ -9,6 +10,7 @@
 #include "content/zombie_templates.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
+#include "engine/physics.h"
 #include "ratio.h"
 
 namespace {
@@ -16,9 +18,17 @@ namespace {
 struct Horde {
     eng::Engine engine;
     content::WaveLevel level;
-    explicit Horde(int count) {
-        engine.registerScene(1, "Horde", [this, count](eng::Engine& e) {
+    Horde(int count, int crates) {
+        engine.registerScene(1, "Horde", [this, count, crates](eng::Engine& e) {
             level = content::buildWaveLevel(e);
+            // Loose crates in a ring the crowd walks through.
+            for (int i = 0; i < crates; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(crates);
+                eng::SceneObject& crate = e.createObject("Crate");
+                crate.transform().setPosition({6 * std::sin(a), 0.5f, 6 * std::cos(a)});
+                crate.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
+                crate.addComponent<eng::RigidBody>().setMass(10);
+            }
             const eng::Template walker = content::makeZombieTemplate(content::walkerZombie());
             // Rows across the far side of the arena, facing the player.
             for (int i = 0; i < count; ++i) {
@@ -37,12 +47,14 @@ struct Horde {
 };
 
 void BM_ZombieHordeFrame(benchmark::State& state) {
-    Horde horde(static_cast<int>(state.range(0)));
+    Horde horde(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) horde.engine.frame(1.f / 60.f);
     state.counters["zombies"] = static_cast<double>(state.range(0));
+    state.counters["crates"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_ZombieHordeFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The wave level as built, and with loose crates that moving colliders must wake.
+BENCHMARK(BM_ZombieHordeFrame)->Args({300, 0})->Args({300, 40})->Unit(benchmark::kMillisecond)->MinTime(2);
 [[maybe_unused]] const bool kHordeGoal =
-    bench::goal(bench::TimeGoal{"frame of 300 zombies round the player", "BM_ZombieHordeFrame/300/min_time:2.000", 2});
+    bench::goal(bench::TimeGoal{"frame of 300 zombies round the player", "BM_ZombieHordeFrame/300/0/min_time:2.000", 2});
 
 }  // namespace

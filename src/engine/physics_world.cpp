@@ -13,7 +13,7 @@ namespace {
 // in which the solver first absorbs an impact is the one that reports it.
 constexpr float kSolidContactDistance = 0.02f;
 
-// Up to this many dynamic bodies, waking tests each body's box directly.
+// Up to this many sleeping bodies, waking tests each one's box directly.
 constexpr std::size_t kDirectWakeLimit = 64;
 
 std::uint64_t pairKey(std::int32_t a, std::int32_t b) {
@@ -195,7 +195,10 @@ void World::addObject(btCollisionObject& o, int g) {
     const int layers = o.getUserIndex();
     if (auto* rb = btRigidBody::upcast(&o)) {
         world_->addRigidBody(rb, layers, -1);
-        if (g == group::Dynamic) dynamicBodies_.push_back(rb);
+        if (g == group::Dynamic) {
+            dynamicBodies_.push_back(rb);
+            if (!rb->isActive()) noteSleeper(*rb);
+        }
     } else {
         world_->addCollisionObject(&o, layers, -1);
     }
@@ -208,7 +211,10 @@ void World::setLayers(btCollisionObject& o, std::uint32_t layers) {
 
 void World::removeObject(btCollisionObject& o) {
     if (auto* rb = btRigidBody::upcast(&o)) {
-        if (pairGroupOf(o) == group::Dynamic) std::erase(dynamicBodies_, rb);
+        if (pairGroupOf(o) == group::Dynamic) {
+            std::erase(dynamicBodies_, rb);
+            std::erase_if(sleepers_, [rb](const Sleeper& s) { return s.body == rb; });
+        }
         world_->removeRigidBody(rb);
     } else {
         world_->removeCollisionObject(&o);
@@ -216,30 +222,45 @@ void World::removeObject(btCollisionObject& o) {
 }
 
 void World::wakeAround(const btCollisionObject& o) {
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle(); p && o.hasContactResponse())
+        wakeWithin(p->m_aabbMin, p->m_aabbMax);
+}
+
+void World::wakeWithin(const btVector3& lo, const btVector3& hi) {
     // Bullet leaves bodies asleep when what they rest on moves or goes: wake
-    // every dynamic body whose broadphase box meets this one's.
-    const btBroadphaseProxy* p = o.getBroadphaseHandle();
-    if (dynamicBodies_.empty() || !p || !o.hasContactResponse()) return;
-    auto wake = [](btCollisionObject* other) {
-        auto* rb = btRigidBody::upcast(other);
-        if (rb && !rb->isStaticOrKinematicObject()) rb->activate();
+    // every sleeping body whose box meets this one.
+    if (sleepers_.empty()) return;
+    auto meets = [&](const btVector3& l, const btVector3& h) {
+        return lo.x() <= h.x() && l.x() <= hi.x() && lo.y() <= h.y() && l.y() <= hi.y() && lo.z() <= h.z() &&
+               l.z() <= hi.z();
     };
-    // Few bodies: test their boxes, as the broadphase would, without walking its trees.
-    if (dynamicBodies_.size() <= kDirectWakeLimit) {
-        const btDbvtVolume bounds = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
-        for (btRigidBody* rb : dynamicBodies_)
-            if (Intersect(static_cast<const btDbvtProxy*>(rb->getBroadphaseHandle())->leaf->volume, bounds)) wake(rb);
+    // Few sleepers: test their boxes, as the broadphase would, without walking its trees.
+    if (sleepers_.size() <= kDirectWakeLimit) {
+        for (Sleeper& s : sleepers_)
+            if (s.body && meets(s.lo, s.hi)) {
+                s.body->activate();
+                s.body = nullptr;
+            }
         return;
     }
     struct Waker : btBroadphaseAabbCallback {
-        decltype(wake)& f;
-        explicit Waker(decltype(wake)& w) : f(w) {}
         bool process(const btBroadphaseProxy* q) override {
-            f(static_cast<btCollisionObject*>(q->m_clientObject));
+            auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(q->m_clientObject));
+            if (rb && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate();
             return true;
         }
-    } waker(wake);
-    broadphase_->aabbTest(p->m_aabbMin, p->m_aabbMax, waker);
+    } waker;
+    broadphase_->aabbTest(lo, hi, waker);
+}
+
+void World::noteSleepers() {
+    sleepers_.clear();
+    for (btRigidBody* rb : dynamicBodies_)
+        if (!rb->isActive()) noteSleeper(*rb);
+}
+
+void World::noteSleeper(btRigidBody& rb) {
+    if (const btBroadphaseProxy* p = rb.getBroadphaseHandle()) sleepers_.push_back({&rb, p->m_aabbMin, p->m_aabbMax});
 }
 
 void World::readd(btCollisionObject& o) {
@@ -372,12 +393,19 @@ void World::syncCollider(Collider& c) {
         refreshBodyLayers(*body);
         if (moved || b.body->getUserIndex() != int(layers)) world_->updateSingleAabb(b.body.get());
     } else {
-        const bool fixed = im.group == group::Static;
-        if (fixed) wakeAround(im.object);
+        // A solid without a body wakes what sleeps where it was and where it goes.
+        const btBroadphaseProxy* proxy = im.object.getBroadphaseHandle();
+        const bool wakes = im.group == group::Static && !sleepers_.empty() && proxy;
+        const btVector3 wasLo = wakes ? proxy->m_aabbMin : btVector3(), wasHi = wakes ? proxy->m_aabbMax : btVector3();
         im.object.setWorldTransform(colliderPose(c));
         setLayers(im.object, layerBit(c.object().layer()));
         world_->updateSingleAabb(&im.object);
-        if (fixed) wakeAround(im.object);
+        if (wakes) {
+            btVector3 lo = wasLo, hi = wasHi;
+            lo.setMin(proxy->m_aabbMin);
+            hi.setMax(proxy->m_aabbMax);
+            wakeWithin(lo, hi);
+        }
     }
 }
 
@@ -653,6 +681,7 @@ void World::step(float dt) {
     ++stepCount_;
     triggerOverlaps_.clear();
     world_->stepSimulation(dt, 0, dt);
+    noteSleepers();
     writeBack();
     findTouches();
     diffTouches();

@@ -210,6 +210,10 @@ private:
     void removeObject(btCollisionObject& o);
     void readd(btCollisionObject& o);
     void wakeAround(const btCollisionObject& o);
+    void wakeWithin(const btVector3& lo, const btVector3& hi);
+    // The sleeping bodies, listed after each step for moving solids to wake.
+    void noteSleepers();
+    void noteSleeper(btRigidBody& rb);
     RigidBody* nearestBody(SceneObject& o);
     btTransform colliderPose(const Collider& c) const;
     btTransform partPose(const Collider& c, const RigidBody& b) const;
@@ -241,7 +245,12 @@ private:
     std::vector<Entry*> touchedByWriteBack_;
     bool writingBack_ = false;
     std::vector<RigidBody*> bodies_;  // registration order
-    std::vector<btRigidBody*> dynamicBodies_;  // non-kinematic bodies in Bullet, which moving statics wake
+    std::vector<btRigidBody*> dynamicBodies_;  // non-kinematic bodies in Bullet
+    struct Sleeper {
+        btRigidBody* body;  // null once woken
+        btVector3 lo, hi;
+    };
+    std::vector<Sleeper> sleepers_;
     std::vector<RigidBody*> staleBodies_;
     std::vector<std::pair<int, std::int32_t>> writeOrder_;
     std::uint64_t stepCount_ = 0;
