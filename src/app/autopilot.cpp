@@ -299,8 +299,9 @@ public:
     void feed(eng::Engine& engine, double time, AutopilotTally& tally);
     // Which enemies the eye at `eye` sees (nothing between it and their aim point).
     void look(eng::Engine& engine, eng::Vec3 eye);
-    // The nearest enemy in sight to `from`, else the nearest of all; the last
-    // one is kept unless another is clearly nearer. `seen` tells which it was.
+    // The nearest enemy in sight to `from` (a zombie before the boss), else
+    // the nearest of all; the last one is kept unless another is clearly
+    // nearer. `seen` tells which it was.
     eng::SceneObject* nearest(eng::Vec3 from, bool& seen);
     template <class F>
     void eachAlive(F f) const {
@@ -364,11 +365,14 @@ void Autopilot::EnemyWatch::look(eng::Engine& engine, eng::Vec3 eye) {
 }
 
 eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from, bool& seen) {
+    // The boss waits while a zombie in sight still fights, so the waves are cleared.
+    bool walkerInSight = false;
+    for (const Enemy& e : enemies_) walkerInSight |= e.fighting && e.inSight && !e.boss;
     eng::SceneObject* best = nullptr;
     float bestDistance = 0;
     bool bestInSight = false;
     for (const Enemy& e : enemies_) {
-        if (!e.fighting || (bestInSight && !e.inSight)) continue;
+        if (!e.fighting || (bestInSight && !e.inSight) || (walkerInSight && e.boss)) continue;
         eng::SceneObject* o = e.object.get();
         float d = eng::distance(flat(o->transform().position()), flat(from));
         if (o == target_.get()) d *= 0.7f;

@@ -85,6 +85,7 @@ eng::Template makeBossTemplate(const BossSettings& s) {
         monster_parts::attackVolume(e, root, kRightClaw, {0.7f, 1.6f, 1.9f}, claw, attack, s.clawDamage);
 
         eng::SceneObject& cloud = e.createObject(kFireCloud, &root.transform());
+        cloud.setLayer(eng::kIgnoreRaysLayer);
         cloud.transform().setLocalPosition({0, 2.f, 2.f});
         auto& sphere = cloud.addComponent<eng::SphereCollider>();
         sphere.setRadius(1.9f);

@@ -28,6 +28,8 @@ eng::SceneObject& hitBoxObject(eng::Engine& e, eng::SceneObject& parent, const c
 AttackCheck& attackVolume(eng::Engine& e, eng::SceneObject& parent, const char* name, eng::Vec3 at, eng::Vec3 size,
                           MonAttack& attack, std::int32_t damage) {
     eng::SceneObject& o = e.createObject(name, &parent.transform());
+    // Bullets pass through to the hit boxes behind.
+    o.setLayer(eng::kIgnoreRaysLayer);
     o.transform().setLocalPosition(at);
     auto& box = o.addComponent<eng::BoxCollider>();
     box.setSize(size);

@@ -6,7 +6,8 @@
 //   │               blocks the player and goes off at death
 //   ├─ Head, Torso, Left/Right Arm, Left/Right Leg
 //   │               hit boxes (tag "HitBox", zhitbox): head 2, torso 1, limbs 0.5
-//   ├─ Left/Right Claw  trigger volumes before the chest (AttackCheck)
+//   ├─ Left/Right Claw  trigger volumes before the chest (AttackCheck), on the
+//   │               layer rays ignore, so shots reach the hit boxes
 //   └─ Blood        the blood effect of every hit
 //
 // The origin is at the feet. The animation states are "Walk", "Run",
@@ -75,7 +76,8 @@ namespace monster_parts {
 // the caller adds the hit box component that forwards to its owner.
 eng::SceneObject& hitBoxObject(eng::Engine& e, eng::SceneObject& parent, const char* name, eng::Vec3 at,
                                eng::Vec3 size);
-// A child trigger box that deals `damage` through `attack` at each blow.
+// A child trigger box that deals `damage` through `attack` at each blow, on
+// the layer rays ignore.
 AttackCheck& attackVolume(eng::Engine& e, eng::SceneObject& parent, const char* name, eng::Vec3 at, eng::Vec3 size,
                           MonAttack& attack, std::int32_t damage);
 // A short, stopped burst that each hit plays.

@@ -80,7 +80,7 @@ std::string withoutLastLine(const std::string& s) { return s.substr(0, s.rfind('
 const std::vector<std::string> kCardLines = {"获得防御力强化效果", "获得吸血效果", "获得免疫爆炸效果",
                                              "获得伤害强化效果",   "获得急速效果", "获得重生效果"};
 
-TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughFourWavesAndTheBossTheSameWayEachTime) {
+TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughTheWavesAndTheBossTheSameWayEachTime) {
     const fs::path store = temp("first.db"), otherStore = temp("other.db");
     const fs::path log = temp("first.log"), otherLog = temp("other.log");
     Outcome r = play({"--seed", "7", "--store", store.string(), "--log", log.string()});
@@ -88,7 +88,9 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughFourWavesAndTheBossTheSameWa
     ASSERT_TRUE(r.out.starts_with("summary\n")) << r.out;
     EXPECT_EQ(field(r.out, "outcome"), "completed");
     EXPECT_EQ(field(r.out, "level"), "9");
-    EXPECT_EQ(field(r.out, "waves"), "4 of 4");
+    // The boss may fall before the last wave's quota is filled.
+    const std::string waves = field(r.out, "waves");
+    EXPECT_TRUE(waves == "3 of 4" || waves == "4 of 4") << waves;
     EXPECT_EQ(field(r.out, "cards chosen"), "4");
     // Three full waves and the boss at least: the boss may fall before the last wave's zombies.
     EXPECT_GE(std::stoi(field(r.out, "kills")), 4 + 6 + 8 + 1);
@@ -107,7 +109,7 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughFourWavesAndTheBossTheSameWa
     EXPECT_EQ(countStartingWith(lg, "BOSS当前生命"), 1u);
     EXPECT_GT(countStartingWith(lg, "伤害"), 0u);
     EXPECT_GT(countStartingWith(lg, "进度条的值"), 0u);
-    EXPECT_EQ(count(lg, "进度条的值1"), 4u);
+    EXPECT_EQ(count(lg, "进度条的值1"), static_cast<std::size_t>(waves[0] - '0')) << "a full bar for each wave cleared";
     std::size_t cards = 0;
     for (const std::string& card : kCardLines) cards += count(lg, card);
     EXPECT_EQ(cards, 4u);

@@ -87,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(Boss, BossHit,
                                            BossHitCase{"CapAfterTheMultiplier", "Head", 200, 300, "伤害400"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Its claws and fire cloud stand before it; shots go through them to its hit boxes.
+TEST_F(BossScene, ShotsPassTheAttackVolumesAndMeetTheHitBoxes) {
+    wake();
+    part(parts::kFireCloud).setActive(true);
+    frames(1);
+    EXPECT_EQ(firstShot({0, 1.9f, 8}, {0, 1.9f, 0}), "Body");
+    EXPECT_EQ(firstShot({0, 3.05f, 8}, {0, 3.05f, 0}), "Head");
+}
+
 TEST_F(BossScene, AnExplosionDeals200AfterAFifthOfASecondAndARepeatStartsItOver) {
     placePlayer({0, 0, 14});
     wake();

@@ -51,6 +51,15 @@ struct EnemyScene {
     }
     void runFor(float seconds) { engine.run(seconds, kFrame); }
 
+    // What a bullet flying from `from` to `to` meets first: the name of the
+    // object, or "" for nothing. Bullets see every layer but the one rays ignore.
+    std::string firstShot(eng::Vec3 from, eng::Vec3 to) {
+        eng::RayHit hit;
+        const eng::Vec3 along = to - from;
+        if (!engine.physics().raycast(from, along.normalized(), along.length(), hit, eng::kDefaultQueryLayers)) return "";
+        return hit.object().name();
+    }
+
     // A hit the way bullets deliver it: "ApplyDamage" upward from the collider.
     static void hit(eng::SceneObject& root, const char* part, float amount) {
         root.transform().find(part)->object().send(msg::ApplyDamage, amount, eng::Reach::Upward);

@@ -83,6 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"BoxWithoutMultiplierDealsNothingButStillReacts", kBareBox, false, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Its claws reach out before its chest, yet shots from every side meet its hit boxes.
+TEST_F(ZombieScene, ShotsPassTheClawsAndMeetTheHitBoxes) {
+    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    frames(1);
+    ASSERT_TRUE(z.transform().find(parts::kLeftClaw)->object().getComponent<eng::Collider>()->isTrigger());
+    struct Shot {
+        Vec3 from, to;
+        const char* meets;
+    };
+    for (const Shot& s : {Shot{{0.1f, 1.15f, 5}, {0.1f, 1.15f, 0}, parts::kTorso},
+                          Shot{{-0.1f, 1.62f, 5}, {-0.1f, 1.62f, 0}, parts::kHead},
+                          Shot{{0.13f, 0.43f, -5}, {0.13f, 0.43f, 0}, parts::kRightLeg},
+                          Shot{{5, 1.15f, 0.1f}, {0, 1.15f, 0.1f}, parts::kRightArm}})
+        EXPECT_EQ(firstShot(s.from, s.to), s.meets) << "from " << s.from.x << ", " << s.from.y << ", " << s.from.z;
+}
+
 // --- Death ----------------------------------------------------------------------------
 
 TEST_F(ZombieScene, DiesOnceReportsOneKillAndIsRemovedTwoSecondsLater) {

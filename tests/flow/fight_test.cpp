@@ -101,7 +101,7 @@ private:
         engine.input().setAxis(kMouseY, 0);
     }
 
-    // Where to shoot each enemy that still fights: the zombie's torso, the boss's head.
+    // Where to shoot each enemy that still fights: the zombie's torso, the boss's head (last).
     std::vector<std::pair<eng::SceneObject*, Vec3>> targets() const {
         std::vector<std::pair<eng::SceneObject*, Vec3>> out;
         for (zombie* z : engine.findComponents<zombie>())
@@ -123,8 +123,10 @@ private:
         eng::SceneObject* best = nullptr;
         Vec3 aim;
         float nearest = 1e9f;
+        // Zombies first: the boss only when none is in sight, so the waves are cleared.
         for (const auto& [target, at] : targets()) {
             const float d = (at - eye).length();
+            if (best && target == level.boss.get()) break;
             if (d < nearest && inSight(eye, *target, at)) nearest = d, best = target, aim = at;
         }
         if (!best) {
