@@ -118,18 +118,6 @@ Quat Quat::euler(float x, float y, float z) {
     return angleAxis(y, Vec3::up()) * angleAxis(x, Vec3::right()) * angleAxis(z, Vec3::forward());
 }
 
-Quat Quat::operator*(Quat b) const {
-    return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
-            w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    // v + 2w(q x v) + 2 q x (q x v)
-    Vec3 q{x, y, z};
-    Vec3 t = cross(q, v) * 2.f;
-    return v + t * w + cross(q, t);
-}
-
 Quat Quat::normalized() const {
     float l = std::sqrt(x * x + y * y + z * z + w * w);
     if (l < kEpsilon) return identity();

@@ -96,8 +96,17 @@ struct Quat {
     static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
     static Quat fromToRotation(Vec3 from, Vec3 to);
 
-    Quat operator*(Quat b) const;
-    Vec3 operator*(Vec3 v) const;
+    // Inline: every transform refresh and collider sync composes and rotates.
+    constexpr Quat operator*(Quat b) const {
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
+    }
+    constexpr Vec3 operator*(Vec3 v) const {
+        // v + 2w(q x v) + 2 q x (q x v)
+        const Vec3 q{x, y, z};
+        const Vec3 t = cross(q, v) * 2.f;
+        return v + t * w + cross(q, t);
+    }
     constexpr bool operator==(const Quat&) const = default;
     Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
