@@ -169,4 +169,78 @@ TEST_F(ContactTest, CollidersWithoutABodyMeetThingsAtRest) {
     EXPECT_GT(crate.transform().position().x, 5.05f) << "pushed aside";
 }
 
+// A trigger meets a kinematic shape exactly when their designer sizes overlap,
+// for every pair of shapes and with turned boxes: each row gives the centre
+// distance along X at which they just touch.
+enum class Shape { Box, TurnedBox, Sphere, UprightCapsule, LyingCapsule, Hull };
+
+struct OverlapCase {
+    const char* name;
+    Shape trigger, other;
+    float touchAt;
+};
+
+class TriggerOverlap : public PhysicsScene, public ::testing::WithParamInterface<OverlapCase> {
+protected:
+    SceneObject& make(const char* name, Shape shape, Vec3 at) {
+        SceneObject& o = object(name, at);
+        switch (shape) {
+            case Shape::Box: o.addComponent<BoxCollider>(); break;
+            case Shape::TurnedBox:
+                o.addComponent<BoxCollider>();
+                o.transform().setRotation(Quat::euler(0, 45, 0));
+                break;
+            case Shape::Sphere: o.addComponent<SphereCollider>(); break;
+            case Shape::UprightCapsule: o.addComponent<CapsuleCollider>(); break;
+            case Shape::LyingCapsule: o.addComponent<CapsuleCollider>().setAxis(CapsuleCollider::Axis::X); break;
+            case Shape::Hull: {
+                std::vector<Vec3> corners;
+                for (float x : {-0.5f, 0.5f})
+                    for (float y : {-0.5f, 0.5f})
+                        for (float z : {-0.5f, 0.5f}) corners.push_back({x, y, z});
+                auto& mesh = o.addComponent<MeshCollider>();
+                mesh.setConvex(true);
+                mesh.setMesh(corners, {});
+                break;
+            }
+        }
+        return o;
+    }
+};
+
+TEST_P(TriggerOverlap, TouchesExactlyWhenTheShapesOverlap) {
+    const OverlapCase& c = GetParam();
+    SceneObject& zone = make("Zone", c.trigger, {});
+    zone.getComponent<Collider>()->setTrigger(true);
+    auto& log = zone.addComponent<ContactLog>();
+    SceneObject& other = make("Other", c.other, {c.touchAt + 0.03f, 0, 0});
+    body(other).setKinematic(true);
+    frames(1);
+    EXPECT_EQ(log.count("trigger enter Other"), 0) << "3 cm apart";
+    other.transform().setPosition({c.touchAt - 0.03f, 0, 0});
+    frames(1);
+    EXPECT_EQ(log.count("trigger enter Other"), 1) << "3 cm into each other";
+    other.transform().setPosition({c.touchAt + 0.03f, 0, 0});
+    frames(1);
+    EXPECT_EQ(log.count("trigger exit Other"), 1);
+}
+
+// Unit boxes and spheres of radius 0.5 are 0.5 across from their centres; a
+// box turned by 45 degrees reaches sqrt(0.5); a capsule lying along X, 1. A
+// hull keeps its 1 cm collision margin around its corners.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerOverlap,
+    ::testing::Values(OverlapCase{"BoxBox", Shape::Box, Shape::Box, 1},
+                      OverlapCase{"TurnedBoxBox", Shape::TurnedBox, Shape::Box, 1.2071f},
+                      OverlapCase{"BoxTurnedBox", Shape::Box, Shape::TurnedBox, 1.2071f},
+                      OverlapCase{"BoxSphere", Shape::Box, Shape::Sphere, 1},
+                      OverlapCase{"SphereTurnedBox", Shape::Sphere, Shape::TurnedBox, 1.2071f},
+                      OverlapCase{"SphereSphere", Shape::Sphere, Shape::Sphere, 1},
+                      OverlapCase{"SphereCapsule", Shape::Sphere, Shape::UprightCapsule, 1},
+                      OverlapCase{"CapsuleCapsule", Shape::UprightCapsule, Shape::LyingCapsule, 1.5f},
+                      OverlapCase{"LyingCapsuleBox", Shape::LyingCapsule, Shape::Box, 1.5f},
+                      OverlapCase{"BoxUprightCapsule", Shape::Box, Shape::UprightCapsule, 1},
+                      OverlapCase{"HullSphere", Shape::Hull, Shape::Sphere, 1.01f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
