@@ -187,11 +187,12 @@ private:
         ContactPoint point;  // normal from b toward a
     };
     class PairFilter;
-    class Broadphase;
 
     void build();
     // Trigger pairs among convex shapes and compounds go to our overlap test.
     void registerTriggerPairs();
+    // Colliders without a body rest in it while they move.
+    static std::unique_ptr<btDbvtBroadphase> makeBroadphase();
     void tearDownBullet(std::vector<btCollisionObject*>* keep);
     Entry& entryOf(SceneObject& o);
     void releaseEntry(Entry& e, SceneObject* objectAlive);
@@ -235,7 +236,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerFuncs_;  // registered with the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;  // a Broadphase
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<PairFilter> filter_;
