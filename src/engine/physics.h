@@ -148,6 +148,13 @@ protected:
     Collider();
     // Shape changed: rebuild it in the world.
     void shapeChanged();
+    // Sets a field the shape is made from, rebuilding the shape when it changes.
+    template <class T>
+    void setShapeField(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        shapeChanged();
+    }
 
 private:
     friend class World;

@@ -71,11 +71,7 @@ struct OwningMeshShape : MeshHolder, btBvhTriangleMeshShape {
 };
 }  // namespace
 
-void BoxCollider::setSize(Vec3 s) {
-    if (size_ == s) return;
-    size_ = s;
-    shapeChanged();
-}
+void BoxCollider::setSize(Vec3 s) { setShapeField(size_, s); }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
     Vec3 half = absolute(eng::scale(size_, scale)) * 0.5f;
@@ -86,33 +82,17 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
     return box;
 }
 
-void SphereCollider::setRadius(float r) {
-    if (radius_ == r) return;
-    radius_ = r;
-    shapeChanged();
-}
+void SphereCollider::setRadius(float r) { setShapeField(radius_, r); }
 
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vec3 scale) const {
     return std::make_unique<btSphereShape>(std::max(std::fabs(radius_) * largest(absolute(scale)), kMinExtent));
 }
 
-void CapsuleCollider::setRadius(float r) {
-    if (radius_ == r) return;
-    radius_ = r;
-    shapeChanged();
-}
+void CapsuleCollider::setRadius(float r) { setShapeField(radius_, r); }
 
-void CapsuleCollider::setHeight(float h) {
-    if (height_ == h) return;
-    height_ = h;
-    shapeChanged();
-}
+void CapsuleCollider::setHeight(float h) { setShapeField(height_, h); }
 
-void CapsuleCollider::setAxis(Axis a) {
-    if (axis_ == a) return;
-    axis_ = a;
-    shapeChanged();
-}
+void CapsuleCollider::setAxis(Axis a) { setShapeField(axis_, a); }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
     const Vec3 s = absolute(scale);
@@ -135,11 +115,7 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> triangle
     shapeChanged();
 }
 
-void MeshCollider::setConvex(bool convex) {
-    if (convex_ == convex) return;
-    convex_ = convex;
-    shapeChanged();
-}
+void MeshCollider::setConvex(bool convex) { setShapeField(convex_, convex); }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
     if (convex_) {

@@ -149,17 +149,9 @@ CharacterMover::CharacterMover() {
     setCenter({0, 1, 0});
 }
 
-void CharacterMover::setHeight(float h) {
-    if (height_ == h) return;
-    height_ = h;
-    shapeChanged();
-}
+void CharacterMover::setHeight(float h) { setShapeField(height_, h); }
 
-void CharacterMover::setRadius(float r) {
-    if (radius_ == r) return;
-    radius_ = r;
-    shapeChanged();
-}
+void CharacterMover::setRadius(float r) { setShapeField(radius_, r); }
 
 std::unique_ptr<btCollisionShape> CharacterMover::makeShape(Vec3) const {
     const float r = std::max(std::fabs(radius_), 1e-3f);
