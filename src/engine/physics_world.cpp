@@ -340,9 +340,8 @@ void World::syncCollider(Collider& c) {
                 moved = true;
             }
         }
-        const std::uint32_t layers = b.body->getUserIndex();
-        refreshBodyLayers(*body);
-        if (moved || b.body->getUserIndex() != int(layers)) world_->updateSingleAabb(b.body.get());
+        if (c.object().layer() != im.partLayer) refreshBodyLayers(*body);
+        if (moved) world_->updateSingleAabb(b.body.get());
     } else {
         // A solid without a body wakes what sleeps where it was and where it goes.
         const btBroadphaseProxy* proxy = im.object.getBroadphaseHandle();
@@ -407,7 +406,10 @@ void World::detach(Collider& c) {
 
 void World::refreshBodyLayers(RigidBody& b) {
     std::uint32_t bits = 0;
-    for (Collider* c : b.impl()->parts) bits |= layerBit(c->object().layer());
+    for (Collider* c : b.impl()->parts) {
+        c->impl()->partLayer = c->object().layer();
+        bits |= layerBit(c->impl()->partLayer);
+    }
     setLayers(*b.impl()->body, bits);
 }
 

@@ -70,6 +70,7 @@ struct Collider::Impl {
 
     RigidBody* body = nullptr;  // the body it moves with
     bool part = false;          // a child of the body's compound shape
+    int partLayer = -1;         // the layer the body's entry last took from it
     int group = 0;              // own Bullet object's group; 0 when not in the world
     btCollisionObject object;   // own Bullet object unless a part
 };

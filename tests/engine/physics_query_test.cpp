@@ -196,6 +196,8 @@ TEST_F(QueryTest, HitsOnABodysPartsNameThePartAndTheBody) {
     EXPECT_EQ(hit.rigidBody(), &rb);
     EXPECT_EQ(rayName({0, 1, 0}, Vec3::forward()), "Torso");
     EXPECT_EQ(rayName({0, 1, 0}, Vec3::forward(), ~layerBit(9)), "") << "the part's own layer decides";
+    torso.setLayer(0);
+    EXPECT_EQ(rayName({0, 1, 0}, Vec3::forward(), ~layerBit(9)), "Torso") << "and a new layer is seen at once";
 
     zombie.transform().setPosition({0, 0, 50});
     ASSERT_TRUE(physics().raycast({0, 1.7f, 0}, Vec3::forward(), 100, hit));
