@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/physics_world.h"
 
@@ -143,11 +144,6 @@ bool convexOverlap(const btConvexShape& s0, const btTransform& t0, const btConve
     return result.distance < s0.getMargin() + s1.getMargin();
 }
 
-bool boxesMeet(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1) {
-    return lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
-           lo0.z() <= hi1.z() && lo1.z() <= hi0.z();
-}
-
 // Calls f(shape, world transform, child index) for each convex part of the
 // wrapped object: the children of a compound, or the shape itself (child 0).
 template <class F>
@@ -177,20 +173,20 @@ public:
         const btBroadphaseProxy* p0 = w0->getCollisionObject()->getBroadphaseHandle();
         const btBroadphaseProxy* p1 = w1->getCollisionObject()->getBroadphaseHandle();
         // The broadphase keeps a pair until its fattened boxes part.
-        if (!boxesMeet(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) return;
+        if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) return;
         const bool many0 = w0->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
         const bool many1 = w1->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
         forEachPart(w0, [&](const btConvexShape& s0, const btTransform& t0, int i0) {
             btVector3 lo0 = p0->m_aabbMin, hi0 = p0->m_aabbMax;
             if (many0) {
                 s0.getAabb(t0, lo0, hi0);
-                if (!boxesMeet(lo0, hi0, p1->m_aabbMin, p1->m_aabbMax)) return;
+                if (!TestAabbAgainstAabb2(lo0, hi0, p1->m_aabbMin, p1->m_aabbMax)) return;
             }
             forEachPart(w1, [&](const btConvexShape& s1, const btTransform& t1, int i1) {
                 if (many1) {
                     btVector3 lo1, hi1;
                     s1.getAabb(t1, lo1, hi1);
-                    if (!boxesMeet(lo0, hi0, lo1, hi1)) return;
+                    if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1)) return;
                 }
                 if (convexOverlap(s0, t0, s1, t1))
                     world_.noteTriggerOverlap(World::colliderOf(w0->getCollisionObject(), i0),

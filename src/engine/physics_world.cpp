@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "engine/engine.h"
 
 namespace eng {
@@ -181,14 +183,10 @@ void World::wakeWithin(const btVector3& lo, const btVector3& hi) {
     // Bullet leaves bodies asleep when what they rest on moves or goes: wake
     // every sleeping body whose box meets this one.
     if (sleepers_.empty()) return;
-    auto meets = [&](const btVector3& l, const btVector3& h) {
-        return lo.x() <= h.x() && l.x() <= hi.x() && lo.y() <= h.y() && l.y() <= hi.y() && lo.z() <= h.z() &&
-               l.z() <= hi.z();
-    };
     // Few sleepers: test their boxes, as the broadphase would, without walking its trees.
     if (sleepers_.size() <= kDirectWakeLimit) {
         for (Sleeper& s : sleepers_)
-            if (s.body && meets(s.lo, s.hi)) {
+            if (s.body && TestAabbAgainstAabb2(lo, hi, s.lo, s.hi)) {
                 s.body->activate();
                 s.body = nullptr;
             }
