@@ -440,9 +440,10 @@ void addKnife(eng::Engine& e, eng::SceneObject& mainCamera) {
 }
 
 // The display's weapon parts until the display exists: the crosshair bars
-// and the slash button.
-DynamicCrosshairNew& addDisplay(eng::Engine& e, eng::SceneObject& player, eng::SceneObject*& cooldown,
-                                eng::SceneObject*& lock, eng::SceneObject*& button) {
+// and the slash button. The crosshair's controller goes on `host`, off the
+// root it hides, or hiding the root would stop it for good.
+DynamicCrosshairNew& addDisplay(eng::Engine& e, eng::SceneObject& player, eng::SceneObject& host,
+                                eng::SceneObject*& cooldown, eng::SceneObject*& lock, eng::SceneObject*& button) {
     eng::SceneObject& display = child(e, kWeaponDisplay, player);
     display.addComponent<eng::Canvas>();
 
@@ -453,7 +454,7 @@ DynamicCrosshairNew& addDisplay(eng::Engine& e, eng::SceneObject& player, eng::S
     bars.CrossDown = &child(e, "CrossDown", cross).addComponent<::UiRect>();
     bars.CrossLeft = &child(e, "CrossLeft", cross).addComponent<::UiRect>();
     bars.CrossRight = &child(e, "CrossRight", cross).addComponent<::UiRect>();
-    auto& crosshair = cross.addComponent<DynamicCrosshairNew>();
+    auto& crosshair = host.addComponent<DynamicCrosshairNew>();
     crosshair.HUD = &bars;
     crosshair.Color = eng::Color::white();
     crosshair.SizeRoot = 1;
@@ -515,7 +516,7 @@ WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const Weap
     eng::SceneObject& drop = child(e, kDropPosition, holder, {0, -0.3f, 1});
 
     eng::SceneObject *cooldown = nullptr, *lock = nullptr, *button = nullptr;
-    DynamicCrosshairNew& crosshair = addDisplay(e, player, cooldown, lock, button);
+    DynamicCrosshairNew& crosshair = addDisplay(e, player, holder, cooldown, lock, button);
     button->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(&inventory), kZhanji);
 
     eng::SceneObject& breath = addSwayPivots(e, part(player, player_parts::kArms), motor,

@@ -5,15 +5,16 @@
 //   ├─ Sentry Gun Preview   the special item: InstantiateSentryGunNew on a
 //   │                       kinematic trigger, hidden until key 4
 //   ├─ Weapon Display       stands in for the display's weapon parts:
-//   │  ├─ Crosshair         the crosshair bars with DynamicCrosshairNew
+//   │  ├─ Crosshair         the crosshair bars (the root it hides)
 //   │  └─ Slash Button      bound to the slash, with its Slash Cooldown bar
 //   │                       and Slash Lock marker
 //   ├─ … Main Camera        MeleeKnifeNew with its clips and emitter
 //   │    ├─ Knife           the knife model, shown only during a stroke
 //   │    ├─ Knife Aim       the blade ray's aim point
-//   │    └─ Weapon Holder   WeaponsPlayer (with the error sound's emitter) and
-//   │       │               WeaponControllerScript; the look-at ray starts
-//   │       │               at the camera, the holder's parent
+//   │    └─ Weapon Holder   WeaponsPlayer (with the error sound's emitter),
+//   │       │               WeaponControllerScript and DynamicCrosshairNew
+//   │       │               (driving the Crosshair bars); the look-at ray
+//   │       │               starts at the camera, the holder's parent
 //   │       └─ Drop Position
 //   └─ … Walk Run Arms
 //        └─ Weapon Sway     WeaponOnDelay

@@ -5,6 +5,8 @@
 //
 // so at spread 0 the bars overlap the centre by `borderSize`. Without
 // `showCrosshair` the root is hidden. Without the display nothing is done.
+// It belongs on an object that stays active, not on the root or under it:
+// a hidden root would stop it, and it could never show the root again.
 #pragma once
 
 #include "engine/assets.h"

@@ -4,6 +4,7 @@
 // prices and purchases, the damage overlay, and the on-screen controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,16 @@
 #include "content/hud_content.h"
 #include "content/player_template.h"
 #include "content/weapon_rig.h"
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/manager_score.h"
 #include "player/player_controller.h"
+#include "weapons/script_weapon.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -28,11 +32,19 @@ using eng::Vec3;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so one second is four frames
 
-// A floor, the player (armed or not) and the display built on it. No frame
-// has run: the display's first frame is the test's first.
+// The gun number the menu stores under "SelectedWeapon" for `weapon`.
+int gunNumber(content::RigWeapon weapon) {
+    const auto& shop = content::kGunShop;
+    return static_cast<int>(std::find(shop.begin(), shop.end(), weapon) - shop.begin());
+}
+
+// A floor, the player (armed or not, with the gun-shop weapon `gun`) and the
+// display built on it. No frame has run: the display's first frame is the
+// test's first.
 class HudScene {
 public:
-    explicit HudScene(bool armed = false) {
+    explicit HudScene(bool armed = false, content::RigWeapon gun = content::RigWeapon::Shotgun) {
+        engine.store().setInt("SelectedWeapon", gunNumber(gun));
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
@@ -64,6 +76,30 @@ public:
         return clips;
     }
     bool shown(const eng::Handle<eng::Canvas>& canvas) const { return canvas->object().activeInHierarchy(); }
+    bool crosshairShown() const { return hud.manager->RootCross->object().activeInHierarchy(); }
+    bool scopeShown() const { return hud.manager->ScopeRoot->activeInHierarchy(); }
+
+    // The armed player's inventory and the firearm of a weapon-list entry.
+    WeaponsPlayer& inventory() const { return *player->getComponentInChildren<WeaponsPlayer>(); }
+    ScriptWeapon& firearm(content::RigWeapon w) const {
+        return *inventory().weaponList[static_cast<std::size_t>(w)]->weapon;
+    }
+    // Runs until no switch is under way and the drawn slot's firearm, if any, is ready.
+    bool untilDrawn(int limit = 40) {
+        for (int i = 0; i < limit; ++i) {
+            const WeaponsPlayer& inv = inventory();
+            const WeaponListNew& held = *inv.weaponsInUse[static_cast<std::size_t>(inv.currentWeapon)];
+            if (!inv.switching && (!held.weapon || held.weapon->gunActive)) return true;
+            frames(1);
+        }
+        return false;
+    }
+    void press(eng::Key key) {
+        engine.input().setKey(key, true);
+        frames(1);
+        engine.input().setKey(key, false);
+    }
+    void aim(bool held) { engine.input().setButton(eng::Name("Fire2"), held); }
 
     eng::Engine engine;
     eng::SceneObject* player = nullptr;
@@ -192,6 +228,78 @@ TEST(HudManagerTest, TheArmedPlayerSeesItsClipAndThePriceAndAPurchaseLowersTheSc
     EXPECT_EQ(s.hud.score->getComponent<eng::SoundEmitter>()->clip->name, "buy");
     s.frames(4);
     EXPECT_EQ(s.hud.scoreText->text, "100") << "no counting down";
+}
+
+// --- The armed player's crosshair, scope overlay and slot strip ------------------------------
+
+TEST(HudManagerTest, TheCrosshairComesBackWhenAimingEndsAndWhenAFirearmFollowsTheEmptyHand) {
+    HudScene s(true, content::RigWeapon::Rifle);
+    ASSERT_TRUE(s.untilDrawn());
+    EXPECT_TRUE(s.crosshairShown());
+    s.aim(true);
+    s.frames(2);
+    ASSERT_TRUE(s.firearm(content::RigWeapon::Rifle).aiming);
+    EXPECT_FALSE(s.crosshairShown());
+    s.aim(false);
+    s.frames(2);
+    EXPECT_TRUE(s.crosshairShown()) << "after aiming";
+
+    // Dropped, the rifle leaves the empty hand drawn, which has no crosshair.
+    s.press(eng::Key::F);
+    ASSERT_TRUE(s.untilDrawn());
+    ASSERT_EQ(s.inventory().weaponsInUse[0], s.inventory().weaponList[0]);
+    s.frames(1);
+    EXPECT_FALSE(s.crosshairShown());
+    s.press(eng::Key::Alpha2);
+    ASSERT_TRUE(s.untilDrawn());
+    s.frames(1);
+    EXPECT_TRUE(s.crosshairShown()) << "the pistol after the empty hand";
+}
+
+TEST(HudManagerTest, TheScopeOverlayShowsWhileTheSniperIsZoomedWithAScopePicture) {
+    for (bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "with its scope picture" : "without one");
+        HudScene s(true, content::RigWeapon::Sniper);
+        ScriptWeapon& sniper = s.firearm(content::RigWeapon::Sniper);
+        if (!picture) sniper.scopeTexture = {};
+        ASSERT_TRUE(s.untilDrawn());
+        EXPECT_FALSE(s.scopeShown());
+        // The overlay's time comes in the second aimed frame; the frame after shows it.
+        s.aim(true);
+        s.frames(3);
+        ASSERT_TRUE(sniper.show);
+        EXPECT_EQ(s.scopeShown(), picture);
+        s.aim(false);
+        s.frames(2);
+        EXPECT_FALSE(s.scopeShown());
+    }
+}
+
+TEST(HudManagerTest, TheSlotStripPlaysTheClipOfTheFirearmSlotDrawn) {
+    HudScene s(true, content::RigWeapon::Rifle);
+    const HUDManager& hud = *s.hud.manager;
+    const eng::ClipPlayer& slots = *hud.Slots;
+    const auto playing = [&] {
+        if (slots.isPlaying(hud.AnimSlot1)) return hud.AnimSlot1.str();
+        if (slots.isPlaying(hud.AnimSlot2)) return hud.AnimSlot2.str();
+        return std::string("none");
+    };
+    // The level start draws slot 0 after the put-away wait.
+    for (int i = 0; i < 8 && playing() == "none"; ++i) s.frames(1);
+    EXPECT_EQ(playing(), "SlotFirst") << "level start";
+    ASSERT_TRUE(s.untilDrawn());
+    const struct {
+        eng::Key key;
+        const char* clip;
+    } steps[] = {{eng::Key::Alpha2, "SlotSecond"}, {eng::Key::Alpha3, "none"}, {eng::Key::Alpha1, "SlotFirst"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.clip);
+        s.press(step.key);
+        // The clip starts in the frame the switch ends.
+        for (int i = 0; i < 10 && s.inventory().switching; ++i) s.frames(1);
+        EXPECT_EQ(playing(), step.clip);
+        ASSERT_TRUE(s.untilDrawn());
+    }
 }
 
 TEST(HudManagerTest, TheDamageOverlayFollowsThePlayersHurt) {
