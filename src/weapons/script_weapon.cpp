@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "flow/hud_manager.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
@@ -154,6 +155,7 @@ void ScriptWeapon::onFrame() {
     if (!gunActive) return;
     const float dt = engine().time().deltaTime;
     const eng::Input& input = engine().input();
+    if (Zoom == ZoomingGun::Scope) scopeOverlay();
     readiness();
     if (laserEnabled) laserSight();
     publishAmmo();
@@ -180,6 +182,11 @@ void ScriptWeapon::onAfterFrame() {
 }
 
 // --- Every-frame steps ----------------------------------------------------------------
+
+void ScriptWeapon::scopeOverlay() {
+    const HUDManager* hud = pw ? pw->HUD_MGR.get() : nullptr;
+    if (hud && hud->ScopeRoot) hud->ScopeRoot->setActive(scopeTexture && show);
+}
 
 void ScriptWeapon::readiness() {
     if (knifeOrGrenade) {

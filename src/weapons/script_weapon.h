@@ -17,10 +17,12 @@
 // The weapon renderers are every renderer under this object except those
 // on objects named "MuzzleFlash".
 //
+// The scope overlay is the display's `ScopeRoot`, reached through the
+// inventory's display (`pw->HUD_MGR`): with `Scope` zoom, every drawn frame
+// it is shown exactly while `show` is set and there is a `scopeTexture`.
+//
 // Missing references skip the steps that need them. The throwables
-// controller and the display manager have no class yet: until they do, the
-// grenade keys do nothing and `show` alone says the scope overlay is up
-// (the display's overlay object is not switched).
+// controller has no class yet: until it does, the grenade keys do nothing.
 #pragma once
 
 #include <cstdint>
@@ -213,6 +215,7 @@ public:
 
 private:
     // Every-frame steps, in order.
+    void scopeOverlay();
     void readiness();
     void laserSight();
     void publishAmmo();

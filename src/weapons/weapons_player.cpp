@@ -3,7 +3,9 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "engine/animation.h"
 #include "engine/ui.h"
+#include "flow/hud_manager.h"
 #include "flow/manager_score.h"
 #include "flow/skill_manager.h"
 #include "host/ad_controller.h"
@@ -63,6 +65,7 @@ void WeaponsPlayer::onEnable() {
 }
 
 void WeaponsPlayer::onFirstFrame() {
+    HUD_MGR = engine().findComponent<HUDManager>();
     if (weaponsInUse.size() > 0 && listEntry(selectWepSlot1)) {
         weaponsInUse[0] = weaponList[static_cast<std::size_t>(selectWepSlot1)];
         weaponsInUse[0]->inUse = true;
@@ -163,8 +166,14 @@ eng::Routine WeaponsPlayer::DeselectWeapon(int abc) {
         currentWeapon = weaponToSelect;
     } else if (abc == kFirearm) {
         SelectWeapon(weaponToSelect, kFirearm);
-        // The display's slot strip highlights the drawn slot once the display exists.
+        playSlotStrip();
     }
+}
+
+void WeaponsPlayer::playSlotStrip() {
+    if (!HUD_MGR || !HUD_MGR->Slots) return;
+    if (currentWeapon == 0) HUD_MGR->Slots->play(HUD_MGR->AnimSlot1);
+    else if (currentWeapon == 1) HUD_MGR->Slots->play(HUD_MGR->AnimSlot2);
 }
 
 void WeaponsPlayer::QuickDeselectWeapon() { putAwayAll(); }

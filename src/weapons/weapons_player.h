@@ -22,9 +22,13 @@
 //   slashes with the held firearm when the cooldown bar `PBP` is full and
 //   refills it 0.05 every 0.1 s.
 //
-// The remote-charge gadget and the display manager come later: their
-// handles stay empty and the steps that would call them are left out. Where a missing gadget (or a slot without a firearm) would
-// leave the switch under way for good, the inventory ends the switch itself.
+// - The display (`HUD_MGR`, found on the first frame) plays its slot strip
+//   clip for slot 0 or 1 when a switch draws a firearm there.
+//
+// The remote-charge gadget comes later: its handle stays empty and the steps
+// that would call it are left out. Where a missing gadget (or a slot without
+// a firearm) would leave the switch under way for good, the inventory ends
+// the switch itself.
 #pragma once
 
 #include <string>
@@ -111,6 +115,7 @@ public:
     // by the level-start weapon of the gun shop).
     int selectWepSlot1 = 0;
     int selectWepSlot2 = 0;
+    // The display, found on the first frame; the firearm reaches the scope overlay through it.
     eng::Handle<HUDManager> HUD_MGR;
     // The slash cooldown bar, 0..1.
     eng::Handle<eng::ProgressBar> PBP;
@@ -172,6 +177,8 @@ private:
     void activateGadget();
     // Ends a switch that nothing else would end.
     void endSwitch();
+    // The display's slot strip highlights the drawn slot, 0 or 1.
+    void playSlotStrip();
     // Puts `entry` into the current slot, marks it in use and draws it.
     void takeIntoCurrentSlot(const WeaponEntry& entry);
     // The entry at `index` of the weapon list, or null outside it.
