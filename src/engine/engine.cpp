@@ -60,14 +60,28 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     return ref;
 }
 
-SceneObject& Engine::spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject& Engine::buildCopy(const Template& t, Transform* parent) {
     if (!t) throw std::runtime_error("spawn of a template that is not set");
+    SceneObject& root = t.data_->build(*this);
+    if (parent) root.transform_.setParent(parent, false);
+    return root;
+}
+
+SceneObject& Engine::spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     SceneObject* root;
     {
         BuildScope scope(*this);
-        root = &t.data_->build(*this);
-        if (parent) root->transform_.setParent(parent, false);
+        root = &buildCopy(t, parent);
         root->transform_.setPositionAndRotation(position, rotation);
+    }
+    return *root;
+}
+
+SceneObject& Engine::spawn(const Template& t, Transform& parent) {
+    SceneObject* root;
+    {
+        BuildScope scope(*this);
+        root = &buildCopy(t, &parent);
     }
     return *root;
 }

@@ -94,6 +94,9 @@ public:
     // Builds a fresh copy of `t` at the pose (world space), under `parent` if given.
     SceneObject& spawn(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
     SceneObject& spawn(const Template& t) { return spawn(t, {}, {}); }
+    // Builds a fresh copy of `t` under `parent`: the pose the template gives
+    // its root becomes the copy's pose relative to `parent`.
+    SceneObject& spawn(const Template& t, Transform& parent);
     // Takes effect at the end of the frame in which `delay` (scaled seconds) runs out.
     void destroy(SceneObject& object, float delay = 0);
     void destroy(Component& component, float delay = 0);
@@ -150,6 +153,9 @@ private:
     friend class Component;
     friend class Transform;
 
+    // Runs the build of `t` and hangs the root under `parent`, keeping its
+    // local pose; the caller holds a BuildScope.
+    SceneObject& buildCopy(const Template& t, Transform* parent);
     void componentAttached(Component& c);
     // Brings a component's creation and enable hooks in line with its state.
     void reconcile(Component& c);

@@ -86,7 +86,5 @@ void EnemyCreator::CreateEnemy(int i) {
     const int p = engine().random().range(0, kUsedSpawnPoints);
     if (i < 0 || static_cast<std::size_t>(i) >= Enemy.size() || !Enemy[static_cast<std::size_t>(i)]) return;
     if (static_cast<std::size_t>(p) >= CreatPoint.size() || !CreatPoint[static_cast<std::size_t>(p)]) return;
-    // A template's copy stands at its own origin, which is the spawn point once it is the parent.
-    eng::Transform& at = CreatPoint[static_cast<std::size_t>(p)]->transform();
-    engine().spawn(Enemy[static_cast<std::size_t>(i)], at.position(), at.rotation(), &at);
+    engine().spawn(Enemy[static_cast<std::size_t>(i)], CreatPoint[static_cast<std::size_t>(p)]->transform());
 }

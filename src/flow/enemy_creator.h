@@ -86,7 +86,8 @@ public:
     // `delay` seconds; the first kind when a draw from 0 to 10 is at most
     // `Enemy1probability`.
     eng::Routine ToCreateEnemy(float totalcount, float delay, float Enemy1probability);
-    // One enemy of kind `i` at one of the first three spawn points, as its child.
+    // One enemy of kind `i` at one of the first three spawn points, as its
+    // child, keeping the local position and rotation its template gives it.
     void CreateEnemy(int i);
 
     void onCreate() override;

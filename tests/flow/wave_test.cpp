@@ -91,6 +91,37 @@ TEST(WaveSpawns, OnlyTheFirstThreeSpawnPointsAndAsTheirChildren) {
     EXPECT_GT(s.enemies("Runner"), 0);
 }
 
+TEST(WaveSpawns, AnEnemyKeepsItsTemplatesLocalPoseUnderItsSpawnPoint) {
+    SceneOptions o;
+    o.waves = {Wave{1, 30, 5, 5, 0}};
+    FlowScene s(o);
+    const eng::Vec3 offset{0.5f, 0.25f, 1};
+    const eng::Quat turn = eng::Quat::euler(0, 30, 0);
+    const auto posed = [&](const std::string& name) {
+        return eng::Template(name, [name, offset, turn](eng::Engine& e) -> eng::SceneObject& {
+            eng::SceneObject& o = e.createObject(name);
+            o.transform().setLocalPosition(offset);
+            o.transform().setLocalRotation(turn);
+            return o;
+        });
+    };
+    s.creator->Enemy = {posed("Walker"), posed("Runner")};
+    for (std::size_t p = 0; p < s.points.size(); ++p)
+        s.points[p]->transform().setRotation(eng::Quat::euler(0, 90.f * static_cast<float>(p), 0));
+    s.frames(1);
+    s.chooseAndStart();
+    s.frames(35);
+    ASSERT_EQ(s.enemies(), 30);
+    for (int p = 0; p < 3; ++p) {
+        const eng::Transform& point = s.points[static_cast<std::size_t>(p)]->transform();
+        for (eng::SceneObject* e : s.enemiesAt(p)) {
+            EXPECT_EQ(e->transform().localPosition(), offset) << "point " << p + 1;
+            EXPECT_LT(eng::angle(e->transform().localRotation(), turn), 0.01f) << "point " << p + 1;
+            EXPECT_LT(eng::distance(e->transform().position(), point.transformPoint(offset)), 1e-5f);
+        }
+    }
+}
+
 TEST(WaveKills, TheFifthKillOfFiveOpensTheSelectionOnceAndAdvancesTheWave) {
     FlowScene s;
     s.frames(1);
