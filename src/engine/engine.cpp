@@ -406,6 +406,12 @@ void Engine::registerScene(int buildIndex, std::string name, std::function<void(
 
 void Engine::loadScene(int buildIndex) { requestedScene_ = buildIndex; }
 
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    const auto it = scenes_.find(activeScene_);
+    return it == scenes_.end() ? none : it->second.name;
+}
+
 void Engine::loadSceneNow(int buildIndex) { performSceneLoad(buildIndex); }
 
 void Engine::performSceneLoad(int buildIndex) {

@@ -138,6 +138,8 @@ public:
     // Loads now; for program start and tests.
     void loadSceneNow(int buildIndex);
     int activeScene() const { return activeScene_; }
+    // The name it was registered under; "" before any load.
+    const std::string& activeSceneName() const;
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
     // --- Faults -----------------------------------------------------------

@@ -294,6 +294,20 @@ Navigation* Navigation::of(const Engine& engine) {
 }
 
 bool Navigation::build() {
+    const bool built = buildMesh();
+    failureUntold_ = !built;
+    if (!agents_.empty()) reportMissingMesh();
+    return built;
+}
+
+void Navigation::reportMissingMesh() {
+    if (!failureUntold_) return;
+    failureUntold_ = false;
+    engine_.log("No navigation mesh for scene \"" + engine_.activeSceneName() +
+                "\": nothing walkable, agents stand still");
+}
+
+bool Navigation::buildMesh() {
     reset();
     Geometry geometry = gather(engine_);
     unsigned char* data = nullptr;
@@ -324,6 +338,7 @@ bool Navigation::build() {
 }
 
 void Navigation::reset() {
+    failureUntold_ = false;
     for (NavigationAgent* a : agents_) {
         a->crowdIndex_ = -1;
         a->crowdAgent_ = nullptr;
@@ -381,6 +396,7 @@ void Navigation::attach(NavigationAgent& a) {
     a.navigation_ = this;
     agents_.push_back(&a);
     join(a);
+    reportMissingMesh();
 }
 
 void Navigation::detach(NavigationAgent& a) {

@@ -81,7 +81,9 @@ public:
     // Builds the mesh from the scene as it is now (see the header comment),
     // replacing any previous one; enabled agents join the new crowd where
     // they stand and head again for their destinations. False when nothing
-    // walkable was found: then there is no mesh and agents stand still.
+    // walkable was found: then there is no mesh and agents stand still, and
+    // the first agent left standing by it (one enabled at the build, or the
+    // first enabled after) writes one log line naming the active scene.
     bool build();
     // Drops the mesh and the crowd (a scene is loading). Agents keep their
     // settings and destinations and join again at the next build.
@@ -110,6 +112,9 @@ private:
         void operator()(dtCrowd* p) const;
     };
 
+    bool buildMesh();
+    // The log line of a failed build, once, while an agent stands for it.
+    void reportMissingMesh();
     void attach(NavigationAgent& a);
     void detach(NavigationAgent& a);
     void join(NavigationAgent& a);
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, Deleter> query_;
     std::unique_ptr<dtCrowd, Deleter> crowd_;
     std::vector<NavigationAgent*> agents_;  // enabled agents, in the order they were enabled
+    bool failureUntold_ = false;            // the last build failed and no agent has stood for it yet
 };
 
 // Marks the colliders of its object, and of everything below it, as ground

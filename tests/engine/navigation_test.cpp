@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -285,6 +286,49 @@ TEST_F(NavigationScene, AnAgentToldBeforeTheBuildHeadsThereOnceTheMeshExists) {
     ASSERT_TRUE(navigation.build());
     run(3.f);
     EXPECT_LE(flatDistance(at(a), {4, 0, 4}), 0.06f);
+}
+
+// --- A scene with nothing walkable ---------------------------------------------------
+
+TEST(NavigationSceneLoad, ABuildThatFindsNothingWalkableIsLoggedOnceWithTheSceneNameWhenAnAgentStands) {
+    const std::string line = "No navigation mesh for scene \"Arena\": nothing walkable, agents stand still";
+    struct Case {
+        const char* what;
+        bool walkable;
+        int agentsAtLoad, agentsLater;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"agents in the scene", false, 2, 1, {line}},
+        {"agents spawned later", false, 0, 2, {line}},
+        {"no agent at all", false, 0, 0, {}},
+        {"walkable ground", true, 2, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        const auto addAgent = [&engine] { engine.createObject("Agent").addComponent<NavigationAgent>(); };
+        engine.registerScene(1, "Arena", [&](Engine& e) {
+            SceneObject& floor = e.createObject("Floor");
+            floor.transform().setPosition({0, -0.5f, 0});
+            floor.addComponent<BoxCollider>().setSize({30, 1, 30});
+            if (c.walkable) floor.addComponent<NavigationSurface>();
+            for (int i = 0; i < c.agentsAtLoad; ++i) addAgent();
+        });
+        engine.loadSceneNow(1);
+        engine.frame(kDt);
+        for (int i = 0; i < c.agentsLater; ++i) {
+            addAgent();
+            engine.frame(kDt);
+        }
+        EXPECT_EQ(engine.log().lines(), c.log);
+        // Each load builds again, and the next agent left standing tells it again.
+        engine.loadSceneNow(1);
+        addAgent();
+        engine.frame(kDt);
+        std::vector<std::string> afterReload = c.log;
+        if (!c.walkable) afterReload.push_back(line);
+        EXPECT_EQ(engine.log().lines(), afterReload);
+    }
 }
 
 }  // namespace
