@@ -1,9 +1,9 @@
 #include "weapons/weapons_player.h"
 
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/store.h"
-#include "engine/animation.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/manager_score.h"

@@ -21,7 +21,6 @@
 // - The slash button (zhanji) unlocks for good by a rewarded video, then
 //   slashes with the held firearm when the cooldown bar `PBP` is full and
 //   refills it 0.05 every 0.1 s.
-//
 // - The display (`HUD_MGR`, found on the first frame) plays its slot strip
 //   clip for slot 0 or 1 when a switch draws a firearm there.
 //
