@@ -13,7 +13,7 @@
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
 #include "flow/mainmenu_manager.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 #include "weapons/script_weapon.h"

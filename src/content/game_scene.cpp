@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/enemy_damage_new.h"
 #include "content/combat_templates.h"
 #include "content/game_scenes.h"

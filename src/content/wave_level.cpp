@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/boss_template.h"
 #include "content/combat_templates.h"
 #include "content/weapon_rig.h"

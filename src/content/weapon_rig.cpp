@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "content/combat_templates.h"
 #include "content/remove_after.h"
 #include "engine/animation.h"
@@ -16,7 +16,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "weapons/breath.h"
 #include "weapons/controller_weapon.h"
@@ -27,7 +27,7 @@
 #include "weapons/melee_knife_new.h"
 #include "weapons/script_weapon.h"
 #include "weapons/tilt_weapon.h"
-#include "weapons/ui_rect.h"
+#include "engine/ui.h"
 #include "weapons/weapon_controller_script.h"
 #include "weapons/weapon_on_delay.h"
 #include "weapons/weapon_script_animations.h"
@@ -448,11 +448,11 @@ DynamicCrosshairNew& addDisplay(eng::Engine& e, eng::SceneObject& player, eng::S
 
     eng::SceneObject& cross = child(e, kCrosshair, display);
     auto& bars = cross.addComponent<CrosshairBars>();
-    bars.RootCross = &cross.addComponent<::UiRect>();
-    bars.CrossUp = &child(e, "CrossUp", cross).addComponent<::UiRect>();
-    bars.CrossDown = &child(e, "CrossDown", cross).addComponent<::UiRect>();
-    bars.CrossLeft = &child(e, "CrossLeft", cross).addComponent<::UiRect>();
-    bars.CrossRight = &child(e, "CrossRight", cross).addComponent<::UiRect>();
+    bars.RootCross = &cross.addComponent<eng::TintedRect>();
+    bars.CrossUp = &child(e, "CrossUp", cross).addComponent<eng::TintedRect>();
+    bars.CrossDown = &child(e, "CrossDown", cross).addComponent<eng::TintedRect>();
+    bars.CrossLeft = &child(e, "CrossLeft", cross).addComponent<eng::TintedRect>();
+    bars.CrossRight = &child(e, "CrossRight", cross).addComponent<eng::TintedRect>();
     auto& crosshair = cross.addComponent<DynamicCrosshairNew>();
     crosshair.HUD = &bars;
     crosshair.Color = eng::Color::white();

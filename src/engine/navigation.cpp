@@ -27,11 +27,6 @@ constexpr float kArrivalSlack = 0.05f;
 constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathCorners = 256;
 
-std::vector<Navigation*>& registry() {
-    static std::vector<Navigation*> live;
-    return live;
-}
-
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 // --- Geometry gathered from the colliders --------------------------------------
@@ -273,9 +268,7 @@ void Navigation::Deleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 void Navigation::Deleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 void Navigation::Deleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
-Navigation::Navigation(Engine& engine, NavigationSettings settings) : engine_(engine), settings_(settings) {
-    registry().push_back(this);
-}
+Navigation::Navigation(Engine& engine, NavigationSettings settings) : engine_(engine), settings_(settings) {}
 
 Navigation::~Navigation() {
     for (NavigationAgent* a : agents_) {
@@ -283,14 +276,6 @@ Navigation::~Navigation() {
         a->crowdIndex_ = -1;
         a->crowdAgent_ = nullptr;
     }
-    std::erase(registry(), this);
-}
-
-Navigation* Navigation::of(const Engine& engine) {
-    const auto& live = registry();
-    for (auto it = live.rbegin(); it != live.rend(); ++it)
-        if (&(*it)->engine_ == &engine) return *it;
-    return nullptr;
 }
 
 bool Navigation::build() {
@@ -474,7 +459,7 @@ NavigationAgent::~NavigationAgent() {
 }
 
 void NavigationAgent::onEnable() {
-    if (Navigation* n = Navigation::of(engine())) n->attach(*this);
+    engine().navigation().attach(*this);
 }
 
 void NavigationAgent::onDisable() {

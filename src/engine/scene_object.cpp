@@ -61,7 +61,7 @@ Quat Transform::rotation() const {
     return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     refresh();
     return worldScale_;
 }
@@ -126,7 +126,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         if (p == this) throw std::runtime_error("a transform cannot be its own ancestor");
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     object_->parentObject_ = parent ? parent->object_ : nullptr;

@@ -50,7 +50,7 @@ public:
     // World pose.
     Vec3 position() const;
     Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setPosition(Vec3 p);
     void setRotation(Quat r);

@@ -44,7 +44,7 @@
 #include "engine/name.h"
 #include "flow/number_text.h"
 #include "player/look_sensitivity.h"
-#include "weapons/ui_rect.h"
+#include "engine/ui.h"
 
 namespace eng {
 class Canvas;
@@ -94,7 +94,7 @@ public:
     // --- Crosshair and scope ---------------------------------------------------------
     // The crosshair root and its bars, the same rectangles the dynamic
     // crosshair drives; the use ray hides the root.
-    eng::Handle<::UiRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
+    eng::Handle<eng::TintedRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
     // The hit marker.
     eng::Handle<eng::UiImage> hitCross;
     // The scope overlay the firearm shows, and its pictures.

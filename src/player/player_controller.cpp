@@ -1,7 +1,7 @@
 #include "player/player_controller.h"
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"

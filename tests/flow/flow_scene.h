@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/player_template.h"
 #include "content/wave_level.h"
 #include "engine/engine.h"
@@ -21,7 +21,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 #include "host/test_host.h"
 
 namespace flow_test {
