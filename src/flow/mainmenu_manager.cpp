@@ -311,12 +311,12 @@ bool MainmenuManager::buyWithGold() {
 
 void MainmenuManager::BuyingOfGun() {
     engine().log("当前" + std::to_string(m_currentGun));
-    if (m_currentGun >= 1 && m_currentGun <= 3) host::request("GunsReward");
+    if (m_currentGun >= 1 && m_currentGun <= 3) host::request(engine(), "GunsReward");
     if (!buyWithGold()) GoldOnClick();
 }
 
 void MainmenuManager::GoldOnClick() {
-    if (!buyWithGold()) host::request("TotalGoldReward");
+    if (!buyWithGold()) host::request(engine(), "TotalGoldReward");
 }
 
 void MainmenuManager::RewarGold() {

@@ -130,8 +130,8 @@ TEST_F(HostBridgeTest, EachCallWritesItsLineAndThenCallsTheHost) {
         {[](Engine&, QudaoScript& q) { q.Quit(); }, "退出", "Quit"},
         {[](Engine&, QudaoScript& q) { q.kefu(); }, "联系客服", "KeFu"},
         {[](Engine&, QudaoScript& q) { q.Yinsi(); }, "隐私政策", "YinSi"},
-        {[](Engine&, QudaoScript&) { host::request("GunsReward"); }, nullptr, "GunsReward"},
-        {[](Engine&, QudaoScript&) { host::request("TotalGoldReward"); }, nullptr, "TotalGoldReward"},
+        {[](Engine& e, QudaoScript&) { host::request(e, "GunsReward"); }, nullptr, "GunsReward"},
+        {[](Engine& e, QudaoScript&) { host::request(e, "TotalGoldReward"); }, nullptr, "TotalGoldReward"},
     };
     Handle<QudaoScript> channel = &engine.createObject("Channel").addComponent<QudaoScript>();
     Lines expectedLines = {"初始化"}, expectedCalls;
@@ -254,7 +254,7 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
         e.log().clear();
         e.createObject("Menu").addComponent<GoldReceiver>();
         auto& shop = e.createObject("Shop").addComponent<Requester>();
-        shop.request = [&c](Engine&) { host::request(c.request); };
+        shop.request = [&c](Engine& engine) { host::request(engine, c.request); };
         e.time().timeScale = 0;  // a paused game still gets its reward
 
         e.frame(0.3f);  // the request, due 1 s later
