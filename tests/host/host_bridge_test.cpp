@@ -268,4 +268,18 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
     }
 }
 
+TEST_F(HostBridgeTest, AHostServesOnlyTheEngineItIsInstalledInAndGoesWithItsScope) {
+    Engine other;
+    host::request(other, "ChaPing");
+    EXPECT_TRUE(testHost.calls().empty()) << "another engine reached this one's host";
+    {
+        host::TestHost inner{engine};
+        host::HostScope nested{inner};
+        host::request(engine, "ChaPing");
+        EXPECT_EQ(inner.calls(), Lines{"ChaPing"});
+    }
+    host::request(engine, "ChaPing");
+    EXPECT_EQ(testHost.calls(), Lines{"ChaPing"}) << "the outer host is back once the inner scope ends";
+}
+
 }  // namespace
