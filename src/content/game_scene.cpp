@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/child_object.h"
 #include "game/damage.h"
 #include "combat/enemy_damage_new.h"
 #include "content/combat_templates.h"
@@ -32,12 +33,6 @@ public:
 private:
     bool dead_ = false;
 };
-
-SceneObject& child(eng::Engine& e, const std::string& name, SceneObject& parent, eng::Vec3 at = {}) {
-    SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 // --- The campaign ------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/child_object.h"
 #include "game/damage.h"
 #include "content/combat_templates.h"
 #include "content/remove_after.h"
@@ -101,12 +102,6 @@ struct RigAssets {
 const RigAssets& assets() {
     static const RigAssets a;
     return a;
-}
-
-eng::SceneObject& child(eng::Engine& e, const char* name, eng::SceneObject& parent, eng::Vec3 at = {}) {
-    eng::SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
 }
 
 // The player's part of that name, depth first.

@@ -21,9 +21,6 @@ constexpr float kMostPerHit = 300;
 constexpr double kSpecialAttackAt = 0.6;
 constexpr float kChargeSpeed = 4, kWalkSpeed = 1.5f;
 
-void setActive(const eng::Handle<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void MonsterSolider::answers(eng::AnswerTable& t) {

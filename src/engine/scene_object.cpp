@@ -251,4 +251,8 @@ void SceneObject::refreshAnswering() {
     for (Transform* c : transform_.children_) c->object_->refreshAnswering();
 }
 
+void setActive(const Handle<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace eng

@@ -205,4 +205,8 @@ private:
     std::size_t index_ = 0;  // in the engine's object list
 };
 
+// Sets the referenced object's active flag; an empty handle is skipped, the
+// way a missing reference skips the step.
+void setActive(const Handle<SceneObject>& object, bool active);
+
 }  // namespace eng

@@ -28,10 +28,6 @@ constexpr float kMissionShown = 2;
 const eng::Name kActivateLevelObjects{"ActivateLevelObjects"}, kMissionStatement{"MissionStatement"},
     kWaitedEffect{"waitedeffect"}, kMainCameraTag{"MainCamera"};
 
-void setActive(const eng::Handle<eng::SceneObject>& o, bool active) {
-    if (eng::SceneObject* s = o.get()) s->setActive(active);
-}
-
 // The health in whole percent; a player without a maximum reads 0.
 int healthPercent(const HealthControllerPlayer& h) {
     if (!(h.maximumHitPoints > 0)) return 0;

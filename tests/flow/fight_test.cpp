@@ -19,6 +19,7 @@
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace fight_test {
@@ -40,11 +41,8 @@ float yawOf(Vec3 v) { return std::atan2(v.x, v.z) * kDegrees; }
 float pitchOf(Vec3 v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * kDegrees; }
 float angleDiff(float from, float to) { return std::remainder(to - from, 360.f); }
 
-class Fight {
+class Fight : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::WaveLevel level;
     std::vector<int> chosen;
     std::vector<std::string> labels;

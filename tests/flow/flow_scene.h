@@ -22,6 +22,7 @@
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace flow_test {
@@ -41,11 +42,8 @@ struct SceneOptions {
     std::vector<std::pair<std::string, int>> store;
 };
 
-class FlowScene {
+class FlowScene : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::SkillPanel panel;
     content::WaveHud hud;
     eng::SceneObject* player = nullptr;

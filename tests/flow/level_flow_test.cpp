@@ -22,6 +22,7 @@
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
 #include "player/skill_manager.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace {
@@ -34,11 +35,8 @@ struct LevelOptions {
     eng::Screen screen{1920, 1080, true};
 };
 
-class Level {
+class Level : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::GameScene scene;
     LevelManager* flow = nullptr;
 
