@@ -301,7 +301,7 @@ Hud addHud(eng::Engine& e, const HudSettings& settings) {
     eng::Engine::BuildScope scope(e);
     Hud out;
     // Before the display, so that in each frame the display shows what the keeper has just counted.
-    auto& score = *e.spawn(makeScoreManagerTemplate()).getComponent<ManagerScore>();
+    auto& score = e.spawn(makeScoreManagerTemplate()).requireComponent<ManagerScore>();
     out.score = &score;
     SceneObject& root = e.createObject(hud_parts::kHudManager);
     auto& hud = root.addComponent<HUDManager>();

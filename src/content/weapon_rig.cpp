@@ -499,7 +499,7 @@ const char* rigWeaponName(RigWeapon weapon) {
 
 WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const WeaponRigSettings& settings) {
     eng::Engine::BuildScope scope(e);
-    auto& motor = *player.getComponent<PlayerController>();
+    auto& motor = player.requireComponent<PlayerController>();
     eng::SceneObject& mainCamera = part(player, player_parts::kMainCamera);
     eng::SceneObject& weaponCamera = part(player, player_parts::kWeaponCamera);
 
@@ -511,10 +511,10 @@ WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const Weap
 
     eng::SceneObject *cooldown = nullptr, *lock = nullptr, *button = nullptr;
     DynamicCrosshairNew& crosshair = addDisplay(e, player, cooldown, lock, button);
-    button->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(&inventory), kZhanji);
+    button->requireComponent<eng::UiButton>().onClick.add(eng::Handle<eng::Component>(&inventory), kZhanji);
 
     eng::SceneObject& breath = addSwayPivots(e, part(player, player_parts::kArms), motor,
-                                             *player.getComponent<eng::CharacterMover>());
+                                             player.requireComponent<eng::CharacterMover>());
     Rig rig{e, motor, mainCamera, weaponCamera, inventory, crosshair, breath};
     for (int w = 0; w < kRigWeaponCount; ++w) {
         const auto weapon = static_cast<RigWeapon>(w);

@@ -263,6 +263,12 @@ T* SceneObject::getComponent() const {
 }
 
 template <class T>
+T& SceneObject::requireComponent() const {
+    if (T* t = getComponent<T>()) return *t;
+    throw MissingComponent(name(), prettyTypeName(typeid(T)));
+}
+
+template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)

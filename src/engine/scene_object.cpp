@@ -251,6 +251,9 @@ void SceneObject::refreshAnswering() {
     for (Transform* c : transform_.children_) c->object_->refreshAnswering();
 }
 
+MissingComponent::MissingComponent(const std::string& objectName, const char* typeName)
+    : std::runtime_error("\"" + objectName + "\" has no " + typeName) {}
+
 void setActive(const Handle<SceneObject>& object, bool active) {
     if (SceneObject* o = object.get()) o->setActive(active);
 }

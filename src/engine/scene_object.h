@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,8 +128,13 @@ public:
     // when the object is active (or when the build it is part of finishes).
     template <class T, class... Args>
     T& addComponent(Args&&... args);
+    // The first component of class T, or null: for a part that may be absent.
     template <class T>
     T* getComponent() const;
+    // The same for a part that must be there: a missing one throws
+    // MissingComponent naming this object and the class.
+    template <class T>
+    T& requireComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
     // Searches this object, then its descendants depth first.
@@ -203,6 +209,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     PhysicsState physicsState_;
     std::size_t index_ = 0;  // in the engine's object list
+};
+
+class MissingComponent : public std::runtime_error {
+public:
+    MissingComponent(const std::string& objectName, const char* typeName);
 };
 
 // Sets the referenced object's active flag; an empty handle is skipped, the
