@@ -490,7 +490,7 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     const eng::Vec3 eyeAt = eye_->transform().position();
     const eng::Vec3 want = aimPoint(enemy) - eyeAt;
     const eng::Vec3 view = eye_->transform().forward();
-    const float yawError = eng::deltaAngle(yawOf(view), yawOf(want));
+    const float yawError = eng::angleDifference(yawOf(view), yawOf(want));
     const float pitchError = pitchOf(want) - pitchOf(view);
     const float yawGain = turnPerUnit(engine, yawLook_.get());
     const float pitchGain = turnPerUnit(engine, pitchLook_.get());

@@ -291,7 +291,7 @@ RigidBody* World::nearestBody(SceneObject& o) {
 btTransform World::colliderPose(const Collider& c) const {
     const Transform& t = c.transform();
     if (c.impl()->mover) return btTransform(btQuaternion::getIdentity(), toBt(t.position() + c.center()));
-    return btTransform(toBt(t.rotation()), toBt(t.transformPoint(c.center())));
+    return btTransform(toBt(t.rotation()), toBt(t.toWorldPoint(c.center())));
 }
 
 btTransform World::partPose(const Collider& c, const RigidBody& b) const {

@@ -93,12 +93,12 @@ void Transform::setPositionAndRotation(Vec3 p, Quat r) {
     setRotation(r);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
+Vec3 Transform::toWorldPoint(Vec3 local) const {
     refresh();
     return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+Vec3 Transform::toLocalPoint(Vec3 world) const {
     refresh();
     return divideSafe(worldRotation_.inverse() * (world - worldPosition_), worldScale_);
 }

@@ -62,11 +62,11 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
-    Vec3 transformPoint(Vec3 local) const;
-    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 toWorldPoint(Vec3 local) const;
+    Vec3 toLocalPoint(Vec3 world) const;
     // Rotation only.
-    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    Vec3 toWorldDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 toLocalDirection(Vec3 world) const { return rotation().inverse() * world; }
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);

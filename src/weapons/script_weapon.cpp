@@ -472,7 +472,7 @@ void ScriptWeapon::fireOneBullet() {
     } else {
         if (spread < hipMaxSpread) spread += spreadIncrease;
         // Hip fire sways the weapon; the recoil return undoes it.
-        const eng::Quat sway = eng::Quat::euler(e.random().insideUnitSphere() * 30.f);
+        const eng::Quat sway = eng::Quat::euler(e.random().pointInUnitSphere() * 30.f);
         transform().setLocalRotation(eng::slerp(transform().localRotation(), sway, e.time().deltaTime));
     }
 }
