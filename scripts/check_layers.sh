@@ -2,8 +2,9 @@
 # Fails when code in src/ includes a header from a folder above its own.
 # The order, bottom first; a folder may include its own headers and those of
 # the folders before it. A folder missing from the order fails too.
+# Usage: check_layers.sh [ROOT] (default: this checkout).
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 
 layers=(engine game host combat player weapons flow enemies vehicles world content viewer app)
 
