@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "content/wave_level.h"
 #include "content/zombie_templates.h"
 #include "engine/engine.h"

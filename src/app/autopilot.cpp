@@ -13,7 +13,7 @@
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
 #include "flow/mainmenu_manager.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 #include "weapons/script_weapon.h"
@@ -490,7 +490,7 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     const eng::Vec3 eyeAt = eye_->transform().position();
     const eng::Vec3 want = aimPoint(enemy) - eyeAt;
     const eng::Vec3 view = eye_->transform().forward();
-    const float yawError = eng::deltaAngle(yawOf(view), yawOf(want));
+    const float yawError = eng::angleDifference(yawOf(view), yawOf(want));
     const float pitchError = pitchOf(want) - pitchOf(view);
     const float yawGain = turnPerUnit(engine, yawLook_.get());
     const float pitchGain = turnPerUnit(engine, pitchLook_.get());

@@ -19,7 +19,7 @@
 #include "engine/store.h"
 #include "flow/enemy_creator.h"
 #include "flow/level_manager.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "host/desktop_host.h"
 
 namespace app {

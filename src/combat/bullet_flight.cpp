@@ -1,6 +1,6 @@
 #include "combat/bullet_flight.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 
 namespace bullet_flight {
 

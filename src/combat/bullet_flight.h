@@ -28,7 +28,7 @@ void launch(B& b) {
     const eng::Transform& t = b.transform();
     const float r1 = e.random().value();
     const float r2 = e.random().value();
-    b.direction = t.transformDirection({b.spread * (1 - 2 * r1), b.spread * (1 - 2 * r2), 1});
+    b.direction = t.toWorldDirection({b.spread * (1 - 2 * r1), b.spread * (1 - 2 * r2), 1});
     b.newPos = b.oldPos = t.position();
     b.velocity = t.forward() * b.speed;
     e.destroy(b.object(), b.destroyBulletAfter);

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/assets.h"
 #include "engine/component.h"
 #include "engine/template.h"

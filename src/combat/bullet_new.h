@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <span>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"

@@ -1,7 +1,7 @@
 #include "combat/bullet_simple_new.h"
 
 #include "combat/bullet_flight.h"
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 
 void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::SetUp); }

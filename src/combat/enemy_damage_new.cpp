@@ -1,6 +1,6 @@
 #include "combat/enemy_damage_new.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 
 void EnemyDamageNew::answers(eng::AnswerTable& t) { t.on<&EnemyDamageNew::ApplyDamage>(msg::ApplyDamage); }
 

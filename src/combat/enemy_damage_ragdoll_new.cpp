@@ -1,10 +1,10 @@
 #include "combat/enemy_damage_ragdoll_new.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 namespace {
 const eng::Name kGetUP{"GetUP"};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 
 void HealthController::answers(eng::AnswerTable& t) { t.on<&HealthController::ApplyDamage>(msg::ApplyDamage); }

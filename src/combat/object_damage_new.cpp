@@ -1,9 +1,9 @@
 #include "combat/object_damage_new.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 namespace {
 const eng::Name kDetonate{"Detonate"};

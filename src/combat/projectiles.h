@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/physics.h"

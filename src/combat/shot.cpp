@@ -1,6 +1,6 @@
 #include "combat/shot.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 
 eng::SceneObject& fireBullet(eng::Engine& engine, const eng::Template& bullet, eng::Vec3 position, eng::Quat rotation,

@@ -1,6 +1,6 @@
 #include "content/boss_template.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "content/zombie_templates.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"

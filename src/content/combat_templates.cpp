@@ -7,14 +7,14 @@
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "combat/health_controller.h"
 #include "combat/object_damage_new.h"
-#include "combat/sentry_gun_health_new.h"
+#include "weapons/sentry_gun_health_new.h"
 #include "content/remove_after.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/render.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "weapons/sentry_gun_ai.h"
 
 namespace content {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/assets.h"
 #include "engine/math.h"
 #include "engine/physics.h"

@@ -7,11 +7,11 @@
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "combat/health_controller.h"
 #include "combat/object_damage_new.h"
-#include "combat/sentry_gun_health_new.h"
+#include "weapons/sentry_gun_health_new.h"
 #include "content/combat_templates.h"
 #include "content/range_parts.h"
 #include "engine/engine.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 namespace content {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "combat/damage.h"
+#include "content/child_object.h"
+#include "game/damage.h"
 #include "combat/enemy_damage_new.h"
 #include "content/combat_templates.h"
 #include "content/game_scenes.h"
@@ -32,12 +33,6 @@ public:
 private:
     bool dead_ = false;
 };
-
-SceneObject& child(eng::Engine& e, const std::string& name, SceneObject& parent, eng::Vec3 at = {}) {
-    SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 // --- The campaign ------------------------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include "flow/enemy_creator.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/mouse_look_new.h"
 #include "weapons/crosshair_bars.h"
 #include "weapons/weapons_player.h"
@@ -29,7 +29,7 @@ const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kTap{"tap"};
 void OnScreenControl::answers(eng::AnswerTable& t) { t.on<&OnScreenControl::tap>(kTap); }
 
 void OnScreenControl::press() {
-    if (isActiveAndEnabled()) hold(true);
+    if (isRunning()) hold(true);
 }
 
 void OnScreenControl::release() {
@@ -38,7 +38,7 @@ void OnScreenControl::release() {
 }
 
 void OnScreenControl::tap() {
-    if (!isActiveAndEnabled()) return;
+    if (!isRunning()) return;
     hold(true);
     tapFrame_ = engine().time().frameCount;
 }
@@ -59,7 +59,7 @@ void OnScreenControl::hold(bool held) {
 }
 
 void OnScreenStick::push(eng::Vec2 direction) {
-    if (!isActiveAndEnabled()) return;
+    if (!isRunning()) return;
     engine().input().setAxis(kHorizontal, eng::clamp(direction.x, -1.f, 1.f));
     engine().input().setAxis(kVertical, eng::clamp(direction.y, -1.f, 1.f));
 }
@@ -301,7 +301,7 @@ Hud addHud(eng::Engine& e, const HudSettings& settings) {
     eng::Engine::BuildScope scope(e);
     Hud out;
     // Before the display, so that in each frame the display shows what the keeper has just counted.
-    auto& score = *e.spawn(makeScoreManagerTemplate()).getComponent<ManagerScore>();
+    auto& score = e.spawn(makeScoreManagerTemplate()).requireComponent<ManagerScore>();
     out.score = &score;
     SceneObject& root = e.createObject(hud_parts::kHudManager);
     auto& hud = root.addComponent<HUDManager>();

@@ -1,7 +1,8 @@
 #include "content/player_template.h"
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "content/child_object.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -36,12 +37,6 @@ struct PlayerAssets {
     eng::AnimationClipRef cameraRun = eng::makeAnimation("CameraRun", 0.6f, eng::Wrap::Loop);
     eng::AnimationClipRef cameraIdle = eng::makeAnimation("CameraIdle", 3, eng::Wrap::Loop);
 };
-
-eng::SceneObject& child(eng::Engine& e, const char* name, eng::SceneObject& parent, eng::Vec3 at = {}) {
-    eng::SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
-}
 
 eng::Camera& addCamera(eng::SceneObject& o, float nearClip, float farClip, float depth) {
     auto& camera = o.addComponent<eng::Camera>();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/name.h"

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "content/child_object.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/boss_template.h"
 #include "content/combat_templates.h"
 #include "content/weapon_rig.h"
@@ -49,12 +50,6 @@ void addFoldingStates(eng::SceneObject& o) {
     auto& controller = o.addComponent<eng::AnimationStateController>();
     controller.addState(kClose, kFoldSeconds);
     controller.addState(kOpen, kFoldSeconds);
-}
-
-eng::SceneObject& child(eng::Engine& e, const std::string& name, eng::SceneObject& parent, eng::Vec3 at = {}) {
-    eng::SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
 }
 
 eng::SceneObject& foldingButton(eng::Engine& e, const std::string& name, eng::SceneObject& parent) {

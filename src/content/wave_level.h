@@ -32,7 +32,7 @@
 #include "engine/math.h"
 #include "engine/template.h"
 #include "flow/enemy_creator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 
 namespace eng {
 class Engine;

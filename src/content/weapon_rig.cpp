@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "content/child_object.h"
+#include "game/damage.h"
 #include "content/combat_templates.h"
 #include "content/remove_after.h"
 #include "engine/animation.h"
@@ -16,7 +17,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "weapons/breath.h"
 #include "weapons/controller_weapon.h"
@@ -27,7 +28,7 @@
 #include "weapons/melee_knife_new.h"
 #include "weapons/script_weapon.h"
 #include "weapons/tilt_weapon.h"
-#include "weapons/ui_rect.h"
+#include "engine/ui.h"
 #include "weapons/weapon_controller_script.h"
 #include "weapons/weapon_on_delay.h"
 #include "weapons/weapon_script_animations.h"
@@ -101,12 +102,6 @@ struct RigAssets {
 const RigAssets& assets() {
     static const RigAssets a;
     return a;
-}
-
-eng::SceneObject& child(eng::Engine& e, const char* name, eng::SceneObject& parent, eng::Vec3 at = {}) {
-    eng::SceneObject& o = e.createObject(name, &parent.transform());
-    o.transform().setLocalPosition(at);
-    return o;
 }
 
 // The player's part of that name, depth first.
@@ -449,11 +444,11 @@ DynamicCrosshairNew& addDisplay(eng::Engine& e, eng::SceneObject& player, eng::S
 
     eng::SceneObject& cross = child(e, kCrosshair, display);
     auto& bars = cross.addComponent<CrosshairBars>();
-    bars.RootCross = &cross.addComponent<::UiRect>();
-    bars.CrossUp = &child(e, "CrossUp", cross).addComponent<::UiRect>();
-    bars.CrossDown = &child(e, "CrossDown", cross).addComponent<::UiRect>();
-    bars.CrossLeft = &child(e, "CrossLeft", cross).addComponent<::UiRect>();
-    bars.CrossRight = &child(e, "CrossRight", cross).addComponent<::UiRect>();
+    bars.RootCross = &cross.addComponent<eng::TintedRect>();
+    bars.CrossUp = &child(e, "CrossUp", cross).addComponent<eng::TintedRect>();
+    bars.CrossDown = &child(e, "CrossDown", cross).addComponent<eng::TintedRect>();
+    bars.CrossLeft = &child(e, "CrossLeft", cross).addComponent<eng::TintedRect>();
+    bars.CrossRight = &child(e, "CrossRight", cross).addComponent<eng::TintedRect>();
     auto& crosshair = host.addComponent<DynamicCrosshairNew>();
     crosshair.HUD = &bars;
     crosshair.Color = eng::Color::white();
@@ -505,7 +500,7 @@ const char* rigWeaponName(RigWeapon weapon) {
 
 WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const WeaponRigSettings& settings) {
     eng::Engine::BuildScope scope(e);
-    auto& motor = *player.getComponent<PlayerController>();
+    auto& motor = player.requireComponent<PlayerController>();
     eng::SceneObject& mainCamera = part(player, player_parts::kMainCamera);
     eng::SceneObject& weaponCamera = part(player, player_parts::kWeaponCamera);
 
@@ -517,10 +512,10 @@ WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const Weap
 
     eng::SceneObject *cooldown = nullptr, *lock = nullptr, *button = nullptr;
     DynamicCrosshairNew& crosshair = addDisplay(e, player, holder, cooldown, lock, button);
-    button->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(&inventory), kZhanji);
+    button->requireComponent<eng::UiButton>().onClick.add(eng::Handle<eng::Component>(&inventory), kZhanji);
 
     eng::SceneObject& breath = addSwayPivots(e, part(player, player_parts::kArms), motor,
-                                             *player.getComponent<eng::CharacterMover>());
+                                             player.requireComponent<eng::CharacterMover>());
     Rig rig{e, motor, mainCamera, weaponCamera, inventory, crosshair, breath};
     for (int w = 0; w < kRigWeaponCount; ++w) {
         const auto weapon = static_cast<RigWeapon>(w);

@@ -1,6 +1,6 @@
 #include "content/zombie_templates.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "enemies/mon_attack.h"
 #include "enemies/zombie.h"
 #include "engine/engine.h"

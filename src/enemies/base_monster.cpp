@@ -1,6 +1,6 @@
 #include "enemies/base_monster.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 
 eng::Handle<eng::SceneObject> BaseMonster::findPlayer() const { return engine().findWithTag(tag::Player); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 

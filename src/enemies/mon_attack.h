@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 

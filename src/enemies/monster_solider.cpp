@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "combat/damage.h"
-#include "enemies/level_completion.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 #include "engine/math.h"
+#include "flow/level_manager.h"
 
 using eng::Vec3;
 
@@ -21,9 +21,6 @@ constexpr float kMostPerHit = 300;
 constexpr double kSpecialAttackAt = 0.6;
 constexpr float kChargeSpeed = 4, kWalkSpeed = 1.5f;
 
-void setActive(const eng::Handle<eng::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void MonsterSolider::answers(eng::AnswerTable& t) {
@@ -164,12 +161,12 @@ void MonsterSolider::Death() {
     if (agent) agent->stop();
     setActive(fireCloud, false);
     setActive(firePos, false);
-    invoke(kGameWin, 2);
+    callLater(kGameWin, 2);
     if (pro) pro->object().setActive(false);
 }
 
 void MonsterSolider::GameWin() {
-    if (LevelCompletion::PlayerCompletedLevel) LevelCompletion::PlayerCompletedLevel();
+    if (LevelManager* flow = LevelManager::m_instance.get()) flow->PlayerCompletedLevel();
 }
 
 void MonsterSolider::footstep() {

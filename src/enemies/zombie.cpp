@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "flow/enemy_creator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 
 using eng::Vec3;
 

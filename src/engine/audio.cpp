@@ -8,7 +8,7 @@
 namespace eng {
 
 void SoundEmitter::play() {
-    if (!clip || !isActiveAndEnabled()) return;
+    if (!clip || !isRunning()) return;
     playing_ = true;
     paused_ = false;
     time_ = 0;
@@ -27,7 +27,7 @@ void SoundEmitter::pause() { paused_ = true; }
 void SoundEmitter::resume() { paused_ = false; }
 
 void SoundEmitter::playOneShot(const SoundClipRef& sound, float volumeScale) {
-    if (!sound || !isActiveAndEnabled()) return;
+    if (!sound || !isRunning()) return;
     oneShots_.push_back({0, sound->length});
     record(sound, volumeScale, true);
 }

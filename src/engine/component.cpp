@@ -17,7 +17,7 @@ void Component::setEnabled(bool on) {
     engine().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isRunning() const { return enabled_ && object_->activeInHierarchy(); }
 
 RoutineRef Component::startRoutine(Routine routine, Name name) {
     return engine().scheduler().start(*this, std::move(routine), name);
@@ -43,16 +43,16 @@ void Component::stopRoutine(Name name) { engine().scheduler().stopNamed(*this, n
 
 void Component::stopAllRoutines() { engine().scheduler().stopHostedBy(*this, false); }
 
-void Component::invoke(Name operation, float delay) { engine().scheduler().invoke(*this, operation, delay, 0.f); }
+void Component::callLater(Name operation, float delay) { engine().scheduler().callLater(*this, operation, delay, 0.f); }
 
-void Component::invokeRepeating(Name operation, float delay, float rate) {
-    engine().scheduler().invoke(*this, operation, delay, rate);
+void Component::callRepeating(Name operation, float delay, float rate) {
+    engine().scheduler().callLater(*this, operation, delay, rate);
 }
 
-void Component::cancelInvoke(Name operation) { engine().scheduler().cancelInvoke(*this, operation); }
+void Component::cancelCall(Name operation) { engine().scheduler().cancelCall(*this, operation); }
 
-void Component::cancelInvoke() { engine().scheduler().cancelInvoke(*this, Name()); }
+void Component::cancelCall() { engine().scheduler().cancelCall(*this, Name()); }
 
-bool Component::isInvoking(Name operation) const { return engine().scheduler().isInvoking(*this, operation); }
+bool Component::hasPendingCall(Name operation) const { return engine().scheduler().hasPendingCall(*this, operation); }
 
 }  // namespace eng

@@ -114,7 +114,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isRunning() const;
 
     // The class name as logs show it ("BulletNew").
     const char* className() const { return prettyTypeName(typeid(*this)); }
@@ -130,11 +130,11 @@ public:
 
     // --- Delayed calls (named operations without a parameter) -----------
     // They run even while the object is inactive; they end when it is destroyed.
-    void invoke(Name operation, float delay);
-    void invokeRepeating(Name operation, float delay, float rate);
-    void cancelInvoke(Name operation);
-    void cancelInvoke();
-    bool isInvoking(Name operation) const;
+    void callLater(Name operation, float delay);
+    void callRepeating(Name operation, float delay, float rate);
+    void cancelCall(Name operation);
+    void cancelCall();
+    bool hasPendingCall(Name operation) const;
 
     // --- Lookups on the own object ---------------------------------------
     template <class T>

@@ -28,6 +28,7 @@
 
 #include "engine/component.h"
 #include "engine/gui.h"
+#include "engine/host_bridge.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/math.h"
@@ -86,6 +87,9 @@ public:
     Screen& screen() { return screen_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The installed host activity, or null (then host calls do nothing).
+    HostBridge* host() const { return host_; }
+    void setHost(HostBridge* host) { host_ = host; }
     // The phone would open a browser; headless, the address is logged.
     void openAddress(const std::string& url);
 
@@ -191,6 +195,7 @@ private:
     Screen screen_;
     float globalVolume_ = 1;
     bool quitRequested_ = false;
+    HostBridge* host_ = nullptr;
     double physicsAccumulator_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every live object; the engine owns them
@@ -263,6 +268,12 @@ T* SceneObject::getComponent() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
+}
+
+template <class T>
+T& SceneObject::requireComponent() const {
+    if (T* t = getComponent<T>()) return *t;
+    throw MissingComponent(name(), prettyTypeName(typeid(T)));
 }
 
 template <class T>

@@ -71,7 +71,7 @@ Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 }
 
 float smoothDampAngle(float current, float target, float& velocity, float smoothTime, float dt) {
-    return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime, dt);
+    return smoothDamp(current, current + angleDifference(current, target), velocity, smoothTime, dt);
 }
 
 float inverseLerp(float a, float b, float v) {
@@ -88,16 +88,16 @@ float repeat(float t, float length) {
     return clamp(t - std::floor(t / length) * length, 0.f, length);
 }
 
-float deltaAngle(float current, float target) {
+float angleDifference(float current, float target) {
     float d = repeat(target - current, 360.f);
     if (d > 180.f) d -= 360.f;
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) { return a + angleDifference(a, b) * clamp01(t); }
 
 float moveTowardsAngle(float current, float target, float maxDelta) {
-    float d = deltaAngle(current, target);
+    float d = angleDifference(current, target);
     if (-maxDelta < d && d < maxDelta) return target;
     return moveTowards(current, current + d, maxDelta);
 }

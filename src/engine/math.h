@@ -143,7 +143,7 @@ float moveTowards(float current, float target, float maxDelta);
 // Wraps t into [0, length).
 float repeat(float t, float length);
 // Shortest signed difference target - current, in (-180, 180].
-float deltaAngle(float current, float target);
+float angleDifference(float current, float target);
 float lerpAngle(float a, float b, float t);
 float moveTowardsAngle(float current, float target, float maxDelta);
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);

@@ -27,11 +27,6 @@ constexpr float kArrivalSlack = 0.05f;
 constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathCorners = 256;
 
-std::vector<Navigation*>& registry() {
-    static std::vector<Navigation*> live;
-    return live;
-}
-
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 // --- Geometry gathered from the colliders --------------------------------------
@@ -61,9 +56,9 @@ struct Geometry {
     void box(const Transform& t, Vec3 center, Vec3 half, bool isGround) {
         Vec3 corner[8];
         for (int i = 0; i < 8; ++i)
-            corner[i] = t.transformPoint(
+            corner[i] = t.toWorldPoint(
                 center + Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z});
-        const Vec3 middle = t.transformPoint(center);
+        const Vec3 middle = t.toWorldPoint(center);
         static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
         auto& into = isGround ? ground : obstacles;
@@ -85,7 +80,7 @@ struct Geometry {
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
             const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            add(into, t.transformPoint(v[a]), t.transformPoint(v[b]), t.transformPoint(v[c]));
+            add(into, t.toWorldPoint(v[a]), t.toWorldPoint(v[b]), t.toWorldPoint(v[c]));
         }
     }
 
@@ -273,9 +268,7 @@ void Navigation::Deleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 void Navigation::Deleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 void Navigation::Deleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
-Navigation::Navigation(Engine& engine, NavigationSettings settings) : engine_(engine), settings_(settings) {
-    registry().push_back(this);
-}
+Navigation::Navigation(Engine& engine, NavigationSettings settings) : engine_(engine), settings_(settings) {}
 
 Navigation::~Navigation() {
     for (NavigationAgent* a : agents_) {
@@ -283,14 +276,6 @@ Navigation::~Navigation() {
         a->crowdIndex_ = -1;
         a->crowdAgent_ = nullptr;
     }
-    std::erase(registry(), this);
-}
-
-Navigation* Navigation::of(const Engine& engine) {
-    const auto& live = registry();
-    for (auto it = live.rbegin(); it != live.rend(); ++it)
-        if (&(*it)->engine_ == &engine) return *it;
-    return nullptr;
 }
 
 bool Navigation::build() {
@@ -490,7 +475,7 @@ NavigationAgent::~NavigationAgent() {
 }
 
 void NavigationAgent::onEnable() {
-    if (Navigation* n = Navigation::of(engine())) n->attach(*this);
+    engine().navigation().attach(*this);
 }
 
 void NavigationAgent::onDisable() {

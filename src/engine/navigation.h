@@ -22,9 +22,7 @@
 //   One tile; coordinates go to Recast unchanged (Y is up in both frames,
 //   and Recast reads "up" from the numbers, not from a handedness).
 //
-// Agents (`NavigationAgent`) find their service through `Navigation::of`:
-// each Navigation registers itself for its engine while it lives (the newest
-// one wins, so a test may own one beside the engine's). An agent joins the
+// Agents (`NavigationAgent`) use their engine's own service. An agent joins the
 // crowd when it is enabled and the mesh exists, and when a mesh is built
 // while it is enabled; it leaves when disabled or destroyed.
 //
@@ -74,9 +72,6 @@ public:
     ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
-
-    // The live service of `engine`, or null.
-    static Navigation* of(const Engine& engine);
 
     // Builds the mesh from the scene as it is now (see the header comment),
     // replacing any previous one; enabled agents join the new crowd where

@@ -50,7 +50,7 @@ RigidBody* Collider::attachedRigidBody() const { return impl_->body; }
 
 Vec3 Collider::worldCenter() const {
     if (impl_->mover) return transform().position() + center_;
-    return transform().transformPoint(center_);
+    return transform().toWorldPoint(center_);
 }
 
 // --- Shapes --------------------------------------------------------------------------

@@ -291,7 +291,7 @@ RigidBody* World::nearestBody(SceneObject& o) {
 btTransform World::colliderPose(const Collider& c) const {
     const Transform& t = c.transform();
     if (c.impl()->mover) return btTransform(btQuaternion::getIdentity(), toBt(t.position() + c.center()));
-    return btTransform(toBt(t.rotation()), toBt(t.transformPoint(c.center())));
+    return btTransform(toBt(t.rotation()), toBt(t.toWorldPoint(c.center())));
 }
 
 btTransform World::partPose(const Collider& c, const RigidBody& b) const {
@@ -301,7 +301,7 @@ btTransform World::partPose(const Collider& c, const RigidBody& b) const {
 void World::syncCollider(Collider& c) {
     auto& im = *c.impl();
     RigidBody* body = im.mover ? nullptr : nearestBody(c.object());
-    Vec3 scale = c.transform().lossyScale();
+    Vec3 scale = c.transform().worldScale();
     if (im.shapeStale || !(scale == im.shapeScale)) {
         detach(c);
         im.shape = c.makeShape(scale);
@@ -811,7 +811,7 @@ void callHooks(SceneObject& o, int phase, Collider& other, const Collision* coll
     // Index loop: hooks may add components.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].get();
-        if (!(c->hookMask() & bit) || !c->isActiveAndEnabled()) continue;
+        if (!(c->hookMask() & bit) || !c->isRunning()) continue;
         engine.guarded(c, name, [&] {
             switch (phase) {
                 case 0: collision ? c->onCollisionEnter(*collision) : c->onTriggerEnter(other); break;

@@ -43,22 +43,22 @@ float Random::value() { return static_cast<float>(nextU32() >> 8) / static_cast<
 
 float Random::range(float a, float b) { return a + (b - a) * value(); }
 
-Vec3 Random::insideUnitSphere() {
+Vec3 Random::pointInUnitSphere() {
     for (;;) {
         Vec3 p{range(-1.f, 1.f), range(-1.f, 1.f), range(-1.f, 1.f)};
         if (p.sqrLength() <= 1.f) return p;
     }
 }
 
-Vec3 Random::onUnitSphere() {
+Vec3 Random::pointOnUnitSphere() {
     for (;;) {
-        Vec3 p = insideUnitSphere();
+        Vec3 p = pointInUnitSphere();
         float l = p.length();
         if (l > 1e-3f) return p / l;
     }
 }
 
-Vec2 Random::insideUnitCircle() {
+Vec2 Random::pointInUnitCircle() {
     for (;;) {
         Vec2 p{range(-1.f, 1.f), range(-1.f, 1.f)};
         if (p.x * p.x + p.y * p.y <= 1.f) return p;

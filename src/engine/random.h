@@ -21,9 +21,9 @@ public:
     // Float in [0, 1], both ends included.
     float value();
     // Uniform in the unit ball's volume.
-    Vec3 insideUnitSphere();
-    Vec3 onUnitSphere();
-    Vec2 insideUnitCircle();
+    Vec3 pointInUnitSphere();
+    Vec3 pointOnUnitSphere();
+    Vec2 pointInUnitCircle();
     Quat rotation();
 
 private:

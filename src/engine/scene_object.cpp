@@ -61,7 +61,7 @@ Quat Transform::rotation() const {
     return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     refresh();
     return worldScale_;
 }
@@ -93,12 +93,12 @@ void Transform::setPositionAndRotation(Vec3 p, Quat r) {
     setRotation(r);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
+Vec3 Transform::toWorldPoint(Vec3 local) const {
     refresh();
     return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+Vec3 Transform::toLocalPoint(Vec3 world) const {
     refresh();
     return divideSafe(worldRotation_.inverse() * (world - worldPosition_), worldScale_);
 }
@@ -126,7 +126,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         if (p == this) throw std::runtime_error("a transform cannot be its own ancestor");
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     object_->parentObject_ = parent ? parent->object_ : nullptr;
@@ -249,6 +249,13 @@ void SceneObject::rebuildAnswerers() {
 void SceneObject::refreshAnswering() {
     answering_ = answerMask_ != 0 ? this : (parentObject_ ? parentObject_->answering_ : nullptr);
     for (Transform* c : transform_.children_) c->object_->refreshAnswering();
+}
+
+MissingComponent::MissingComponent(const std::string& objectName, const char* typeName)
+    : std::runtime_error("\"" + objectName + "\" has no " + typeName) {}
+
+void setActive(const Handle<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get()) o->setActive(active);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ public:
     // World pose.
     Vec3 position() const;
     Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setPosition(Vec3 p);
     void setRotation(Quat r);
@@ -61,11 +62,11 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
-    Vec3 transformPoint(Vec3 local) const;
-    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 toWorldPoint(Vec3 local) const;
+    Vec3 toLocalPoint(Vec3 world) const;
     // Rotation only.
-    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    Vec3 toWorldDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 toLocalDirection(Vec3 world) const { return rotation().inverse() * world; }
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
@@ -127,8 +128,13 @@ public:
     // when the object is active (or when the build it is part of finishes).
     template <class T, class... Args>
     T& addComponent(Args&&... args);
+    // The first component of class T, or null: for a part that may be absent.
     template <class T>
     T* getComponent() const;
+    // The same for a part that must be there: a missing one throws
+    // MissingComponent naming this object and the class.
+    template <class T>
+    T& requireComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
     // Searches this object, then its descendants depth first.
@@ -204,5 +210,14 @@ private:
     PhysicsState physicsState_;
     std::size_t index_ = 0;  // in the engine's object list
 };
+
+class MissingComponent : public std::runtime_error {
+public:
+    MissingComponent(const std::string& objectName, const char* typeName);
+};
+
+// Sets the referenced object's active flag; an empty handle is skipped, the
+// way a missing reference skips the step.
+void setActive(const Handle<SceneObject>& object, bool active);
 
 }  // namespace eng

@@ -188,18 +188,18 @@ void Scheduler::reportFault(RoutinePromise* p, const char* what) {
     engine_.reportFault(who, p->name.empty() ? std::string_view("routine") : std::string_view(p->name.str()), what);
 }
 
-void Scheduler::invoke(Component& target, Name operation, float delay, float rate) {
+void Scheduler::callLater(Component& target, Name operation, float delay, float rate) {
     delayedCalls_.push_back({Handle<Component>(target), operation, engine_.time().time + std::max(0.f, delay),
                              std::max(0.f, rate), order_++});
 }
 
-void Scheduler::cancelInvoke(const Component& target, Name operation) {
+void Scheduler::cancelCall(const Component& target, Name operation) {
     std::erase_if(delayedCalls_, [&](const DelayedCall& c) {
         return c.target.get() == &target && (operation.empty() || c.operation == operation);
     });
 }
 
-bool Scheduler::isInvoking(const Component& target, Name operation) const {
+bool Scheduler::hasPendingCall(const Component& target, Name operation) const {
     return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) {
         return c.target.get() == &target && (operation.empty() || c.operation == operation);
     });

@@ -43,9 +43,9 @@ public:
     void resumeEndOfFrame();
 
     // Delayed calls of named operations.
-    void invoke(Component& target, Name operation, float delay, float rate);
-    void cancelInvoke(const Component& target, Name operation);  // empty name: all
-    bool isInvoking(const Component& target, Name operation) const;
+    void callLater(Component& target, Name operation, float delay, float rate);
+    void cancelCall(const Component& target, Name operation);  // empty name: all
+    bool hasPendingCall(const Component& target, Name operation) const;
 
     void releaseRef(detail::RoutinePromise* p);
     void reportFault(detail::RoutinePromise* p, const char* what);

@@ -31,7 +31,7 @@ void UiEvent::invoke(Engine& engine) const {
 }
 
 bool UiButton::click() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !isRunning()) return false;
     onClick.invoke(engine());
     return true;
 }

@@ -30,6 +30,16 @@ public:
     Vec2 size{100, 100};
 };
 
+// A rectangle with an image on it whose tint its owner sets, as the
+// crosshair bars are: its position is its transform's local position (x, y),
+// its scale the transform's local scale; activating its object shows it.
+class TintedRect : public Component {
+public:
+    // Width and height, pixels.
+    Vec2 size;
+    Color color = Color::white();
+};
+
 class UiText : public Component {
 public:
     std::string text;

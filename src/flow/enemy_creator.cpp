@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "flow/hud_manager.h"
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ui.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 #include "weapons/weapons_player.h"

@@ -43,8 +43,8 @@
 #include "engine/handle.h"
 #include "engine/name.h"
 #include "flow/number_text.h"
-#include "player/look_sensitivity.h"
-#include "weapons/ui_rect.h"
+#include "engine/ui.h"
+#include "weapons/weapon_display.h"
 
 namespace eng {
 class Canvas;
@@ -82,8 +82,9 @@ struct ConsoleEntryFps {
     std::string text, text2, note;
 };
 
-// `sensitivity` (2) is the look's, from the base class.
-class HUDManager : public LookSensitivity {
+// `sensitivity` (2) is the look's, and the parts the weapons drive are the
+// weapon display's, from the base classes.
+class HUDManager : public WeaponDisplay {
 public:
     // --- Health and damage ---------------------------------------------------------
     eng::Handle<eng::UiText> Health, HealthVehicle;
@@ -94,12 +95,10 @@ public:
     // --- Crosshair and scope ---------------------------------------------------------
     // The crosshair root and its bars, the same rectangles the dynamic
     // crosshair drives; the use ray hides the root.
-    eng::Handle<::UiRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
+    eng::Handle<eng::TintedRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
     // The hit marker.
     eng::Handle<eng::UiImage> hitCross;
-    // The scope overlay the firearm shows, and its pictures.
-    eng::Handle<eng::SceneObject> ScopeRoot;
-    eng::Handle<eng::UiImage> BackScope, ScopeCenter;
+    // The scope overlay (`ScopeRoot`, `BackScope`, `ScopeCenter`) is in the base.
     // --- Explosives ----------------------------------------------------------------------
     eng::Handle<eng::UiText> SentryGunCount;
     // The gadget lists (not filled yet, see above).
@@ -110,10 +109,7 @@ public:
     std::string ClaymoreItem = "Claymore_Item";
     // --- Weapons -----------------------------------------------------------------------------
     eng::Handle<eng::UiText> WeaponName_First, WeaponName_Second;
-    // The slot strip; the inventory plays its clips on a switch.
-    eng::Handle<eng::ClipPlayer> Slots;
-    eng::Name AnimSlot1{"SlotFirst"};
-    eng::Name AnimSlot2{"SlotSecond"};
+    // The slot strip (`Slots`, `AnimSlot1`, `AnimSlot2`) is in the base.
     // The weapon-info box, shown while the inventory shows pickup information.
     eng::Handle<eng::UiRect> WeaponInfo;
     eng::Handle<eng::UiText> WeaponInfo_Text;

@@ -2,8 +2,7 @@
 
 #include <limits>
 
-#include "combat/health_controller_player.h"
-#include "enemies/level_completion.h"
+#include "player/health_controller_player.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/store.h"
@@ -11,7 +10,7 @@
 #include "flow/canvas_scaler.h"
 #include "flow/off_screen_indicator.h"
 #include "flow/reload_current_level_new.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
 
@@ -28,10 +27,6 @@ constexpr float kMissionShown = 2;
 
 const eng::Name kActivateLevelObjects{"ActivateLevelObjects"}, kMissionStatement{"MissionStatement"},
     kWaitedEffect{"waitedeffect"}, kMainCameraTag{"MainCamera"};
-
-void setActive(const eng::Handle<eng::SceneObject>& o, bool active) {
-    if (eng::SceneObject* s = o.get()) s->setActive(active);
-}
 
 // The health in whole percent; a player without a maximum reads 0.
 int healthPercent(const HealthControllerPlayer& h) {
@@ -82,21 +77,13 @@ void LevelManager::onCreate() {
     if (waveLevel) setActive(Env, false);
     setActive(BuCe, waveLevel);
     if (skiManager) skiManager->toEnable = waveLevel;
-    // The boss completes the level through the scene's flow while it lives.
-    LevelCompletion::PlayerCompletedLevel = [] {
-        if (LevelManager* m = m_instance.get()) m->PlayerCompletedLevel();
-    };
-}
-
-void LevelManager::onDestroy() {
-    if (m_instance == this) LevelCompletion::PlayerCompletedLevel = nullptr;
 }
 
 void LevelManager::onFirstFrame() {
     ActivateSpecificPanel(kControlsPanel);
     m_EnemiesKilled = 0;
     fixResolution();
-    invoke(kActivateLevelObjects, kLevelObjectsDelay);
+    callLater(kActivateLevelObjects, kLevelObjectsDelay);
 }
 
 void LevelManager::refreshPlayerParts() {
@@ -174,7 +161,7 @@ void LevelManager::ActivateLevelObjects() {
         if (camera) camera->farClip = 150;
         if (motor) motor->gravity = 20;
         if (m_Droplocation) engine().destroy(*m_Droplocation);
-        invoke(kMissionStatement, kMissionDelay);
+        callLater(kMissionStatement, kMissionDelay);
     }
     if (m_CurrentLevel != kWaveLevel && OffScree) OffScree->BuildTargets();
 }
@@ -185,7 +172,7 @@ void LevelManager::MissionStatement() {
     if (!level) return;
     eng::Transform* panel = MissionPanel ? MissionPanel->transform().parent() : nullptr;
     if (panel) panel->object().setActive(true);
-    invoke(kWaitedEffect, kMissionShown);
+    callLater(kWaitedEffect, kMissionShown);
     auto say = [&](std::size_t statement) {
         if (MissionPanel && statement < level->MissionStatements.size())
             MissionPanel->text = level->MissionStatements[statement];

@@ -6,8 +6,8 @@
 // Every level lives in the one game scene; the level flow switches on the
 // objects of the one the menu stored under "SelectedLevel". Level 9 is the
 // wave level: its objects (`BuCe`) are the wave spawner and the skill
-// selection, its mission texts stay hidden and its boss completes it (the
-// flow sets `LevelCompletion::PlayerCompletedLevel` while it lives).
+// selection, its mission texts stay hidden and its boss completes it (through
+// `m_instance`).
 //
 // Objectives, met in any order: 1 the parachute opened (met at creation),
 // 2 in a vehicle or the kill target reached, 3 the kill target reached,
@@ -166,7 +166,6 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
-    void onDestroy() override;
     static void answers(eng::AnswerTable& t);
 
 private:

@@ -69,10 +69,6 @@ void MainmenuManager::answers(eng::AnswerTable& t) {
     t.on<&MainmenuManager::RewardGuns>("RewardGuns");
 }
 
-void MainmenuManager::show(const eng::Handle<eng::SceneObject>& o, bool shown) {
-    if (eng::SceneObject* s = o.get()) s->setActive(shown);
-}
-
 // --- Hooks ---------------------------------------------------------------------------------
 
 void MainmenuManager::onFirstFrame() {
@@ -124,7 +120,7 @@ void MainmenuManager::ModeCompaignButton() {
     ActivateSpecficPanel(kLevelSelect);
     LevelLockUnlockFunction();
     engine().log("进入选关");
-    show(Solider, false);
+    eng::setActive(Solider, false);
     ADController::of(engine()).ChaPing();
 }
 
@@ -134,7 +130,7 @@ void MainmenuManager::TopBarSettingBtn() {
 }
 
 void MainmenuManager::ModeSettingButton() {
-    show(Solider, false);
+    eng::setActive(Solider, false);
     ActivateSpecficPanel(kSettings);
     engine().log("设置");
 }
@@ -152,7 +148,7 @@ void MainmenuManager::ModeGunsButton() {
     Gunactivation(0);
     engine().log("武器库");
     CheckGunisLockOrUnlock(0);
-    show(Solider, true);
+    eng::setActive(Solider, true);
     ADController::of(engine()).ChaPing();
 }
 
@@ -160,12 +156,12 @@ void MainmenuManager::TopBarBackBtn() {
     const int p = m_currentpanel;
     if (p == kSettings || p == kGunShop) {
         ActivateSpecficPanel(kMain);
-        show(Solider, false);
+        eng::setActive(Solider, false);
     } else if (p == kHome || p == kMain) {
         ADController::of(engine()).Quit();
     } else {
         ActivateSpecficPanel(p - 1);
-        show(Solider, false);
+        eng::setActive(Solider, false);
     }
 }
 
@@ -244,8 +240,8 @@ void MainmenuManager::Gunactivation(int i) {
 }
 
 void MainmenuManager::showMarkers(bool first) {
-    show(g2, !first);
-    show(g1, first);
+    eng::setActive(g2, !first);
+    eng::setActive(g1, first);
 }
 
 void MainmenuManager::NextButton() {
@@ -269,31 +265,31 @@ void MainmenuManager::PreButton() {
 void MainmenuManager::CheckGunisLockOrUnlock(int i) {
     const int gold = engine().store().getInt(kTotalGold);
     if (engine().store().getInt(gunKey(i)) != 0) {
-        show(SelectGunButton, true);
-        show(BuyGunButton, false);
-        show(g1, false);
-        show(g2, false);
+        eng::setActive(SelectGunButton, true);
+        eng::setActive(BuyGunButton, false);
+        eng::setActive(g1, false);
+        eng::setActive(g2, false);
         return;
     }
-    show(BuyGunButton, true);
+    eng::setActive(BuyGunButton, true);
     eng::UiText* price = nullptr;
     if (BuyGunButton && BuyGunButton->transform().childCount() > 0)
         price = BuyGunButton->transform().child(0).object().getComponent<eng::UiText>();
     if (i == 5) {
         if (price) price->text = "15 资金";
-        if (gold < kGun5Price) show(VideoImage, true);
+        if (gold < kGun5Price) eng::setActive(VideoImage, true);
     } else if (i == 4) {
         if (price) price->text = "10 资金";
-        if (gold < kGun4Price) show(VideoImage, true);
+        if (gold < kGun4Price) eng::setActive(VideoImage, true);
     }
-    show(SelectGunButton, false);
+    eng::setActive(SelectGunButton, false);
 }
 
 void MainmenuManager::SelectionOfGun() {
     const int weapon = m_currentGun == 0 ? 2 : m_currentGun == 2 ? 0 : m_currentGun;
     engine().store().setInt(kSelectedWeapon, weapon);
     ActivateSpecficPanel(kMain);
-    show(Solider, false);
+    eng::setActive(Solider, false);
 }
 
 bool MainmenuManager::buyWithGold() {
@@ -311,12 +307,12 @@ bool MainmenuManager::buyWithGold() {
 
 void MainmenuManager::BuyingOfGun() {
     engine().log("当前" + std::to_string(m_currentGun));
-    if (m_currentGun >= 1 && m_currentGun <= 3) host::request("GunsReward");
+    if (m_currentGun >= 1 && m_currentGun <= 3) host::request(engine(), "GunsReward");
     if (!buyWithGold()) GoldOnClick();
 }
 
 void MainmenuManager::GoldOnClick() {
-    if (!buyWithGold()) host::request("TotalGoldReward");
+    if (!buyWithGold()) host::request(engine(), "TotalGoldReward");
 }
 
 void MainmenuManager::RewarGold() {

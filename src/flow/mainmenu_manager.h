@@ -119,7 +119,6 @@ public:
     static void answers(eng::AnswerTable& t);
 
 private:
-    void show(const eng::Handle<eng::SceneObject>& o, bool shown);
     // Buys gun 4 or 5 when it is shown and the gold suffices; whether it did.
     bool buyWithGold();
     void showMarkers(bool first);

@@ -48,7 +48,6 @@ public:
     void call(std::string_view method) override;
 
 private:
-    eng::Engine& engine_;
     DesktopHostConfig config_;
 };
 

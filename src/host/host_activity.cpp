@@ -8,24 +8,22 @@
 
 namespace host {
 
-HostActivity* HostActivity::current_ = nullptr;
+HostScope::HostScope(HostActivity& host) : engine_(host.engine_), previous_(host.engine_.host()) {
+    engine_.setHost(&host);
+}
 
-HostActivity* HostActivity::current() { return current_; }
-
-HostScope::HostScope(HostActivity& host) : previous_(HostActivity::current_) { HostActivity::current_ = &host; }
-
-HostScope::~HostScope() { HostActivity::current_ = previous_; }
+HostScope::~HostScope() { engine_.setHost(previous_); }
 
 HostCallError::HostCallError(std::string_view method)
     : std::runtime_error("host call \"" + std::string(method) + "\" failed") {}
 
-void request(std::string_view method) {
-    if (HostActivity* h = HostActivity::current()) h->call(method);
+void request(eng::Engine& engine, std::string_view method) {
+    if (eng::HostBridge* h = engine.host()) h->call(method);
 }
 
 void request(eng::Engine& engine, std::string_view logLine, std::string_view method) {
     engine.log(std::string(logLine));
-    request(method);
+    request(engine, method);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 // (`host::request`); the host answers a watched rewarded video by calling a
 // reward receiver by name on a named scene object (`host::deliverCallback`).
 //
-// There is one current host per process, set by a HostScope: the program
+// Each engine has its own host, installed by a HostScope: the program
 // installs the desktop host, tests a test host. Where none is installed the
 // calls reach nothing and do nothing. A host call that fails throws
 // HostCallError; nothing in the game catches it, so the operation that made
@@ -15,28 +15,26 @@
 #include <string>
 #include <string_view>
 
+#include "engine/host_bridge.h"
+
 namespace eng {
 class Engine;
 }
 
 namespace host {
 
-class HostActivity {
+// `call` throws HostCallError on failure.
+class HostActivity : public eng::HostBridge {
 public:
-    virtual ~HostActivity() = default;
-    // Invokes the host's public method `method`; throws HostCallError on failure.
-    virtual void call(std::string_view method) = 0;
+    explicit HostActivity(eng::Engine& engine) : engine_(engine) {}
 
-    // The installed host, or null.
-    static HostActivity* current();
-
-private:
+protected:
     friend class HostScope;
-    static HostActivity* current_;
+    eng::Engine& engine_;
 };
 
-// Makes `host` current for its lifetime and restores the previous one after,
-// so a host never outlives its installation.
+// Installs `host` in its engine for its lifetime and restores the previous
+// one after, so a host never outlives its installation.
 class HostScope {
 public:
     explicit HostScope(HostActivity& host);
@@ -45,7 +43,8 @@ public:
     HostScope& operator=(const HostScope&) = delete;
 
 private:
-    HostActivity* previous_;
+    eng::Engine& engine_;
+    eng::HostBridge* previous_;
 };
 
 class HostCallError : public std::runtime_error {
@@ -53,8 +52,8 @@ public:
     explicit HostCallError(std::string_view method);
 };
 
-// Calls `method` on the current host, if there is one.
-void request(std::string_view method);
+// Calls `method` on the engine's host, if it has one.
+void request(eng::Engine& engine, std::string_view method);
 // Writes `logLine`, then calls `method`: the form of every logged host call.
 void request(eng::Engine& engine, std::string_view logLine, std::string_view method);
 

@@ -17,7 +17,7 @@ namespace host {
 
 class TestHost : public HostActivity {
 public:
-    explicit TestHost(eng::Engine& engine) : engine_(engine) {}
+    explicit TestHost(eng::Engine& engine) : HostActivity(engine) {}
 
     void call(std::string_view method) override;
     const std::vector<std::string>& calls() const { return calls_; }
@@ -29,7 +29,6 @@ public:
     void deliver(std::string_view object, std::string_view callback, std::string_view payload = {});
 
 private:
-    eng::Engine& engine_;
     std::vector<std::string> calls_;
     std::vector<std::string> failing_;
 };

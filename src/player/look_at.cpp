@@ -1,6 +1,6 @@
 #include "player/look_at.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 #include "player/character_control.h"
 

@@ -1,7 +1,7 @@
 #include "player/player_controller.h"
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -160,7 +160,7 @@ void PlayerController::walkOrJump(float h, float v, float diagonal) {
     } else {
         speed = static_cast<float>(run ? runSpeed : input.button(kAim) ? crouchSpeed : walkSpeed);
     }
-    moveDirection = transform().transformDirection({h * diagonal, -antiBumpFactor, v * diagonal}) * speed;
+    moveDirection = transform().toWorldDirection({h * diagonal, -antiBumpFactor, v * diagonal}) * speed;
 
     if (!input.button(kJump)) {
         ++jumpTimer;
@@ -189,7 +189,7 @@ void PlayerController::airborneStep(float h, float v) {
         falling = true;
     }
     if (airControl) {
-        const eng::Vec3 steer = transform().transformDirection({h * speed, 0, v * speed});
+        const eng::Vec3 steer = transform().toWorldDirection({h * speed, 0, v * speed});
         moveDirection.x = steer.x;
         moveDirection.z = steer.z;
         engine().log(eng::formatFloat(controller->velocity().y));

@@ -6,13 +6,13 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
-#include "weapons/ui_rect.h"
+#include "engine/ui.h"
 
 class CrosshairBars : public eng::Component {
 public:
-    eng::Handle<UiRect> RootCross;
-    eng::Handle<UiRect> CrossUp;
-    eng::Handle<UiRect> CrossDown;
-    eng::Handle<UiRect> CrossLeft;
-    eng::Handle<UiRect> CrossRight;
+    eng::Handle<eng::TintedRect> RootCross;
+    eng::Handle<eng::TintedRect> CrossUp;
+    eng::Handle<eng::TintedRect> CrossDown;
+    eng::Handle<eng::TintedRect> CrossLeft;
+    eng::Handle<eng::TintedRect> CrossRight;
 };

@@ -22,7 +22,7 @@ void DynamicCrosshairNew::onFrame() {
     if (bars.RootCross) bars.RootCross->transform().setLocalScale({SizeRoot, SizeRoot, SizeRoot});
 }
 
-void DynamicCrosshairNew::place(const eng::Handle<UiRect>& bar, eng::Vec2 at, eng::Vec2 size) const {
+void DynamicCrosshairNew::place(const eng::Handle<eng::TintedRect>& bar, eng::Vec2 at, eng::Vec2 size) const {
     if (!bar) return;
     bar->transform().setLocalPosition({at.x, at.y, 0});
     bar->size = size;

@@ -39,5 +39,5 @@ public:
     void onFrame() override;
 
 private:
-    void place(const eng::Handle<UiRect>& bar, eng::Vec2 at, eng::Vec2 size) const;
+    void place(const eng::Handle<eng::TintedRect>& bar, eng::Vec2 at, eng::Vec2 size) const;
 };

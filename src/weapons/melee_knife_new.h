@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/animation.h"
 #include "engine/assets.h"
 #include "engine/component.h"

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/render.h"
-#include "flow/hud_manager.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
+#include "weapons/weapon_display.h"
 #include "weapons/weapon_script_animations.h"
 #include "weapons/weapons_player.h"
 
@@ -184,7 +184,7 @@ void ScriptWeapon::onAfterFrame() {
 // --- Every-frame steps ----------------------------------------------------------------
 
 void ScriptWeapon::scopeOverlay() {
-    const HUDManager* hud = pw ? pw->HUD_MGR.get() : nullptr;
+    const WeaponDisplay* hud = pw ? pw->HUD_MGR.get() : nullptr;
     if (hud && hud->ScopeRoot) hud->ScopeRoot->setActive(scopeTexture && show);
 }
 
@@ -479,7 +479,7 @@ void ScriptWeapon::fireOneBullet() {
     } else {
         if (spread < hipMaxSpread) spread += spreadIncrease;
         // Hip fire sways the weapon; the recoil return undoes it.
-        const eng::Quat sway = eng::Quat::euler(e.random().insideUnitSphere() * 30.f);
+        const eng::Quat sway = eng::Quat::euler(e.random().pointInUnitSphere() * 30.f);
         transform().setLocalRotation(eng::slerp(transform().localRotation(), sway, e.time().deltaTime));
     }
 }

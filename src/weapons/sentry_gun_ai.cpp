@@ -1,6 +1,6 @@
 #include "weapons/sentry_gun_ai.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/engine.h"
 

@@ -5,14 +5,14 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "engine/ui.h"
-#include "flow/hud_manager.h"
-#include "flow/manager_score.h"
-#include "flow/skill_manager.h"
+#include "combat/manager_score.h"
+#include "player/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/info_weapon.h"
 #include "weapons/script_weapon.h"
+#include "weapons/weapon_display.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void WeaponsPlayer::onEnable() {
 }
 
 void WeaponsPlayer::onFirstFrame() {
-    HUD_MGR = engine().findComponent<HUDManager>();
+    HUD_MGR = engine().findComponent<WeaponDisplay>();
     if (weaponsInUse.size() > 0 && listEntry(selectWepSlot1)) {
         weaponsInUse[0] = weaponList[static_cast<std::size_t>(selectWepSlot1)];
         weaponsInUse[0]->inUse = true;

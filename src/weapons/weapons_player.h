@@ -44,7 +44,7 @@ class ProgressBar;
 class SceneObject;
 }  // namespace eng
 class ExplosivesDrop;
-class HUDManager;
+class WeaponDisplay;
 class InfoBuyWeapon;
 class InfoWeapon;
 class ManagerScore;
@@ -115,7 +115,7 @@ public:
     int selectWepSlot1 = 0;
     int selectWepSlot2 = 0;
     // The display, found on the first frame; the firearm reaches the scope overlay through it.
-    eng::Handle<HUDManager> HUD_MGR;
+    eng::Handle<WeaponDisplay> HUD_MGR;
     // The slash cooldown bar, 0..1.
     eng::Handle<eng::ProgressBar> PBP;
     // The lock marker on the slash button, shown while the slash is locked.

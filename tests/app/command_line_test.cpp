@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/run_program.h"
 #include "app/options.h"
 
 namespace app {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(std::vector<const char*> args) {
-    args.insert(args.begin(), "shooter");
-    std::ostringstream out, err;
-    int code = runCommandLine(static_cast<int>(args.size()), args.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+Outcome run(const std::vector<const char*>& args) { return runProgram({args.begin(), args.end()}); }
 
 struct Values {
     std::uint64_t seed = 1;

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/command_line.h"
+#include "app/run_program.h"
 #include "engine/store.h"
 
 namespace app {
@@ -23,18 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
 Outcome play(std::vector<std::string> args) {
-    args.insert(args.begin(), {"shooter", "play"});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
+    args.insert(args.begin(), "play");
+    return runProgram(args);
 }
 
 // A fresh path in the test's temporary directory.
@@ -63,15 +54,6 @@ std::size_t count(const std::vector<std::string>& log, const std::string& line) 
 std::size_t countStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
     return static_cast<std::size_t>(
         std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
-}
-
-// The text after "label: " on the summary line of that label.
-std::string field(const std::string& out, const std::string& label) {
-    const std::string key = "\n" + label + ": ";
-    auto at = out.find(key);
-    if (at == std::string::npos) return {};
-    at += key.size();
-    return out.substr(at, out.find('\n', at) - at);
 }
 
 std::string withoutLastLine(const std::string& s) { return s.substr(0, s.rfind('\n', s.size() - 2) + 1); }

@@ -9,30 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/run_program.h"
 
 namespace app {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(std::vector<const char*> args) {
-    args.insert(args.begin(), {"shooter", "range"});
-    std::ostringstream out, err;
-    int code = runCommandLine(static_cast<int>(args.size()), args.data(), out, err);
-    return {code, out.str(), err.str()};
-}
-
-// The text after "label: " on the summary line of that label.
-std::string field(const std::string& out, const std::string& label) {
-    const std::string key = "\n" + label + ": ";
-    auto at = out.find(key);
-    if (at == std::string::npos) return {};
-    at += key.size();
-    return out.substr(at, out.find('\n', at) - at);
+Outcome run(std::vector<std::string> args) {
+    args.insert(args.begin(), "range");
+    return runProgram(args);
 }
 
 // "A 1, B 2" read as {A: 1, B: 2}.

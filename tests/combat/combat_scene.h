@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 namespace combat_test {
 

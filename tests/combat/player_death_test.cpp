@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "combat/damage.h"
-#include "combat/damage_player.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/damage_player.h"
+#include "player/health_controller_player.h"
 #include "content/dead_body_template.h"
 #include "content/player_template.h"
 #include "engine/engine.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/player_rig.h"
-#include "combat/skill_manager.h"
+#include "player/skill_manager.h"
 #include "host/test_host.h"
 
 using namespace eng;

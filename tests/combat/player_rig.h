@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "player/foot_steps_controller.h"

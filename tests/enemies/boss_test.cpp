@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "content/boss_template.h"
-#include "enemies/level_completion.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
 #include "enemies/enemy_scene.h"
 #include "engine/audio.h"
+#include "engine/store.h"
 #include "engine/ui.h"
+#include "flow/level_manager.h"
 
 namespace {
 
@@ -24,14 +25,12 @@ using eng::Vec3;
 namespace parts = content::boss_parts;
 
 struct BossScene : EnemyScene, ::testing::Test {
-    std::vector<double> completions;  // times the level was completed
     eng::SceneObject* boss = nullptr;
     MonsterSolider* self = nullptr;
 
-    BossScene() {
-        LevelCompletion::PlayerCompletedLevel = [this] { completions.push_back(engine.time().time); };
-    }
-    ~BossScene() override { LevelCompletion::PlayerCompletedLevel = nullptr; }
+    // The scene's level flow, whose completion marks "SurLock" in the store.
+    BossScene() { engine.createObject("LevelManager").addComponent<LevelManager>(); }
+    bool completed() { return engine.store().getInt("SurLock") == 1; }
 
     // Built asleep at the origin facing +Z, then woken.
     void wake(float health = 1000, float speed = 1.5f) {
@@ -243,7 +242,6 @@ TEST_P(BossDeath, NothingHappensAfterDeathAndTheLevelIsCompletedOnceTwoSecondsLa
     runFor(c.wait);
     for (float d : c.killingHits) hit(*boss, "Body", d);
     ASSERT_EQ(self->MonState, State::Death);
-    const double died = engine.time().time;
     const Vec3 at = boss->transform().position();
     const float left = self->curHealth;
     EXPECT_FALSE(self->enableState);
@@ -259,15 +257,15 @@ TEST_P(BossDeath, NothingHappensAfterDeathAndTheLevelIsCompletedOnceTwoSecondsLa
     EXPECT_EQ(self->curHealth, left);
 
     runFor(1.9f);
-    EXPECT_TRUE(completions.empty());
+    EXPECT_FALSE(completed());
     runFor(0.2f);
-    ASSERT_EQ(completions.size(), 1u);
-    EXPECT_NEAR(completions[0] - died, 2, 0.021);
+    ASSERT_TRUE(completed());
+    engine.store().setInt("SurLock", 0);
     EXPECT_EQ(self->animator->currentState(), eng::Name("Death"));
 
     hit(*boss, "Body", 300);
     runFor(6);
-    EXPECT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(completed()) << "the level was completed twice";
     EXPECT_EQ(self->MonState, State::Death);
     EXPECT_FALSE(self->fireCloud->activeSelf()) << "a charge outlived the boss";
     EXPECT_EQ(boss->transform().position(), at);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"

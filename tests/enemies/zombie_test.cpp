@@ -11,7 +11,7 @@
 #include "enemies/zombie.h"
 #include "enemies/enemy_scene.h"
 #include "flow/enemy_creator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 
 namespace {
 

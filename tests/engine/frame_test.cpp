@@ -124,6 +124,20 @@ TEST_F(FrameTest, ChildrenGoWithTheirParentAndHandlesEmpty) {
     EXPECT_EQ(engine.findObject("child"), nullptr);
 }
 
+TEST_F(FrameTest, ALookUpThatMustFindNamesTheObjectAndTheMissingClass) {
+    struct Absent : Component {};
+    auto& player = engine.createObject("Player");
+    auto& rec = player.addComponent<Recorder>("P");
+    EXPECT_EQ(&player.requireComponent<Recorder>(), &rec);
+    EXPECT_EQ(player.getComponent<Absent>(), nullptr) << "the look-up that may miss";
+    try {
+        player.requireComponent<Absent>();
+        ADD_FAILURE() << "a missing component was found";
+    } catch (const MissingComponent& e) {
+        EXPECT_STREQ(e.what(), "\"Player\" has no Absent");
+    }
+}
+
 TEST_F(FrameTest, ParentAndChildDueInTheSameFrameAreFreedOnce) {
     // Both orders: the child's removal due before its parent's, and after.
     for (bool childFirst : {true, false}) {

@@ -49,8 +49,8 @@ TEST(MathTest, ScalarHelpersClampWhereTheyShould) {
     EXPECT_FLOAT_EQ(inverseLerp(10, 10, 25), 0);
     EXPECT_FLOAT_EQ(moveTowards(0, 10, 3), 3);
     EXPECT_FLOAT_EQ(moveTowards(9, 10, 3), 10);
-    EXPECT_FLOAT_EQ(deltaAngle(350, 10), 20);
-    EXPECT_FLOAT_EQ(deltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(angleDifference(350, 10), 20);
+    EXPECT_FLOAT_EQ(angleDifference(10, 350), -20);
     EXPECT_FLOAT_EQ(lerpAngle(350, 10, 0.5f), 360);
     EXPECT_NEAR(angle(Vec3::forward(), Vec3::right()), 90, 1e-4);
 }
@@ -88,7 +88,7 @@ TEST(MathTest, RandomRangesAndRepeatability) {
         float f = a.range(2.f, 4.f);
         ASSERT_GE(f, 2.f);
         ASSERT_LE(f, 4.f);
-        ASSERT_LE(a.insideUnitSphere().sqrLength(), 1.f);
+        ASSERT_LE(a.pointInUnitSphere().sqrLength(), 1.f);
     }
     EXPECT_TRUE(sawLow);
     Random c(7);

@@ -19,7 +19,7 @@ float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 struct NavigationScene : ::testing::Test {
     Engine engine;
-    Navigation navigation{engine};
+    Navigation& navigation = engine.navigation();
 
     SceneObject& box(const char* name, Vec3 center, Vec3 size) {
         SceneObject& o = engine.createObject(name);
@@ -43,13 +43,12 @@ struct NavigationScene : ::testing::Test {
     }
     Vec3 at(const NavigationAgent& a) { return a.transform().position(); }
 
-    // Frames as the engine runs them, the navigation step included; returns
-    // the agent's position after each.
+    // Frames as the engine runs them (its own navigation steps in each);
+    // returns the agent's position after each.
     std::vector<Vec3> run(float seconds, const NavigationAgent* traced = nullptr) {
         std::vector<Vec3> trace;
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) {
             engine.frame(kDt);
-            navigation.step(engine.time().deltaTime);
             if (traced) trace.push_back(at(*traced));
         }
         return trace;

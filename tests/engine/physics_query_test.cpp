@@ -66,7 +66,7 @@ TEST_F(QueryTest, LongShallowRaysHitABoxOnItsSurface) {
         RayHit hit;
         if (!physics().raycast(origin, aim - origin, 300, hit)) continue;
         ++hits;
-        const Vec3 local = crate.transform().inverseTransformPoint(hit.point);
+        const Vec3 local = crate.transform().toLocalPoint(hit.point);
         const float outside = std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
         ASSERT_NEAR(outside, 0, 0.05f) << "ray " << k << " hit at " << hit.distance;
     }

@@ -193,14 +193,14 @@ TEST_F(RoutineTest, DelayedAndRepeatingCalls) {
         static void answers(AnswerTable& t) { t.on<&Caller::Tick>("Tick"); }
     };
     auto& c = engine.createObject("c").addComponent<Caller>();
-    c.invokeRepeating("Tick", 0.1f, 0.1f);
+    c.callRepeating("Tick", 0.1f, 0.1f);
     c.object().setActive(false);  // delayed calls run on inactive objects
     engine.run(0.35f, 0.05f);
     EXPECT_EQ(c.calls, 3);
-    c.cancelInvoke("Tick");
+    c.cancelCall("Tick");
     engine.run(0.5f, 0.05f);
     EXPECT_EQ(c.calls, 3);
-    EXPECT_FALSE(c.isInvoking("Tick"));
+    EXPECT_FALSE(c.hasPendingCall("Tick"));
 }
 
 }  // namespace

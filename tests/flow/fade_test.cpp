@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "content/dead_body_template.h"
 #include "content/hud_content.h"
 #include "content/player_template.h"

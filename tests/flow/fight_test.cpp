@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "content/wave_level.h"
-#include "enemies/level_completion.h"
 #include "enemies/monster_solider.h"
+#include "flow/level_manager.h"
 #include "enemies/zombie.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace fight_test {
@@ -40,25 +41,25 @@ float yawOf(Vec3 v) { return std::atan2(v.x, v.z) * kDegrees; }
 float pitchOf(Vec3 v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * kDegrees; }
 float angleDiff(float from, float to) { return std::remainder(to - from, 360.f); }
 
-class Fight {
+class Fight : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::WaveLevel level;
-    int completions = 0;
     std::vector<int> chosen;
     std::vector<std::string> labels;
 
     Fight() {
-        LevelCompletion::PlayerCompletedLevel = [this] { ++completions; };
         // The gun shop's rifle in slot 0.
         engine.store().setInt("SelectedWeapon", 2);
-        engine.registerScene(1, "Game", [this](eng::Engine& e) { level = content::buildWaveLevel(e); });
+        engine.registerScene(1, "Game", [this](eng::Engine& e) {
+            level = content::buildWaveLevel(e);
+            // The level flow the boss completes the level through.
+            e.createObject("LevelManager").addComponent<LevelManager>();
+        });
         engine.loadSceneNow(1);
         camera = engine.findWithTag(kMainCameraTag);
     }
-    ~Fight() { LevelCompletion::PlayerCompletedLevel = nullptr; }
+    // The level flow marks "SurLock" in the store when the level is won.
+    bool completed() { return engine.store().getInt("SurLock") == 1; }
 
     HealthControllerPlayer& health() const { return *level.player->getComponent<HealthControllerPlayer>(); }
     MonsterSolider& boss() const { return *level.boss->getComponent<MonsterSolider>(); }
@@ -147,7 +148,7 @@ private:
 // Fights until the level is won (or the player falls), then three seconds more.
 void fightToTheEnd(Fight& f) {
     const int limit = static_cast<int>(600 / kFrame);
-    for (int i = 0; i < limit && f.completions == 0 && f.level.player->activeSelf(); ++i) f.step();
+    for (int i = 0; i < limit && !f.completed() && f.level.player->activeSelf(); ++i) f.step();
     for (int i = 0; i < static_cast<int>(3 / kFrame); ++i) f.step();
 }
 
@@ -165,7 +166,7 @@ TEST(WaveFight, FourWavesFourSelectionsTheBossDiesAndTheRunRepeats) {
         EXPECT_EQ(f.chosen.size(), 4u);
         EXPECT_EQ(f.hostCalls("TeShuCha"), 4);
         EXPECT_TRUE(f.bossDead());
-        EXPECT_EQ(f.completions, 1);
+        EXPECT_TRUE(f.completed());
         EXPECT_EQ(f.engine.log().countStartingWith("Fault"), 0u);
         firstLog = f.engine.log().lines();
         firstEnd = f.engine.time().time;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/player_template.h"
 #include "content/wave_level.h"
 #include "engine/engine.h"
@@ -21,7 +21,8 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace flow_test {
@@ -41,11 +42,8 @@ struct SceneOptions {
     std::vector<std::pair<std::string, int>> store;
 };
 
-class FlowScene {
+class FlowScene : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::SkillPanel panel;
     content::WaveHud hud;
     eng::SceneObject* player = nullptr;

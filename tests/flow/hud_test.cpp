@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/combat_templates.h"
 #include "content/hud_content.h"
 #include "content/player_template.h"
@@ -21,7 +21,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapons_player.h"

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "content/game_scene.h"
 #include "content/game_scenes.h"
-#include "enemies/level_completion.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/store.h"
@@ -22,7 +21,8 @@
 #include "flow/canvas_scaler.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace {
@@ -35,11 +35,8 @@ struct LevelOptions {
     eng::Screen screen{1920, 1080, true};
 };
 
-class Level {
+class Level : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::GameScene scene;
     LevelManager* flow = nullptr;
 
@@ -216,7 +213,7 @@ TEST(LevelFlow, CompletionUnlocksTheNextCampaignLevelAndPaysOnceWhileEveryComple
         l.seconds(1);
         // Twice, as the boss's death and a second report would.
         for (int i = 0; i < 2; ++i) {
-            LevelCompletion::PlayerCompletedLevel();
+            LevelManager::m_instance->PlayerCompletedLevel();
             l.frames();
             eng::Store& store = l.engine.store();
             EXPECT_EQ(store.getInt("SurLock"), 1);
@@ -382,7 +379,7 @@ TEST(LevelFlow, LeavingALevelAlwaysGoesThroughTheMainMenu) {
         Level l({.level = 4});
         l.seconds(1);
         if (c.tap == &content::Hud::failRestart) l.flow->PlayerFaildLevel();
-        else LevelCompletion::PlayerCompletedLevel();
+        else LevelManager::m_instance->PlayerCompletedLevel();
         l.tap(l.scene.hud.*c.tap);
         EXPECT_EQ(l.engine.activeScene(), 0);
         EXPECT_EQ(l.engine.store().getInt("SelectedLevel"), c.selectedAfter);

@@ -14,6 +14,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/mainmenu_manager.h"
+#include "host/hosted_engine.h"
 #include "host/test_host.h"
 
 namespace {
@@ -26,11 +27,8 @@ struct MenuOptions {
     int levels = 0;
 };
 
-class Menu {
+class Menu : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     content::MenuScene scene;
     MainmenuManager* menu = nullptr;
 

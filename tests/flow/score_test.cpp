@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 namespace {
 

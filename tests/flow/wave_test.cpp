@@ -117,7 +117,7 @@ TEST(WaveSpawns, AnEnemyKeepsItsTemplatesLocalPoseUnderItsSpawnPoint) {
         for (eng::SceneObject* e : s.enemiesAt(p)) {
             EXPECT_EQ(e->transform().localPosition(), offset) << "point " << p + 1;
             EXPECT_LT(eng::angle(e->transform().localRotation(), turn), 0.01f) << "point " << p + 1;
-            EXPECT_LT(eng::distance(e->transform().position(), point.transformPoint(offset)), 1e-5f);
+            EXPECT_LT(eng::distance(e->transform().position(), point.toWorldPoint(offset)), 1e-5f);
         }
     }
 }

@@ -130,8 +130,8 @@ TEST_F(HostBridgeTest, EachCallWritesItsLineAndThenCallsTheHost) {
         {[](Engine&, QudaoScript& q) { q.Quit(); }, "退出", "Quit"},
         {[](Engine&, QudaoScript& q) { q.kefu(); }, "联系客服", "KeFu"},
         {[](Engine&, QudaoScript& q) { q.Yinsi(); }, "隐私政策", "YinSi"},
-        {[](Engine&, QudaoScript&) { host::request("GunsReward"); }, nullptr, "GunsReward"},
-        {[](Engine&, QudaoScript&) { host::request("TotalGoldReward"); }, nullptr, "TotalGoldReward"},
+        {[](Engine& e, QudaoScript&) { host::request(e, "GunsReward"); }, nullptr, "GunsReward"},
+        {[](Engine& e, QudaoScript&) { host::request(e, "TotalGoldReward"); }, nullptr, "TotalGoldReward"},
     };
     Handle<QudaoScript> channel = &engine.createObject("Channel").addComponent<QudaoScript>();
     Lines expectedLines = {"初始化"}, expectedCalls;
@@ -254,7 +254,7 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
         e.log().clear();
         e.createObject("Menu").addComponent<GoldReceiver>();
         auto& shop = e.createObject("Shop").addComponent<Requester>();
-        shop.request = [&c](Engine&) { host::request(c.request); };
+        shop.request = [&c](Engine& engine) { host::request(engine, c.request); };
         e.time().timeScale = 0;  // a paused game still gets its reward
 
         e.frame(0.3f);  // the request, due 1 s later
@@ -266,6 +266,20 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
         EXPECT_EQ(e.store().getInt("TotalGold"), c.gold) << "one reward per request";
         EXPECT_EQ(e.log().lines(), c.lines);
     }
+}
+
+TEST_F(HostBridgeTest, AHostServesOnlyTheEngineItIsInstalledInAndGoesWithItsScope) {
+    Engine other;
+    host::request(other, "ChaPing");
+    EXPECT_TRUE(testHost.calls().empty()) << "another engine reached this one's host";
+    {
+        host::TestHost inner{engine};
+        host::HostScope nested{inner};
+        host::request(engine, "ChaPing");
+        EXPECT_EQ(inner.calls(), Lines{"ChaPing"});
+    }
+    host::request(engine, "ChaPing");
+    EXPECT_EQ(testHost.calls(), Lines{"ChaPing"}) << "the outer host is back once the inner scope ends";
 }
 
 }  // namespace

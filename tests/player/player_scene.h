@@ -72,7 +72,7 @@ protected:
         frames(settle);
     }
     // A feet point on the ramp's slope, `along` metres up it from its middle.
-    eng::Vec3 onRamp(float along) const { return ramp->transform().transformPoint({along, 0.5f, 0}); }
+    eng::Vec3 onRamp(float along) const { return ramp->transform().toWorldPoint({along, 0.5f, 0}); }
 
     eng::Transform& transformOf(const char* part) const {
         for (const auto& o : engine.allObjects())

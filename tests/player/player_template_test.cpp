@@ -2,7 +2,7 @@
 // names others find it by, and the references its parts are wired with.
 #include <gtest/gtest.h>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "player/animations_camera.h"
 #include "player/foot_steps_controller.h"
 #include "player_scene.h"

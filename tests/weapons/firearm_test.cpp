@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "combat/enemy_damage_ragdoll_new.h"
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "content/combat_templates.h"
 #include "content/player_template.h"
 #include "engine/animation.h"
@@ -24,7 +24,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/render.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/controller_weapon.h"

@@ -236,7 +236,7 @@ struct CrosshairRig : Scene {
         eng::SceneObject& hud = engine.createObject("HUD");
         bars = &hud.addComponent<CrosshairBars>();
         eng::SceneObject& root = engine.createObject("RootCross", &hud.transform());
-        bars->RootCross = &root.addComponent<UiRect>();
+        bars->RootCross = &root.addComponent<eng::TintedRect>();
         bars->CrossUp = &bar("CrossUp", root);
         bars->CrossDown = &bar("CrossDown", root);
         bars->CrossLeft = &bar("CrossLeft", root);
@@ -245,10 +245,10 @@ struct CrosshairRig : Scene {
         crosshair->Color = {0, 1, 0, 0.8f};
         crosshair->SizeRoot = 1.2f;
     }
-    UiRect& bar(const char* name, eng::SceneObject& root) {
-        return engine.createObject(name, &root.transform()).addComponent<UiRect>();
+    eng::TintedRect& bar(const char* name, eng::SceneObject& root) {
+        return engine.createObject(name, &root.transform()).addComponent<eng::TintedRect>();
     }
-    static eng::Vec2 at(const eng::Handle<UiRect>& r) {
+    static eng::Vec2 at(const eng::Handle<eng::TintedRect>& r) {
         return {r->transform().localPosition().x, r->transform().localPosition().y};
     }
 };
@@ -273,11 +273,11 @@ TEST(DynamicCrosshairNewTest, TheGapFollowsTheSpreadAndOverlapsTheCentreAtZero) 
         EXPECT_EQ(CrosshairRig::at(b.CrossDown), (eng::Vec2{0, -c.gap}));
         EXPECT_EQ(CrosshairRig::at(b.CrossRight), (eng::Vec2{c.gap, 0}));
         EXPECT_EQ(CrosshairRig::at(b.CrossLeft), (eng::Vec2{-c.gap, 0}));
-        for (const eng::Handle<UiRect>* upright : {&b.CrossUp, &b.CrossDown})
+        for (const eng::Handle<eng::TintedRect>* upright : {&b.CrossUp, &b.CrossDown})
             EXPECT_EQ((*upright)->size, (eng::Vec2{3, 10}));
-        for (const eng::Handle<UiRect>* across : {&b.CrossLeft, &b.CrossRight})
+        for (const eng::Handle<eng::TintedRect>* across : {&b.CrossLeft, &b.CrossRight})
             EXPECT_EQ((*across)->size, (eng::Vec2{10, 3}));
-        for (const eng::Handle<UiRect>* r : {&b.CrossUp, &b.CrossDown, &b.CrossLeft, &b.CrossRight})
+        for (const eng::Handle<eng::TintedRect>* r : {&b.CrossUp, &b.CrossDown, &b.CrossLeft, &b.CrossRight})
             EXPECT_EQ((*r)->color, (eng::Color{0, 1, 0, 0.8f}));
     }
 }

@@ -1,9 +1,9 @@
-#include "combat/sentry_gun_health_new.h"
+#include "weapons/sentry_gun_health_new.h"
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 #include "weapons/sentry_gun_ai.h"
 
 void SentryGunHealthNew::answers(eng::AnswerTable& t) { t.on<&SentryGunHealthNew::ApplyDamage>(msg::ApplyDamage); }

@@ -1,4 +1,4 @@
-#include "combat/damage.h"
+#include "game/damage.h"
 
 HitTypeBullet hitTypeForTag(eng::Name t) {
     if (t == tag::Player || t == tag::Enemy || t == tag::HitBox) return HitTypeBullet::BODY;

@@ -1,7 +1,7 @@
-#include "combat/damage_player.h"
+#include "player/damage_player.h"
 
-#include "combat/damage.h"
-#include "combat/health_controller_player.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 

@@ -1,8 +1,8 @@
-#include "flow/manager_score.h"
+#include "combat/manager_score.h"
 
 #include <algorithm>
 
-#include "combat/damage.h"
+#include "game/damage.h"
 #include "engine/engine.h"
 
 void ManagerScore::addScore(std::int32_t points) {

@@ -1,7 +1,7 @@
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 
-#include "combat/damage.h"
-#include "combat/skill_manager.h"
+#include "game/damage.h"
+#include "player/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/foot_steps_controller.h"
 #include "engine/engine.h"

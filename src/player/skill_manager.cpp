@@ -1,9 +1,9 @@
-#include "flow/skill_manager.h"
+#include "player/skill_manager.h"
 
 #include <algorithm>
 #include <string>
 
-#include "combat/health_controller_player.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/state_controller.h"
 #include "engine/store.h"

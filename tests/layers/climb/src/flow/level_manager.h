@@ -1,0 +1,2 @@
+// Stands in for the level flow's header in the layer check's planted tree.
+#pragma once
