@@ -16,8 +16,9 @@
 #include <random>
 #include <set>
 
-#include <sys/resource.h>
 #include <unistd.h>
+
+#include "engine/file_limit.h"
 
 namespace eng {
 namespace {
@@ -221,35 +222,11 @@ TEST_F(StoreFileTest, DirectoryIsReported) {
     }
 }
 
-// Lets no file grow past `bytes` (a full disk, for root too); the hard limit stays.
-void limitFileSize(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-// Runs `body` in a child process under limitFileSize(bytes) and expects the
-// text it returns to match `message`. The limit is lifted before the text is
-// written, since the test's own error output goes to a file too.
-void withFilesLimitedTo(rlim_t bytes, const std::function<std::string()>& body, const std::string& message) {
-    EXPECT_EXIT(
-        {
-            limitFileSize(bytes);
-            const std::string said = body();
-            limitFileSize(RLIM_INFINITY);
-            std::fputs(said.c_str(), stderr);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), message);
-}
-
 TEST_F(StoreFileTest, AStoreThatCannotBeWrittenIsRefusedAtOpenAndLeftAsItWas) {
     const fs::path path = dir_ / "store.db";
     Store::openFile(path)->setInt("coins", 12);
     const std::string bytes = readBytes(path);
-    withFilesLimitedTo(
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
         0,
         [&] {
             try {
@@ -266,12 +243,12 @@ TEST_F(StoreFileTest, AStoreThatCannotBeWrittenIsRefusedAtOpenAndLeftAsItWas) {
 
 TEST_F(StoreFileTest, AWriteThatFailsLaterThrowsAndIsKeptAsTheFailure) {
     const fs::path path = dir_ / "store.db";
-    withFilesLimitedTo(
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
         1 << 20,
         [&] {
             auto store = Store::openFile(path);
             store->setInt("coins", 12);
-            limitFileSize(0);
+            testing_files::limitFileSize(0);
             EXPECT_THROW(store->setInt("coins", 13), StoreError);
             EXPECT_THROW(store->setInt("level", 2), StoreError);
             return store->failure().value_or("no failure");
