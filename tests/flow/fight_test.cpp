@@ -54,7 +54,10 @@ public:
         LevelCompletion::PlayerCompletedLevel = [this] { ++completions; };
         // The gun shop's rifle in slot 0.
         engine.store().setInt("SelectedWeapon", 2);
-        engine.registerScene(1, "Game", [this](eng::Engine& e) { level = content::buildWaveLevel(e); });
+        engine.registerScene(1, "Game", [this](eng::Engine& e) {
+            const content::WaveLevelSettings settings;
+            level = content::buildWaveLevel(e, settings);
+        });
         engine.loadSceneNow(1);
         camera = engine.findWithTag(kMainCameraTag);
     }
