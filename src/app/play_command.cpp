@@ -116,30 +116,37 @@ std::string wavesLine(eng::Engine& engine, Outcome outcome) {
 
 void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, Outcome outcome,
                   const std::string& said, const AutopilotTally& tally, const Holdings& before) {
-    const Holdings after = Holdings::of(engine.store());
+    // A store that failed is not asked again: a lock would hold each read for the whole wait.
+    const bool storeFailed = engine.store().failure().has_value();
+    const Holdings after = storeFailed ? Holdings{} : Holdings::of(engine.store());
     const ManagerScore* score = engine.activeScene() == content::kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
     const bool waveLevel = o.level == content::kWaveLevelNumber;
     out << "summary\n";
     out << "outcome: " << said << '\n';
     out << "level: " << o.level << (waveLevel ? " (the wave level)" : " (a campaign level)") << '\n';
-    out << "gun: " << after.gun;
-    if (!o.gun) out << " (kept from the store)\n";
-    else if (*o.gun == after.gun) out << " (chosen in the gun shop)\n";
-    else out << " (gun " << *o.gun << " was not bought)\n";
+    if (storeFailed) out << "gun: unknown (the store failed)\n";
+    else if (!o.gun) out << "gun: " << after.gun << " (kept from the store)\n";
+    else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";
+    else out << "gun: " << after.gun << " (gun " << *o.gun << " was not bought)\n";
     out << "waves cleared: " << wavesLine(engine, outcome) << '\n';
     out << "enemies killed: " << tally.kills << '\n';
     out << "skill cards chosen: " << tally.cardsChosen << '\n';
     out << "score: " << eng::formatFloat(score ? score->tempScore : 0.f)
         << (waveLevel ? " (zombies and the boss give no points)" : "") << '\n';
-    out << "gold in the store: " << before.gold << " -> " << after.gold << '\n';
-    out << "unlocked in the store:";
-    bool any = false;
-    for (std::size_t i = 0; i < before.unlocks.size(); ++i) {
-        if (before.unlocks[i] == after.unlocks[i]) continue;
-        out << (any ? ", " : " ") << kUnlockKeys[i] << ' ' << before.unlocks[i] << " -> " << after.unlocks[i];
-        any = true;
+    if (storeFailed) {
+        out << "gold in the store: " << before.gold << " -> unknown (the store failed)\n";
+        out << "unlocked in the store: unknown (the store failed)\n";
+    } else {
+        out << "gold in the store: " << before.gold << " -> " << after.gold << '\n';
+        out << "unlocked in the store:";
+        bool any = false;
+        for (std::size_t i = 0; i < before.unlocks.size(); ++i) {
+            if (before.unlocks[i] == after.unlocks[i]) continue;
+            out << (any ? ", " : " ") << kUnlockKeys[i] << ' ' << before.unlocks[i] << " -> " << after.unlocks[i];
+            any = true;
+        }
+        out << (any ? "" : " nothing new") << '\n';
     }
-    out << (any ? "" : " nothing new") << '\n';
     out << "simulated time: " << eng::formatFloat(static_cast<float>(engine.time().unscaledTime)) << " s\n";
 }
 

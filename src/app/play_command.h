@@ -64,7 +64,8 @@
 // nothing, the campaign's enemies do. The store lines compare the store
 // before the run and after it: the gold, and the keys of unlocked things
 // that changed ("LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1" to
-// "Gun5"), or "nothing new". The same options and store contents give the
+// "Gun5"), or "nothing new"; after a store failure the gun and these read
+// "unknown (the store failed)", since the store is not asked again. The same options and store contents give the
 // same output byte for byte, except the wall time, which is always the last
 // line.
 //

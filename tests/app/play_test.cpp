@@ -343,9 +343,11 @@ TEST(PlayTest, AStoreWriteThatFailsDuringTheRunStopsItWithTheReason) {
         fs::file_size(store),
         [&] {
             Outcome r = play({"--store", store.string(), "--quiet"});
-            return std::to_string(r.code) + " " + field(r.out, "outcome") + "\n" + r.err;
+            return std::to_string(r.code) + " " + field(r.out, "outcome") + "\n" + field(r.out, "gold in the store") +
+                   "\n" + r.err;
         },
         "^1 stopped: store \"" + store.string() + "\" cannot be written: [^\n]+\n"
+        "0 -> unknown \\(the store failed\\)\n"
         "shooter play: store \"" + store.string() + "\" cannot be written: [^\n]+\n$");
 }
 
