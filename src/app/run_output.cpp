@@ -13,10 +13,17 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat sa {}, sb {};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code error;
-    const auto ra = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
-    const auto rb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
-    return !error && ra == rb;
+    // One of them is not made yet: the same place once resolved.
+    auto resolved = [](const std::filesystem::path& p) -> std::optional<std::filesystem::path> {
+        std::error_code error;
+        const auto whole = std::filesystem::absolute(p, error);
+        if (error) return std::nullopt;
+        auto r = std::filesystem::weakly_canonical(whole, error);
+        if (error) return std::nullopt;
+        return r;
+    };
+    const auto ra = resolved(a), rb = resolved(b);
+    return ra && rb && *ra == *rb;
 }
 
 bool isTerminal(const std::ostream& stream) {
