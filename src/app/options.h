@@ -85,6 +85,8 @@ private:
     };
     OptionParser& add(Option option);
     [[noreturn]] void fail(const std::string& reason) const;
+    template <class T>
+    static std::string wantsNumber() { return std::is_floating_point_v<T> ? "a number" : "a whole number"; }
     template <class T, class Check, class Store>
     OptionParser& numberIf(std::string name, std::string valueName, std::string help, std::string wants, Check check,
                            Store store);
@@ -97,17 +99,15 @@ private:
 
 template <class T>
 OptionParser& OptionParser::number(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help),
-                       std::is_floating_point_v<T> ? "a number" : "a whole number", [](T) { return true; },
-                       [&target](T v) { target = v; });
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
+                       [](T) { return true; }, [&target](T v) { target = v; });
 }
 
 template <class T>
 OptionParser& OptionParser::number(std::string name, std::optional<T>& target, std::string valueName,
                                    std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help),
-                       std::is_floating_point_v<T> ? "a number" : "a whole number", [](T) { return true; },
-                       [&target](T v) { target = v; });
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
+                       [](T) { return true; }, [&target](T v) { target = v; });
 }
 
 template <class T>
