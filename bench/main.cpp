@@ -1,6 +1,7 @@
 // Runs every benchmark, then prints the goals as
 // "ratio <what>: <measured>/<reference> = R (limit L) ok|OVER" and
-// "time <what>: <measured> = T ms (limit L ms) ok|OVER".
+// "time <what>: <measured> = T ms (limit L ms) ok|OVER" and
+// "ratio <what>: <counter> of <measured>/<reference> = R (limit L) ok|OVER".
 // Goals use CPU time; run with --benchmark_repetitions=N to compare medians.
 #include <benchmark/benchmark.h>
 
@@ -21,18 +22,27 @@ std::vector<TimeGoal>& timeGoals() {
     static std::vector<TimeGoal> g;
     return g;
 }
+std::vector<CounterGoal>& counterGoals() {
+    static std::vector<CounterGoal> g;
+    return g;
+}
 
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> cpuTime;  // nanoseconds per iteration
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the benchmark.
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const double ns = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.run_type == Run::RT_Iteration && !medians_.count(r.run_name.str())) cpuTime[r.run_name.str()] = ns;
+            if (r.run_type == Run::RT_Iteration && !medians_.count(r.run_name.str())) {
+                cpuTime[r.run_name.str()] = ns;
+                for (const auto& [name, counter] : r.counters) counters[r.run_name.str()][name] = counter.value;
+            }
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 cpuTime[r.run_name.str()] = ns;
+                for (const auto& [name, counter] : r.counters) counters[r.run_name.str()][name] = counter.value;
                 medians_.insert(r.run_name.str());
             }
         }
@@ -51,6 +61,11 @@ bool goal(RatioGoal g) {
 
 bool goal(TimeGoal g) {
     timeGoals().push_back(std::move(g));
+    return true;
+}
+
+bool goal(CounterGoal g) {
+    counterGoals().push_back(std::move(g));
     return true;
 }
 
@@ -79,6 +94,17 @@ int main(int argc, char** argv) {
         allMet &= ok;
         std::printf("time %s: %s = %.3f ms (limit %.2f ms) %s\n", g.what.c_str(), g.measured.c_str(), ms, g.limitMs,
                     ok ? "ok" : "OVER");
+    }
+    for (const auto& g : bench::counterGoals()) {
+        auto m = reporter.counters.find(g.measured), r = reporter.counters.find(g.reference);
+        if (m == reporter.counters.end() || r == reporter.counters.end()) continue;
+        auto mc = m->second.find(g.counter), rc = r->second.find(g.counter);
+        if (mc == m->second.end() || rc == r->second.end() || rc->second <= 0) continue;
+        const double ratio = mc->second / rc->second;
+        const bool ok = ratio <= g.limit;
+        allMet &= ok;
+        std::printf("ratio %s: %s of %s / %s = %.3f (limit %.2f) %s\n", g.what.c_str(), g.counter.c_str(),
+                    g.measured.c_str(), g.reference.c_str(), ratio, g.limit, ok ? "ok" : "OVER");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 3;

@@ -20,8 +20,18 @@ struct TimeGoal {
     double limitMs;
 };
 
+// A ratio between the same user counter of two benchmarks (peak memory, say).
+struct CounterGoal {
+    std::string what;
+    std::string counter;
+    std::string measured;   // benchmark name
+    std::string reference;  // benchmark name
+    double limit;
+};
+
 // Return true so they can initialise a static: `static bool r = bench::goal({...});`
 bool goal(RatioGoal g);
 bool goal(TimeGoal g);
+bool goal(CounterGoal g);
 
 }  // namespace bench

@@ -20,7 +20,8 @@ struct Horde {
     content::WaveLevel level;
     Horde(int count, int crates) {
         engine.registerScene(1, "Horde", [this, count, crates](eng::Engine& e) {
-            level = content::buildWaveLevel(e);
+            const content::WaveLevelSettings settings;
+            level = content::buildWaveLevel(e, settings);
             // Loose crates in a ring the crowd walks through.
             for (int i = 0; i < crates; ++i) {
                 const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(crates);

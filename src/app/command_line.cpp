@@ -38,12 +38,22 @@ void printCommands(std::ostream& to) {
     for (const Command& c : kCommands) to << "  " << c.name << std::string(8 - c.name.size(), ' ') << c.summary << "\n";
 }
 
+constexpr std::string_view kHelpUsage = "usage: shooter help [command]";
+
 int runHelp(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         printCommands(out);
         return 0;
     }
-    const Command* c = args.size() == 1 ? findCommand(args[0]) : nullptr;
+    if (args.size() > 1) {
+        err << "shooter help: unexpected argument '" << args[1] << "'\n" << kHelpUsage << '\n';
+        return kUsageExit;
+    }
+    if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+        out << kHelpUsage << "\n  command  the command whose options to show; without it, the list of commands\n";
+        return 0;
+    }
+    const Command* c = findCommand(args[0]);
     if (!c) {
         err << "shooter help: no command '" << args[0] << "'\n";
         printCommands(err);

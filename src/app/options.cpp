@@ -2,16 +2,30 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
+
 namespace app {
 
 OptionParser& OptionParser::flag(std::string name, bool& target, std::string help) {
-    return add({std::move(name), {}, std::move(help), {}, [&target](std::string_view) { return target = true; }});
+    return add({std::move(name), {}, std::move(help), {}, [&target](std::string_view) {
+                    target = true;
+                    return Fit::Stored;
+                }});
 }
 
 OptionParser& OptionParser::text(std::string name, std::string& target, std::string valueName, std::string help) {
     return add({std::move(name), std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
                     target = std::string(v);
-                    return true;
+                    return Fit::Stored;
+                }});
+}
+
+OptionParser& OptionParser::path(std::string name, std::string& target, std::string valueName, std::string help) {
+    return add({std::move(name), std::move(valueName), std::move(help), "a file path",
+                [&target](std::string_view v) {
+                    if (v.empty()) return Fit::Unfit;
+                    target = std::string(v);
+                    return Fit::Stored;
                 }});
 }
 
@@ -38,7 +52,7 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") return false;
-        if (!arg.starts_with("-")) fail("unexpected argument '" + std::string(arg) + "'");
+        if (!arg.starts_with("-")) fail("unexpected argument '" + eng::printable(arg) + "'");
 
         std::string_view name = arg;
         std::string_view value;
@@ -49,7 +63,7 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
             inlineValue = true;
         }
         auto it = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == name; });
-        if (it == options_.end()) fail("unknown option '" + std::string(name) + "'");
+        if (it == options_.end()) fail("unknown option '" + eng::printable(name) + "'");
 
         if (it->valueName.empty()) {
             if (inlineValue) fail(it->name + " takes no value");
@@ -57,7 +71,12 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
             if (i + 1 == args.size()) fail(it->name + " needs a value " + it->valueName);
             value = args[++i];
         }
-        if (!it->set(value)) fail(it->name + " wants " + it->wants + ", not '" + std::string(value) + "'");
+        switch (it->set(value)) {
+            case Fit::Stored: break;
+            case Fit::Unfit: fail(it->name + " wants " + it->wants + ", not '" + eng::printable(value) + "'");
+            case Fit::TooLarge:
+                fail(it->name + " " + eng::printable(value) + (value.starts_with('-') ? " is too small" : " is too large"));
+        }
     }
     return true;
 }

@@ -9,8 +9,9 @@
 //
 // Options are written `--name value` or `--name=value`; a flag takes no
 // value. A later option of the same name overrides an earlier one. An
-// unknown option, a missing value, a malformed number or a stray argument
-// throws UsageError; the program prints it with the usage and exits with 2.
+// unknown option, a missing value, an empty path, a malformed number, one
+// out of its type's range ("too large") or a stray argument throws
+// UsageError; the program prints it with the usage and exits with 2.
 #pragma once
 
 #include <charconv>
@@ -42,12 +43,17 @@ public:
 
     // A switch that takes no value: present means true.
     OptionParser& flag(std::string name, bool& target, std::string help);
-    // Any text, a file name for instance.
+    // Any text.
     OptionParser& text(std::string name, std::string& target, std::string valueName, std::string help);
+    // A file path: any text but the empty one, which names no file.
+    OptionParser& path(std::string name, std::string& target, std::string valueName, std::string help);
     // A number of type T (integer or floating point); integers take no sign
-    // when T is unsigned, floating point numbers must be finite.
+    // when T is unsigned, floating point numbers must be finite. An optional
+    // target stays empty unless the option is given.
     template <class T>
     OptionParser& number(std::string name, T& target, std::string valueName, std::string help);
+    template <class T>
+    OptionParser& number(std::string name, std::optional<T>& target, std::string valueName, std::string help);
     // As number, and greater than zero.
     template <class T>
     OptionParser& positive(std::string name, T& target, std::string valueName, std::string help);
@@ -67,19 +73,23 @@ public:
     std::string help() const;
 
 private:
+    enum class Fit { Stored, Unfit, TooLarge };
     struct Option {
         std::string name;
         std::string valueName;  // empty for a flag
         std::string help;
         std::string wants;      // "a whole number", for the error
-        // Stores the value; false when it does not fit.
-        std::function<bool(std::string_view value)> set;
+        // Stores the value; or says why it does not fit: Unfit for "wants
+        // <wants>", TooLarge for a number beyond its type.
+        std::function<Fit(std::string_view value)> set;
     };
     OptionParser& add(Option option);
     [[noreturn]] void fail(const std::string& reason) const;
-    template <class T, class Check>
-    OptionParser& numberIf(std::string name, T& target, std::string valueName, std::string help, std::string wants,
-                           Check check);
+    template <class T>
+    static std::string wantsNumber() { return std::is_floating_point_v<T> ? "a number" : "a whole number"; }
+    template <class T, class Check, class Store>
+    OptionParser& numberIf(std::string name, std::string valueName, std::string help, std::string wants, Check check,
+                           Store store);
 
     std::string command_;
     std::vector<Option> options_;
@@ -89,30 +99,39 @@ private:
 
 template <class T>
 OptionParser& OptionParser::number(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf(std::move(name), target, std::move(valueName), std::move(help),
-                    std::is_floating_point_v<T> ? "a number" : "a whole number", [](T) { return true; });
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
+                       [](T) { return true; }, [&target](T v) { target = v; });
+}
+
+template <class T>
+OptionParser& OptionParser::number(std::string name, std::optional<T>& target, std::string valueName,
+                                   std::string help) {
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
+                       [](T) { return true; }, [&target](T v) { target = v; });
 }
 
 template <class T>
 OptionParser& OptionParser::positive(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf(std::move(name), target, std::move(valueName), std::move(help), "a number above 0",
-                    [](T v) { return v > 0; });
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), "a number above 0",
+                       [](T v) { return v > 0; }, [&target](T v) { target = v; });
 }
 
-template <class T, class Check>
-OptionParser& OptionParser::numberIf(std::string name, T& target, std::string valueName, std::string help,
-                                     std::string wants, Check check) {
+template <class T, class Check, class Store>
+OptionParser& OptionParser::numberIf(std::string name, std::string valueName, std::string help, std::string wants,
+                                     Check check, Store store) {
     static_assert(std::is_arithmetic_v<T>);
     return add({std::move(name), std::move(valueName), std::move(help), std::move(wants),
-                [&target, check](std::string_view text) {
+                [check, store](std::string_view text) {
                     T value{};
                     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-                    if (ec != std::errc{} || end != text.data() + text.size()) return false;
+                    if (end != text.data() + text.size()) return Fit::Unfit;
+                    if (ec == std::errc::result_out_of_range) return Fit::TooLarge;
+                    if (ec != std::errc{}) return Fit::Unfit;
                     if constexpr (std::is_floating_point_v<T>)
-                        if (!std::isfinite(value)) return false;
-                    if (!check(value)) return false;
-                    target = value;
-                    return true;
+                        if (!std::isfinite(value)) return Fit::Unfit;
+                    if (!check(value)) return Fit::Unfit;
+                    store(value);
+                    return Fit::Stored;
                 }});
 }
 

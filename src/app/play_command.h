@@ -19,47 +19,68 @@
 //   --no-rewards      the host refuses every rewarded video
 //   --store PATH      the persistent store file (default: Store::defaultPath(),
 //                     under the user's data directory); created when missing
-//   --log FILE        write the log lines to FILE instead of the standard output
+//   --log FILE        write the log lines to FILE instead of the standard
+//                     output; never the store's or the input's file
 //   --quiet           leave the log lines out of the standard output
+//
+// Paths are never empty: an empty one names no file and is refused.
 //
 // The run starts at the main menu (scene 0), goes through the menu as a
 // player taps it, loads the game scene and plays the level until its
 // completion or failure panel shows, or until --seconds. The host's
 // interstitials and videos are the desktop host's (host/desktop_host.h).
+// When the standard error is a terminal and the run lasts longer than two
+// seconds of wall time, one line there shows how it goes ("simulated 61 s,
+// level 9, wave 2 of 4, 9 killed"), rewritten in place and cleared at the end.
 //
 // Output: the engine log lines as they are written, then the summary, one
-// "name: value" line each:
+// "name: value" line each (`shooter play --seed 7` on a new store):
 //
 //   summary
 //   outcome: completed
-//   level: 9
-//   waves: 4 of 4
-//   kills: 29
-//   cards chosen: 4
-//   score: 0
-//   gold: 0 -> 0
-//   unlocks: SurLock 0 -> 1, zhanji 0 -> 1
-//   simulated time: 153 s
-//   wall time: 1.094 s
+//   level: 9 (the wave level)
+//   gun: 0 (kept from the store)
+//   waves cleared: 3 of 4 (the boss fell during wave 4)
+//   enemies killed: 28
+//   skill cards chosen: 4
+//   score: 0 (zombies and the boss give no points)
+//   gold in the store: 0 -> 0
+//   unlocked in the store: SurLock 0 -> 1
+//   simulated time: 82.3 s
+//   wall time: 0.142 s
 //
 // outcome is "completed" or "failed" (the panel that showed), "time up"
-// (--seconds ran out first) or "stuck in the menu: <why>" (a locked level,
-// a refused unlocking video). waves counts the waves whose quota was met,
-// of the level's waves ("none" outside the wave level); kills the enemies
-// the autopilot saw die; score what the score keeper reached (zombies and
-// the boss score nothing, the campaign's enemies do). gold and
-// unlocks compare the store before the run and after it: the gold, and the
-// keys of unlocked things that changed ("LevelUnlocked", "SurLock",
-// "bhearth", "zhanji", "Gun1" to "Gun5"), or "none". The same options and
-// store contents give the same output byte for byte, except the wall time,
-// which is always the last line.
+// (--seconds ran out first), "stuck in the menu: <why>" (a locked level, a
+// refused unlocking video) or "stopped: <why>" (the store failed a read or
+// write, or the log or the output could not be written). level says whether
+// it is the wave level or a campaign level; gun is the gun shop's number of
+// the gun that went into slot 0, and whether it was kept from the store,
+// chosen with --gun, or not bought (too little gold). waves cleared counts
+// the waves whose quota was met, of the level's waves ("none (not the wave
+// level)" elsewhere); the boss's fall completes the level whatever is left
+// of its wave, which the line then says. enemies killed counts the enemies
+// the autopilot saw die; skill cards chosen the cards it picked between
+// waves; score what the score keeper reached: zombies and the boss score
+// nothing, the campaign's enemies do. The store lines compare the store
+// before the run and after it: the gold, and the keys of unlocked things
+// that changed ("LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1" to
+// "Gun5"), or "nothing new"; after a store failure the gun and these read
+// "unknown (the store failed)", since the store is not asked again. The same options and store contents give the
+// same output byte for byte, except the wall time, which is always the last
+// line.
 //
 // Exit codes: 0 the level ended on its completion or failure panel or ran
-// out of time; 1 the run could not go on (stuck in the menu, an unwritable
-// log file); 2 the input does not fit: an unknown option, a level or gun
-// number without content, an input file that cannot be read or is
-// malformed (its line is named), a store file that cannot be opened (it is
-// left as it was).
+// out of time; 1 the run could not go on (stuck in the menu, a store that
+// failed a read or write during the run, a log file or output that could
+// not be written; the reason goes to the standard error); 2 the input does
+// not fit, with the reason and the usage line on the standard error: an
+// unknown option, a malformed or too large number, an empty path, a level
+// or gun number without content, a log path that is the store's or the
+// input's file (compared as files, not as spellings), an input file that
+// cannot be read, is a directory or is malformed (its line is named), a
+// store file that cannot be opened, read or written (damaged, not a store,
+// a read-only file or folder, a full disk, locked by another program past
+// the wait). A refused store is left as it was.
 #pragma once
 
 #include <iosfwd>

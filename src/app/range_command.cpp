@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "app/options.h"
+#include "app/run_output.h"
 #include "content/firing_range.h"
 #include "engine/engine.h"
 #include "engine/math.h"
@@ -54,30 +54,40 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     OptionParser options("shooter range");
     options.number("--seed", seed, "N", "seed of the random generator (default 1)")
         .positive("--seconds", seconds, "S", "simulated seconds to run (default 20)")
-        .text("--log", logPath, "FILE", "write the log lines to FILE instead of the standard output")
+        .path("--log", logPath, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", quiet, "leave the log lines out of the standard output");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
 
-    std::ofstream logFile;
-    if (!logPath.empty()) {
-        logFile.open(logPath, std::ios::out | std::ios::trunc);
-        if (!logFile) {
-            err << "shooter range: cannot write '" << logPath << "'\n";
-            return 1;
-        }
+    RunOutput output(out, err, logPath, quiet);
+    if (auto why = output.open()) {
+        err << "shooter range: " << *why << '\n';
+        return 1;
     }
-    std::ostream* logTo = !logPath.empty() ? &logFile : quiet ? nullptr : &out;
 
     const auto start = std::chrono::steady_clock::now();
     eng::Engine engine(eng::EngineConfig{seed});
-    if (logTo) engine.log().addSink([logTo](std::string_view line) { *logTo << line << '\n'; });
+    engine.log().keepLines(false);
+    output.attach(engine.log());
     content::registerFiringRange(engine, {seconds});
     engine.loadSceneNow(content::kFiringRangeScene);
-    engine.run(seconds, kFrame);
+    // As Engine::run, a frame at a time, to stop on a failed write.
+    const double end = engine.time().unscaledTime + seconds - 1e-6;
+    while (engine.time().unscaledTime < end && !output.writeFailed()) {
+        engine.frame(kFrame);
+        output.progress().update([&] {
+            return "simulated " + eng::formatFixed(static_cast<float>(engine.time().unscaledTime), 0) + " s, " +
+                   std::to_string(content::readFiringRange(engine).hits) + " hits";
+        });
+    }
+    output.progress().end();
 
     printSummary(out, content::readFiringRange(engine));
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
+    if (auto why = output.writeFailure()) {
+        err << "shooter range: " << *why << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -33,6 +33,10 @@
 // receiver's state at the end. The same seed and seconds give the same
 // output byte for byte, except the wall time, which is always the last line.
 // --log and --quiet together: the file gets the lines, the output does not.
+// On a terminal, a run longer than two seconds of wall time shows one line
+// on the standard error ("simulated 5325 s, 223956 hits"), rewritten in
+// place. Exit codes: 0 done; 1 the log file or the output could not be
+// written; 2 the command line does not fit (the reason and the usage).
 #pragma once
 
 #include <iosfwd>

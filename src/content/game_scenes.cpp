@@ -45,7 +45,10 @@ const std::vector<LevelInfo>& levelInfos() {
 
 void registerGameScenes(eng::Engine& engine) {
     engine.registerScene(kMenuScene, "MainMenu", [](eng::Engine& e) { buildMenuScene(e); });
-    engine.registerScene(kGameScene, "Game", [](eng::Engine& e) { buildGameScene(e); });
+    engine.registerScene(kGameScene, "Game", [](eng::Engine& e) {
+        const GameSceneSettings settings;
+        buildGameScene(e, settings);
+    });
 }
 
 }  // namespace content

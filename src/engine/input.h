@@ -27,6 +27,14 @@ enum class Key : std::uint16_t {
     Count
 };
 
+// The axes and buttons the game polls the input service by; a script that
+// names another is refused, as it would move nothing.
+inline constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y",
+                                                  "Mouse ScrollWheel"};
+inline constexpr std::string_view kButtonNames[] = {"Fire1",  "Fire2",   "Jump",
+                                                    "Sprint", "Crouch",  "GoProne",
+                                                    "Select Next Weapon"};
+
 // "A", "Alpha1", "Escape", "LeftShift"...; Key::None for an unknown name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);

@@ -5,13 +5,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/log.h"
 #include "engine/time.h"
 
 namespace eng {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) { return "'" + printable(s) + "'"; }
+
+// The name, when the game polls one of that kind by it.
+template <std::size_t N>
+Name known(const std::string_view (&names)[N], std::string_view name, const char* kind, std::size_t lineNo) {
+    for (std::string_view n : names)
+        if (n == name) return Name(name);
+    throw InputScriptError(lineNo, std::string("unknown ") + kind + " " + quoted(name));
+}
 
 // Splits one line into fields; a comment ends it, double quotes keep spaces.
 std::vector<std::string_view> fields(std::string_view line, std::size_t lineNo) {
@@ -89,12 +98,12 @@ InputScript InputScript::parse(std::string_view text) {
         if (action == "axis") {
             expect(4, "a name and a value");
             e.action = Action::Axis;
-            e.name = Name(f[2]);
+            e.name = known(kAxisNames, f[2], "axis", lineNo);
             e.value.x = number<float>(f[3], lineNo, "axis value");
         } else if (action == "hold" || action == "release" || action == "tap") {
             expect(3, "a button name");
             e.action = action == "hold" ? Action::Hold : action == "release" ? Action::Release : Action::Tap;
-            e.name = Name(f[2]);
+            e.name = known(kButtonNames, f[2], "button", lineNo);
         } else if (action == "key") {
             expect(4, "a key name and down, up or tap");
             e.key = keyFromName(f[2]);
@@ -116,10 +125,14 @@ InputScript InputScript::parse(std::string_view text) {
 }
 
 InputScript InputScript::parseFile(const std::filesystem::path& path) {
+    // A directory opens as a stream that reads nothing, which would play as an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw InputScriptError(0, "is a directory", path.string());
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputScriptError(0, "cannot be read", path.string());
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw InputScriptError(0, "cannot be read", path.string());
     try {
         return parse(text.str());
     } catch (const InputScriptError& e) {

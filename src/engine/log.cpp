@@ -4,9 +4,29 @@
 
 namespace eng {
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Log::write(std::string line) {
     for (auto& [id, sink] : sinks_) sink(line);
-    lines_.push_back(std::move(line));
+    if (keep_) lines_.push_back(std::move(line));
 }
 
 bool Log::contains(std::string_view line) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <string>
 
@@ -134,6 +135,12 @@ Color lerp(Color a, Color b, float t);
 // Scalar helpers.
 constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// a + b, held at the int range's ends instead of overflowing.
+constexpr int addSaturating(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 constexpr float clamp01(float v) { return clamp(v, 0.f, 1.f); }
 constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

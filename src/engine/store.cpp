@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace eng {
@@ -67,6 +71,18 @@ std::string readString(sqlite3_stmt* row) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
 }
 
+// SQLite takes a file too short for its header as an empty database and
+// would write a new one over it; only an empty file may become a store.
+bool startsLikeADatabase(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;  // SQLite reports why it cannot be opened
+    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating NUL
+    std::array<char, sizeof kHeader> start{};
+    in.read(start.data(), start.size());
+    if (in.gcount() == 0) return true;
+    return static_cast<std::size_t>(in.gcount()) == start.size() && std::memcmp(start.data(), kHeader, start.size()) == 0;
+}
+
 std::filesystem::path homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir) return user->pw_dir;
@@ -79,24 +95,26 @@ std::filesystem::path homeDirectory() {
 // ever bound as parameters.
 class Store::Database {
 public:
-    Database(const std::string& name, const char* filename) : name_(name) {
+    Database(const std::string& name, const char* filename, std::chrono::milliseconds lockWait) : name_(name) {
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(filename, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db_.reset(raw);
         if (opened != SQLITE_OK) throw fail("opened", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
         sqlite3_extended_result_codes(db_.get(), 1);
         // Another running copy of the game may hold the lock for a moment.
-        sqlite3_busy_timeout(db_.get(), 5000);
+        sqlite3_busy_timeout(db_.get(), static_cast<int>(std::min<std::int64_t>(lockWait.count(), INT_MAX)));
 
-        // Everything up to the table creation only reads, so a file that is
-        // not a store is refused before anything could be written to it.
+        // Everything up to the write check only reads, so a file that is not
+        // a store is refused before anything could be written to it.
         checkIntegrity();
+        const bool ours = hasStoreTable();
         if (sqlite3_db_readonly(db_.get(), "main") == 1) throw fail("written", "file is read-only");
         // Each write waits for the disk, so a committed value outlives a crash.
         execute("PRAGMA synchronous = FULL", "opened");
+        checkWritable();
         // The value column has no declared type, so each value keeps the type
         // it was written with (a typed column would turn the text "12" into 12).
-        if (!hasStoreTable()) execute("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)", "written");
+        if (!ours) execute("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)", "written");
 
         select_ = prepare("SELECT value FROM entries WHERE key = ?1");
         upsert_ = prepare("REPLACE INTO entries (key, value) VALUES (?1, ?2)");
@@ -134,6 +152,8 @@ public:
         use.step("written");
     }
 
+    const std::optional<std::string>& failure() const { return failure_; }
+
 private:
     // One run of a prepared statement; resets it and drops its bindings on
     // every way out so no statement is left holding a read lock.
@@ -169,8 +189,18 @@ private:
         sqlite3_stmt* statement_;
     };
 
-    StoreError fail(const char* failed) const { return fail(failed, sqlite3_errmsg(db_.get())); }
-    StoreError fail(const char* failed, const std::string& reason) const { return storeError(name_, failed, reason); }
+    StoreError fail(const char* failed) {
+        std::string reason = sqlite3_errmsg(db_.get());
+        // The system's word says why a file could not be used ("No space left on device").
+        if (const int system = sqlite3_system_errno(db_.get()); system != 0)
+            reason += std::string(" (") + std::strerror(system) + ")";
+        return fail(failed, reason);
+    }
+    StoreError fail(const char* failed, const std::string& reason) {
+        StoreError error = storeError(name_, failed, reason);
+        if (!failure_) failure_ = error.what();
+        return error;
+    }
 
     StatementHandle prepare(const char* sql) {
         sqlite3_stmt* raw = nullptr;
@@ -184,9 +214,10 @@ private:
         if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw fail(failed);
     }
 
-    // Reads every page, which is what tells a damaged file from a good one.
+    // Reads every page and checks the key index against the rows, which is
+    // what tells a damaged file from a good one.
     void checkIntegrity() {
-        StatementHandle check = prepare("PRAGMA quick_check(1)");
+        StatementHandle check = prepare("PRAGMA integrity_check(1)");
         Use use(*this, check.get());
         if (!use.step("read")) throw fail("read", "integrity check gave no answer");
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -206,10 +237,50 @@ private:
         const bool empty = sqlite3_column_int64(count.get(), 0) == 0;
         const bool ours = sqlite3_column_int64(count.get(), 1) == 1;
         if (!empty && !ours) throw fail("read", "the database holds no store table");
+        if (ours) checkColumns();
         return ours;
     }
 
+    // A table of that name laid out otherwise (a typed value, no unique key)
+    // would turn values into other types or keep a row per write.
+    void checkColumns() {
+        StatementHandle info = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('entries')");
+        Use use(*this, info.get());
+        std::string columns;
+        while (use.step("read")) {
+            if (!columns.empty()) columns += ", ";
+            for (int i = 0; i < 4; ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), i));
+                columns += (i ? " " : "") + std::string(text ? text : "");
+            }
+        }
+        // name, declared type, not null, position in the primary key
+        if (columns != "key TEXT 1 1, value  0 0")
+            throw fail("read", "its entries table is not a store's (name, type, not null, key: " + columns + ")");
+    }
+
+    // A committed write of the header's own user version: the journal, the
+    // file and the lock are all needed, so a full disk, a read-only folder or
+    // another program's lock show up here and not in the middle of a run.
+    void checkWritable() {
+        StatementHandle version = prepare("PRAGMA user_version");
+        std::int64_t current = 0;
+        {
+            Use use(*this, version.get());
+            if (use.step("read")) current = sqlite3_column_int64(version.get(), 0);
+        }
+        execute("BEGIN IMMEDIATE", "written");
+        const std::string set = "PRAGMA user_version = " + std::to_string(current);
+        if (sqlite3_exec(db_.get(), set.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            StoreError error = fail("written");
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw error;
+        }
+    }
+
     std::string name_;
+    std::optional<std::string> failure_;
     // Declared first so that it closes after the statements are finalised.
     DatabaseHandle db_;
     StatementHandle select_;
@@ -222,7 +293,7 @@ Store::Store(std::unique_ptr<Database> database) : database_(std::move(database)
 
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::openFile(const std::filesystem::path& path) {
+std::unique_ptr<Store> Store::openFile(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
     const std::string name = path.string();
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -235,13 +306,17 @@ std::unique_ptr<Store> Store::openFile(const std::filesystem::path& path) {
         throw storeError(name, "opened", error.message());
     } else if (status.type() == std::filesystem::file_type::directory) {
         throw storeError(name, "opened", "it is a directory");
+    } else if (!startsLikeADatabase(path)) {
+        throw storeError(name, "read", "file is not a database");
     }
-    return std::unique_ptr<Store>(new Store(std::make_unique<Database>(name, name.c_str())));
+    return std::unique_ptr<Store>(new Store(std::make_unique<Database>(name, name.c_str(), lockWait)));
 }
 
 std::unique_ptr<Store> Store::inMemory() {
-    return std::unique_ptr<Store>(new Store(std::make_unique<Database>(kMemoryName, ":memory:")));
+    return std::unique_ptr<Store>(new Store(std::make_unique<Database>(kMemoryName, ":memory:", kLockWait)));
 }
+
+const std::optional<std::string>& Store::failure() const { return database_->failure(); }
 
 std::filesystem::path Store::defaultPath() {
     // A relative XDG_DATA_HOME is invalid and is to be ignored.

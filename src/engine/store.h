@@ -10,16 +10,23 @@
 //   as 0); a string read as a number is 0; a number read as a string is "".
 //   A float NaN is kept and reads back as NaN.
 // - Keys are plain text compared byte for byte; any text is a valid key.
-// - A file that cannot be opened or read, or that holds a database that is
-//   not a store, throws StoreError naming the path and the reason, and the
-//   file is left exactly as it was. A missing file is created, parent
-//   directories included. A failed write throws StoreError too.
+// - A file that cannot be opened or read, that holds a database that is
+//   not a store (another program's tables, a table of the store's name laid
+//   out otherwise, a damaged page or key index), or that cannot be written
+//   (a read-only file or folder, a full disk, a lock held past the wait),
+//   throws StoreError naming the path and the reason, and the file is left
+//   exactly as it was. A missing or empty file becomes a new store, parent
+//   directories included; a file of any other bytes is refused.
+// - A read or write that fails later throws StoreError too, and failure()
+//   keeps the first such message for the program to end its run on.
 //
 // One store is used from one thread at a time.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,8 +40,12 @@ public:
 
 class Store {
 public:
+    // How long a read or write waits for another program's lock.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+
     // Opens (or creates) the store file at `path`; throws StoreError.
-    static std::unique_ptr<Store> openFile(const std::filesystem::path& path);
+    static std::unique_ptr<Store> openFile(const std::filesystem::path& path,
+                                           std::chrono::milliseconds lockWait = kLockWait);
     // A store that lives as long as the object; for tests.
     static std::unique_ptr<Store> inMemory();
     // $XDG_DATA_HOME/shooter/store.db, else ~/.local/share/shooter/store.db.
@@ -54,6 +65,9 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
     void deleteAll();
+
+    // The message of the first read or write that failed after opening.
+    const std::optional<std::string>& failure() const;
 
 private:
     class Database;

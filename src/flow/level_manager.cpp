@@ -250,7 +250,7 @@ void LevelManager::PlayerCompletedLevel() {
     const int selected = store.getInt(kSelectedLevel);
     if (selected != kWaveLevel && store.getInt(kLevelUnlocked) <= selected) {
         store.setInt(kLevelUnlocked, selected + 1);
-        store.setInt(kTotalGold, store.getInt(kTotalGold) + kCompletionGold);
+        store.setInt(kTotalGold, eng::addSaturating(store.getInt(kTotalGold), kCompletionGold));
     }
     ActivateSpecificPanel(kCompletePanel);
     setActive(BuCe, false);

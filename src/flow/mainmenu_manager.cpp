@@ -317,7 +317,7 @@ void MainmenuManager::GoldOnClick() {
 
 void MainmenuManager::RewarGold() {
     eng::Store& store = engine().store();
-    store.setInt(kTotalGold, store.getInt(kTotalGold) + kGoldReward);
+    store.setInt(kTotalGold, eng::addSaturating(store.getInt(kTotalGold), kGoldReward));
 }
 
 void MainmenuManager::RewardGuns() {

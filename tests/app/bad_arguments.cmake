@@ -1,5 +1,5 @@
 # Run by ctest: cmake -DPROGRAM=<path to shooter> -P bad_arguments.cmake
-# Bad command lines must end with exit code 2; an unknown option also shows the usage.
+# Bad command lines must end with exit code 2 and show the usage.
 
 if(NOT PROGRAM)
   message(FATAL_ERROR "PROGRAM is not set")
@@ -23,6 +23,9 @@ function(expect_exit_2 wants_usage)
 endfunction()
 
 expect_exit_2(TRUE range --no-such-option)
-expect_exit_2(FALSE range --seed abc)
+expect_exit_2(TRUE range --seed abc)
 expect_exit_2(TRUE play --no-such-option)
-expect_exit_2(FALSE play --level 42)
+expect_exit_2(TRUE play --level 42)
+expect_exit_2(TRUE play --level 99999999999)
+expect_exit_2(TRUE play --gun -1)
+expect_exit_2(TRUE play --store /dev/null/store.db)

@@ -25,7 +25,7 @@ OptionParser parserFor(Values& v) {
     OptionParser p("shooter test");
     p.number("--seed", v.seed, "N", "seed")
         .positive("--seconds", v.seconds, "S", "run time")
-        .text("--log", v.log, "FILE", "log file")
+        .path("--log", v.log, "FILE", "log file")
         .flag("--quiet", v.quiet, "no log");
     return p;
 }
@@ -54,7 +54,10 @@ TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
         {{"--seed", "abc"}, "shooter test: --seed wants a whole number, not 'abc'"},
         {{"--seed", "-1"}, "shooter test: --seed wants a whole number, not '-1'"},
         {{"--seed", "12x"}, "shooter test: --seed wants a whole number, not '12x'"},
-        {{"--seed", "99999999999999999999"}, "shooter test: --seed wants a whole number, not '99999999999999999999'"},
+        {{"--seed", "99999999999999999999"}, "shooter test: --seed 99999999999999999999 is too large"},
+        {{"--seconds", "1e999"}, "shooter test: --seconds 1e999 is too large"},
+        {{"--log", ""}, "shooter test: --log wants a file path, not ''"},
+        {{"--log="}, "shooter test: --log wants a file path, not ''"},
         {{"--seed"}, "shooter test: --seed needs a value N"},
         {{"--seconds", "0"}, "shooter test: --seconds wants a number above 0, not '0'"},
         {{"--seconds", "inf"}, "shooter test: --seconds wants a number above 0, not 'inf'"},
@@ -85,6 +88,7 @@ TEST(CommandLineTest, BadCommandLinesExitWith2AndShowTheUsage) {
         {"range", "--seconds"},
         {"range", "--seconds", "-3"},
         {"help", "shoot"},
+        {"help", "range", "extra"},
     };
     for (const auto& args : cases) {
         Outcome r = run(args);
@@ -106,6 +110,11 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
             << r.out;
         EXPECT_EQ(r.err, "");
     }
+    Outcome aboutHelp = run({"help", "help"});
+    EXPECT_EQ(aboutHelp.code, 0);
+    EXPECT_TRUE(aboutHelp.out.starts_with("usage: shooter help [command]\n")) << aboutHelp.out;
+    Outcome extra = run({"help", "play", "extra"});
+    EXPECT_EQ(extra.err, "shooter help: unexpected argument 'extra'\nusage: shooter help [command]\n");
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/run_program.h"
+#include "engine/file_limit.h"
 #include "engine/store.h"
 
 namespace app {
@@ -69,15 +71,17 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughTheWavesAndTheBossTheSameWay
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     ASSERT_TRUE(r.out.starts_with("summary\n")) << r.out;
     EXPECT_EQ(field(r.out, "outcome"), "completed");
-    EXPECT_EQ(field(r.out, "level"), "9");
+    EXPECT_EQ(field(r.out, "level"), "9 (the wave level)");
+    EXPECT_EQ(field(r.out, "gun"), "0 (kept from the store)");
     // The boss may fall before the last wave's quota is filled.
-    const std::string waves = field(r.out, "waves");
-    EXPECT_TRUE(waves == "3 of 4" || waves == "4 of 4") << waves;
-    EXPECT_EQ(field(r.out, "cards chosen"), "4");
+    const std::string waves = field(r.out, "waves cleared");
+    EXPECT_TRUE(waves == "3 of 4 (the boss fell during wave 4)" || waves == "4 of 4") << waves;
+    EXPECT_EQ(field(r.out, "score"), "0 (zombies and the boss give no points)");
+    EXPECT_EQ(field(r.out, "skill cards chosen"), "4");
     // Three full waves and the boss at least: the boss may fall before the last wave's zombies.
-    EXPECT_GE(std::stoi(field(r.out, "kills")), 4 + 6 + 8 + 1);
-    EXPECT_EQ(field(r.out, "gold"), "0 -> 0");
-    EXPECT_NE(field(r.out, "unlocks").find("SurLock 0 -> 1"), std::string::npos);
+    EXPECT_GE(std::stoi(field(r.out, "enemies killed")), 4 + 6 + 8 + 1);
+    EXPECT_EQ(field(r.out, "gold in the store"), "0 -> 0");
+    EXPECT_NE(field(r.out, "unlocked in the store").find("SurLock 0 -> 1"), std::string::npos);
     EXPECT_TRUE(withoutLastLine(r.out).size() < r.out.size() &&
                 r.out.substr(withoutLastLine(r.out).size()).starts_with("wall time: "));
 
@@ -112,7 +116,7 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughTheWavesAndTheBossTheSameWay
     Outcome second = play({"--seed", "7", "--store", store.string(), "--seconds", "20", "--quiet"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(field(second.out, "outcome"), "time up");
-    EXPECT_EQ(field(second.out, "unlocks"), "none");
+    EXPECT_EQ(field(second.out, "unlocked in the store"), "nothing new");
     EXPECT_EQ(second.out.find("SurUnLockGameVideo"), std::string::npos);
 }
 
@@ -122,15 +126,17 @@ TEST(PlayTest, GoldWrittenByOneRunBuysTheGunInTheNext) {
     const std::vector<std::string> shop = {"--gun", "4", "--store", store.string(), "--seconds", "20"};
     Outcome first = play(shop);
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(field(first.out, "gold"), "0 -> 5");
-    EXPECT_EQ(field(first.out, "unlocks"), "SurLock 0 -> 1");
+    EXPECT_EQ(field(first.out, "gold in the store"), "0 -> 5");
+    EXPECT_EQ(field(first.out, "unlocked in the store"), "SurLock 0 -> 1");
     EXPECT_NE(first.out.find("\nHost request: TotalGoldReward\nHost callback: RewarGold to MainmenuManager\n"),
               std::string::npos);
 
     Outcome second = play(shop);
     ASSERT_EQ(second.code, 0) << second.err;
-    EXPECT_EQ(field(second.out, "gold"), "5 -> 0");
-    EXPECT_EQ(field(second.out, "unlocks"), "Gun4 0 -> 1");
+    EXPECT_EQ(field(second.out, "gold in the store"), "5 -> 0");
+    EXPECT_EQ(field(second.out, "unlocked in the store"), "Gun4 0 -> 1");
+    EXPECT_EQ(field(first.out, "gun"), "0 (gun 4 was not bought)");
+    EXPECT_EQ(field(second.out, "gun"), "4 (chosen in the gun shop)");
     EXPECT_NE(second.out.find("\n当前4\nHost request: TotalGoldReward\n"), std::string::npos);
     EXPECT_EQ(second.out.find("SurUnLockGameVideo"), std::string::npos);
 }
@@ -155,7 +161,7 @@ TEST(PlayTest, AScriptPlaysTheControlsWhileTheAutopilotTapsThePanels) {
     Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "30"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(field(r.out, "outcome"), "time up");
-    EXPECT_EQ(field(r.out, "cards chosen"), "1");
+    EXPECT_EQ(field(r.out, "skill cards chosen"), "1");
     EXPECT_NE(r.out.find("\n进度条的值0\n"), std::string::npos) << "the first wave was started";
 }
 
@@ -230,7 +236,7 @@ TEST(PlayTest, AStoreOfARunKilledHalfWayKeepsWhatTheRunHadWritten) {
     kept.reset();
     Outcome next = play({"--store", store.string(), "--seconds", "10", "--quiet"});
     EXPECT_EQ(next.code, 0) << next.err;
-    EXPECT_EQ(field(next.out, "unlocks"), "none");
+    EXPECT_EQ(field(next.out, "unlocked in the store"), "nothing new");
 }
 
 TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
@@ -238,6 +244,10 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
     std::ofstream(notAStore) << "these bytes are no database";
     const std::string storeBytes = read(notAStore);
     std::ofstream(malformed) << "0.5 hold Fire1\n1.0 jump\n";
+    const fs::path unknownButton = temp("unknown_button.txt");
+    std::ofstream(unknownButton) << "0.5 hold Fire1\n1.0 hold \"Fire\t3\"\n";
+    const fs::path scriptDir = temp("script_dir");
+    fs::create_directories(scriptDir);
     const std::string good = temp("unused.db").string();
     struct Case {
         std::vector<std::string> args;
@@ -246,7 +256,15 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
         {{"--no-such-option"}, "shooter play: unknown option '--no-such-option'"},
         {{"--level", "10"}, "shooter play: no level 10: the game has levels 0 to 9"},
         {{"--level", "-1"}, "shooter play: no level -1"},
+        {{"--level", "99999999999"}, "shooter play: --level 99999999999 is too large"},
         {{"--gun", "6"}, "shooter play: no gun 6: the gun shop has guns 0 to 5"},
+        {{"--gun", "-1"}, "shooter play: no gun -1: the gun shop has guns 0 to 5"},
+        {{"--store", ""}, "shooter play: --store wants a file path, not ''"},
+        {{"--input", "", "--store", good}, "shooter play: --input wants a file path, not ''"},
+        {{"--log", "", "--store", good}, "shooter play: --log wants a file path, not ''"},
+        {{"--input", scriptDir.string(), "--store", good}, "shooter play: " + scriptDir.string() + ": is a directory"},
+        {{"--input", unknownButton.string(), "--store", good},
+         "shooter play: " + unknownButton.string() + ": line 2: unknown button 'Fire\\t3'"},
         {{"--reward-delay", "-2"}, "shooter play: --reward-delay wants"},
         {{"--store", notAStore.string()}, "shooter play: "},
         {{"--input", malformed.string(), "--store", good}, "shooter play: " + malformed.string() + ": line 2: "},
@@ -257,11 +275,96 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
         SCOPED_TRACE(r.err);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos);
+        EXPECT_NE(r.err.find("\nusage: shooter play [--seed N]"), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
     EXPECT_NE(play({"--store", notAStore.string()}).err.find(notAStore.string()), std::string::npos);
     EXPECT_EQ(read(notAStore), storeBytes);
     EXPECT_FALSE(fs::exists(good)) << "nothing is played when the input is refused";
+}
+
+TEST(PlayTest, ALogPathThatIsTheStoreIsRefusedAndTheStoreKept) {
+    const fs::path dir = temp("same_file");
+    fs::create_directories(dir / "sub");
+    const fs::path store = dir / "s.db";
+    eng::Store::openFile(store)->setInt("TotalGold", 7);
+    fs::create_hard_link(store, dir / "linked.db");
+    const std::string bytes = read(store);
+    for (const fs::path& log : {store, dir / "sub" / ".." / "s.db", dir / "linked.db"}) {
+        SCOPED_TRACE(log.string());
+        Outcome r = play({"--store", store.string(), "--log", log.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("shooter play: the log file '" + log.string() + "' is the store\n"), std::string::npos);
+        EXPECT_EQ(read(store), bytes);
+    }
+    // Not yet made: the store the run would create.
+    Outcome fresh = play({"--store", (dir / "new.db").string(), "--log", (dir / "sub" / ".." / "new.db").string()});
+    EXPECT_EQ(fresh.code, 2);
+    EXPECT_FALSE(fs::exists(dir / "new.db"));
+}
+
+TEST(PlayTest, AStoreThatCannotBeWrittenIsRefusedAtOpenWithTheReason) {
+    const fs::path store = temp("full.db");
+    eng::Store::openFile(store)->setInt("TotalGold", 7);
+    const std::string bytes = read(store);
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
+        0,
+        [&] {
+            Outcome r = play({"--store", store.string(), "--quiet"});
+            return std::to_string(r.code) + " " + r.err + r.out;
+        },
+        "^2 shooter play: store \"" + store.string() + "\" cannot be written: .*\\(File too large\\)\nusage: ");
+    EXPECT_EQ(read(store), bytes);
+}
+
+TEST(PlayTest, AStoreWriteThatFailsDuringTheRunStopsItWithTheReason) {
+    const fs::path store = temp("fills_up.db");
+    eng::Store::openFile(store);
+    // The opening check rewrites only the header; the menu's first writes need more room.
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
+        fs::file_size(store),
+        [&] {
+            Outcome r = play({"--store", store.string(), "--quiet"});
+            return std::to_string(r.code) + " " + field(r.out, "outcome") + "\n" + field(r.out, "gold in the store") +
+                   "\n" + r.err;
+        },
+        "^1 stopped: store \"" + store.string() + "\" cannot be written: [^\n]+\n"
+        "0 -> unknown \\(the store failed\\)\n"
+        "shooter play: store \"" + store.string() + "\" cannot be written: [^\n]+\n$");
+}
+
+TEST(PlayTest, AStoreLockedByAnotherProgramEndsTheRunWithTheReason) {
+    const fs::path store = temp("locked.db");
+    eng::Store::openFile(store);
+    sqlite3* other = nullptr;
+    sqlite3_open(store.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Outcome r = play({"--store", store.string(), "--quiet"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("database is locked"), std::string::npos) << r.err;
+}
+
+// A stream whose writes fail, as on a full disk.
+class FullBuffer : public std::streambuf {
+protected:
+    int overflow(int) override { return EOF; }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(PlayTest, WritesThatFailOnTheLogOrTheOutputEndTheRunWithExit1) {
+    Outcome toFull = play({"--store", temp("devfull.db").string(), "--log", "/dev/full", "--seconds", "5"});
+    EXPECT_EQ(toFull.code, 1);
+    EXPECT_EQ(toFull.err, "shooter play: the log file '/dev/full' could not be written\n");
+
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const std::string store = temp("full_out.db").string();
+    const char* argv[] = {"shooter", "play", "--store", store.c_str(), "--seconds", "5"};
+    EXPECT_EQ(runCommandLine(static_cast<int>(std::size(argv)), argv, out, err), 1);
+    EXPECT_EQ(err.str(), "shooter play: the standard output could not be written\n");
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ TEST(FiringRangeTest, TheLogGoesToItsFileAndAnUnwritableOneFails) {
     Outcome bad = run({"--log", (path / "no" / "such.log").c_str()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("cannot write"), std::string::npos);
+
+    // Opens, but every write fails.
+    Outcome full = run({"--seconds", "3", "--log", "/dev/full"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "shooter range: the log file '/dev/full' could not be written\n");
 }
 
 }  // namespace

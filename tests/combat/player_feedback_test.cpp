@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "combat/player_rig.h"
@@ -79,7 +80,8 @@ TEST_P(PlayerLanding, NoteTwoIsTheBodyEveryOtherTheFeet) {
 
 INSTANTIATE_TEST_SUITE_P(Notes, PlayerLanding,
                          ::testing::Values(LandingCase{2, true}, LandingCase{1, false}, LandingCase{0, false},
-                                           LandingCase{3, false}));
+                                           LandingCase{3, false}),
+                         [](const auto& info) { return "Note" + std::to_string(info.param.note); });
 
 struct FallCase {
     const char* name;
@@ -164,7 +166,8 @@ TEST_P(PlayerClimb, CameraAndWeaponEndAtTheKick) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, PlayerClimb,
                          ::testing::Values(ClimbCase{1, 40, 0, 6, false}, ClimbCase{2, 0, 40, 0, false},
-                                           ClimbCase{7, 15, 10, 5, true}));
+                                           ClimbCase{7, 15, 10, 5, true}),
+                         [](const auto& info) { return "Effect" + std::to_string(info.param.effect); });
 
 TEST(PlayerFeedback, KicksShareAPivotEachFromItsOwnStartTheLaterWritingLast) {
     PlayerRig rig;

@@ -99,6 +99,13 @@ TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
         {"1 key R sideways", 1, "line 1: key wants down, up or tap, not 'sideways'"},
         {"1 pointer 3", 1, "line 1: pointer wants x and y"},
         {"1 hold \"Fire1", 1, "line 1: unterminated quote"},
+        {"0 hold Fire1\n1 hold Fire3", 2, "line 2: unknown button 'Fire3'"},
+        {"1 tap \"Select  Next Weapon\"", 1, "line 1: unknown button 'Select  Next Weapon'"},
+        {"1 axis \"Mouse Z\" 1", 1, "line 1: unknown axis 'Mouse Z'"},
+        {"1 axis Fire1 1", 1, "line 1: unknown axis 'Fire1'"},
+        // Bytes quoted from the file are shown with their control characters written out.
+        {"1 release \"Fire\x1b[2J\t1\"", 1, "line 1: unknown button 'Fire\\x1b[2J\\t1'"},
+        {"1 k\x07y R down", 1, "line 1: unknown action 'k\\x07y'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -130,6 +137,12 @@ TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
     } catch (const InputScriptError& e) {
         EXPECT_EQ(e.line(), 0u);
         EXPECT_EQ(e.what(), (dir / "missing.txt").string() + ": cannot be read");
+    }
+    try {
+        InputScript::parseFile(dir);
+        ADD_FAILURE() << "a directory parsed";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(e.what(), dir.string() + ": is a directory");
     }
     std::filesystem::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,8 @@
 #include <set>
 
 #include <unistd.h>
+
+#include "engine/file_limit.h"
 
 namespace eng {
 namespace {
@@ -105,14 +108,45 @@ std::string damagedStoreBytes(const fs::path& scratch) {
     return bytes;
 }
 
-// A sound database of another program, which has no store table.
-std::string foreignDatabaseBytes(const fs::path& scratch) {
+// A database made by `sql`, read back as bytes.
+std::string databaseBytes(const fs::path& scratch, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::string bytes = readBytes(scratch);
+    fs::remove(scratch);
+    return bytes;
+}
+
+std::string answerOf(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::string answer;
+    if (sqlite3_step(statement) == SQLITE_ROW) answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+// A store whose key index names a key twice and misses another, with every
+// page still well formed: only the full integrity check sees it.
+std::string damagedIndexBytes(const fs::path& scratch) {
+    {
+        auto store = Store::openFile(scratch);
+        for (int i = 10; i < 30; ++i) store->setInt("key" + std::to_string(i), i);
+    }
+    const int indexPage = std::stoi(
+        answerOf(scratch, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'"));
+    std::string bytes = readBytes(scratch);
+    const std::size_t page = static_cast<std::size_t>(indexPage - 1) * 4096;
+    const std::size_t at = bytes.find("key17", page);
+    EXPECT_LT(at, page + 4096);
+    bytes.replace(at, 5, "key16");
+    writeBytes(scratch, bytes);
+    EXPECT_EQ(answerOf(scratch, "PRAGMA quick_check"), "ok") << "the damage hides from the quick check";
     fs::remove(scratch);
     return bytes;
 }
@@ -133,8 +167,29 @@ TEST_F(StoreFileTest, UnreadableFileIsReportedAndLeftUntouched) {
     const Case cases[] = {
         {"text", [](const fs::path&) { return std::string("coins=12\nlevel=3\n"); }, "file is not a database"},
         {"random", [](const fs::path&) { return randomBytes(); }, "file is not a database"},
+        {"newline", [](const fs::path&) { return std::string("\n"); }, "file is not a database"},
         {"damaged", damagedStoreBytes, "integrity check failed"},
-        {"foreign", foreignDatabaseBytes, "the database holds no store table"},
+        {"damaged index", damagedIndexBytes, "integrity check failed"},
+        {"foreign",
+         [](const fs::path& scratch) {
+             return databaseBytes(scratch,
+                                  "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         },
+         "the database holds no store table"},
+        {"typed values",
+         [](const fs::path& scratch) {
+             return databaseBytes(scratch, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER);"
+                                           "INSERT INTO entries VALUES ('coins', 12);");
+         },
+         "its entries table is not a store's (name, type, not null, key: key TEXT 1 1, value INTEGER 0 0)"},
+        {"no unique key",
+         [](const fs::path& scratch) { return databaseBytes(scratch, "CREATE TABLE entries (key TEXT, value);"); },
+         "its entries table is not a store's"},
+        {"other columns",
+         [](const fs::path& scratch) {
+             return databaseBytes(scratch, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value, since);");
+         },
+         "its entries table is not a store's"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +220,64 @@ TEST_F(StoreFileTest, DirectoryIsReported) {
     } catch (const StoreError& error) {
         EXPECT_THAT(error.what(), StartsWith("store \"" + dir_.string() + "\" cannot be opened: "));
     }
+}
+
+TEST_F(StoreFileTest, AStoreThatCannotBeWrittenIsRefusedAtOpenAndLeftAsItWas) {
+    const fs::path path = dir_ / "store.db";
+    Store::openFile(path)->setInt("coins", 12);
+    const std::string bytes = readBytes(path);
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
+        0,
+        [&] {
+            try {
+                Store::openFile(path);
+            } catch (const StoreError& error) {
+                return std::string(error.what());
+            }
+            return std::string("opened");
+        },
+        "store \"" + path.string() + "\" cannot be written: .*\\(File too large\\)");
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(filesIn(dir_), std::set<std::string>{"store.db"});
+}
+
+TEST_F(StoreFileTest, AWriteThatFailsLaterThrowsAndIsKeptAsTheFailure) {
+    const fs::path path = dir_ / "store.db";
+    EXPECT_SAYS_WITH_FILES_LIMITED_TO(
+        1 << 20,
+        [&] {
+            auto store = Store::openFile(path);
+            store->setInt("coins", 12);
+            testing_files::limitFileSize(0);
+            EXPECT_THROW(store->setInt("coins", 13), StoreError);
+            EXPECT_THROW(store->setInt("level", 2), StoreError);
+            return store->failure().value_or("no failure");
+        },
+        "^store \"" + path.string() + "\" cannot be written: .*\\(File too large\\)$");
+    EXPECT_EQ(Store::openFile(path)->getInt("coins"), 12);
+}
+
+TEST_F(StoreFileTest, ALockHeldPastTheWaitIsAFailureNamingIt) {
+    const fs::path path = dir_ / "store.db";
+    auto store = Store::openFile(path, std::chrono::milliseconds(20));
+    EXPECT_FALSE(store->failure());
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_THROW(store->setInt("coins", 1), StoreError);
+    ASSERT_TRUE(store->failure());
+    EXPECT_EQ(*store->failure(), "store \"" + path.string() + "\" cannot be written: database is locked");
+    try {
+        Store::openFile(path, std::chrono::milliseconds(20));
+        ADD_FAILURE() << "opened while locked";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("database is locked"));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->setInt("coins", 2);
+    EXPECT_EQ(store->getInt("coins"), 2);
 }
 
 TEST(StoreDefaultPath, FollowsTheDataDirectoryOfTheUser) {

@@ -51,7 +51,8 @@ public:
         // The gun shop's rifle in slot 0.
         engine.store().setInt("SelectedWeapon", 2);
         engine.registerScene(1, "Game", [this](eng::Engine& e) {
-            level = content::buildWaveLevel(e);
+            const content::WaveLevelSettings settings;
+            level = content::buildWaveLevel(e, settings);
             // The level flow the boss completes the level through.
             e.createObject("LevelManager").addComponent<LevelManager>();
         });

@@ -5,6 +5,8 @@
 // same-frame failure and completion, and the boss ending the wave level.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -31,7 +33,7 @@ constexpr float kFrame = 0.125f;  // exact in binary, so waits end on frame boun
 
 struct LevelOptions {
     int level = 0;
-    std::vector<std::pair<std::string, int>> store;
+    std::vector<std::pair<std::string, int>> store{};
     eng::Screen screen{1920, 1080, true};
 };
 
@@ -45,7 +47,10 @@ public:
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         engine.screen() = o.screen;
         engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
-        engine.registerScene(1, "Game", [this](eng::Engine& e) { scene = content::buildGameScene(e); });
+        engine.registerScene(1, "Game", [this](eng::Engine& e) {
+            const content::GameSceneSettings settings;
+            scene = content::buildGameScene(e, settings);
+        });
         engine.loadSceneNow(1);
         flow = scene.flow.get();
     }
@@ -205,6 +210,9 @@ TEST(LevelFlow, CompletionUnlocksTheNextCampaignLevelAndPaysOnceWhileEveryComple
         {3, 3, 0, 4, 2},
         {3, 4, 5, 4, 5},
         {3, 7, 5, 7, 5},
+        // Gold at the top of its range stays there.
+        {3, 3, INT_MAX - 1, 4, INT_MAX},
+        {3, 3, INT_MAX, 4, INT_MAX},
         {content::kWaveLevelNumber, 2, 7, 2, 7},
     };
     for (const Case& c : cases) {

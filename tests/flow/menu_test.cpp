@@ -4,6 +4,8 @@
 // selections and browsing.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,7 +24,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 struct MenuOptions {
-    std::vector<std::pair<std::string, int>> store;
+    std::vector<std::pair<std::string, int>> store{};
     // Level buttons; none: the game's own.
     int levels = 0;
 };
@@ -260,6 +262,16 @@ TEST(GunShop, GunFourIsBoughtWithTwelveGoldAndWithEightTheGoldVideoIsAskedFor) {
     m.frames();
     EXPECT_EQ(m.gold(), 18);
     EXPECT_EQ(m.menu->TotalGold->text, "18");
+}
+
+TEST(GunShop, TheGoldVideoPaysUpToTheTopOfTheGoldRange) {
+    Menu m({.store = {{"TotalGold", INT_MAX - 3}}});
+    m.host.deliver("MainmenuManager", "RewarGold");
+    m.frames();
+    EXPECT_EQ(m.gold(), INT_MAX);
+    m.host.deliver("MainmenuManager", "RewarGold");
+    m.frames();
+    EXPECT_EQ(m.gold(), INT_MAX);
 }
 
 TEST(GunShop, GunFiveCostsFifteenAndTheVideoGunsAskForBothVideos) {

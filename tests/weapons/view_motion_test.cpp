@@ -118,7 +118,9 @@ TEST(ControllerWeaponTest, NoticesToTheFirearmFollowRunningCrawlingAndStopping) 
         EXPECT_EQ(rig.sway->callOnce, !running);
         EXPECT_EQ(rig.clips->isPlaying(kSway), c.clip == kSway);
         EXPECT_EQ(rig.clips->isPlaying(kIdle), c.clip == kIdle);
-        if (c.clip == kSway) EXPECT_EQ(rig.clips->state(kSway).speed, 1.5f);
+        if (c.clip == kSway) {
+            EXPECT_EQ(rig.clips->state(kSway).speed, 1.5f);
+        }
     }
 }
 
