@@ -7,6 +7,8 @@
 #include "flow/manager_score.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
+#include "vehicles/car_controller.h"
+#include "vehicles/helicopter_controller_new.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -68,9 +70,10 @@ void HUDManager::onFirstFrame() {
         setShown(HUD_ScoreManager, false);
     }
 
-    // No level has a car or a helicopter yet.
-    engine().log("Car not found");
-    engine().log("Helicopter not found");
+    if (!Car) Car = engine().findComponent<CarController>();
+    if (!Car) engine().log("Car not found");
+    if (!Helicopter) Helicopter = engine().findComponent<HelicopterControllerNew>();
+    if (!Helicopter) engine().log("Helicopter not found");
 }
 
 void HUDManager::onFrame() {
@@ -80,7 +83,16 @@ void HUDManager::onFrame() {
     if (engine().input().keyDown(eng::Key::Escape)) hide = !hide;
     if (_StateHud != StateHUD::Vehicle) showPlayerState();
     showScore();
+    const CarController* car = Car.get();
+    const HelicopterControllerNew* heli = Helicopter.get();
+    const bool carControls = car && car->controlsEnabled;
+    const bool heliControls = heli && heli->controlsEnabled;
+    if ((car || heli) && !(carControls && heliControls)) SwitchHUD(StateHUD::Default);
     setShown(UseKey, ShowInfo);
+    if (carControls || heliControls) {
+        setShown(UseKey, false);
+        setShown(RootCross, false);
+    }
 }
 
 // The average of the frame rates seen since the last update.

@@ -22,13 +22,17 @@
 //   ammunition and weapon-info texts the inventory's prompt state;
 // - the score texts: `Score` the shown score, `Points` the last gain at the
 //   gain's size and fade;
-// - `UseKey` is shown while `ShowInfo` is set.
+// - with a car or a helicopter in the scene, the on-foot display is
+//   switched on unless both report their controls enabled;
+// - `UseKey` is shown while `ShowInfo` is set; while a car's or the
+//   helicopter's controls are enabled, `UseKey` and the crosshair are hidden.
 //
-// Not built yet, as the components they need come later: the vehicle
-// controllers, the parkour controller, the explosives component and the
-// older wave spawner are never found (their handles stay empty, the first
-// frame logs "Car not found" and "Helicopter not found", and the steps that
-// read them are left out, among them the gadget lists); the skill screen's
+// The car and the helicopter are the scene's first CarController and
+// HelicopterControllerNew ("Car not found", "Helicopter not found" when
+// absent). Not built yet, as the components they need come later: the
+// parkour controller, the explosives component and the older wave spawner
+// are never found (their handles stay empty and the steps that read them
+// are left out, among them the gadget lists); the skill screen's
 // UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
 // here yet, though their fields are.
 #pragma once
