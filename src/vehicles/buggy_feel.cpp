@@ -59,6 +59,7 @@ void BuggyAdjustRotationNew::onGui() {
 // --- Steering wheel --------------------------------------------------------------------------
 
 void RotatetWheel::onFrame() {
+    if (!carcontroller) return;
     steering = carcontroller->steering;
     transform().setLocalEulerAngles({-maxSteeringAngle * steering, 0, 0});
 }
@@ -110,6 +111,7 @@ void SkitEmiterNew::onFirstFrame() {
 }
 
 void SkitEmiterNew::onFrame() {
+    if (!skid) return;
     const bool smoking = skid->emit;
     for (const auto& e : emiter) {
         eng::ParticleEmitter* p = e.get();

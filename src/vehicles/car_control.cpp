@@ -21,7 +21,9 @@ void CarControl::onFirstFrame() {
 }
 
 void CarControl::onFrame() {
-    const CharacterControl& character = *CharCtrlScript;
+    const CharacterControl* driver = CharCtrlScript.get();
+    if (!driver) return;
+    const CharacterControl& character = *driver;
     const bool drivenHere = character.driving && character.currCar == this;
     if (drivenHere) {
         fuel = std::max(0.f, fuel - engine().time().deltaTime * kFuelPerSecond);

@@ -18,7 +18,9 @@ void HorseControl::onFirstFrame() {
 void HorseControl::onFrame() {
     const eng::Input& input = engine().input();
     const float dt = engine().time().deltaTime;
-    eng::CharacterMover& mover = *_charCtrl;
+    eng::CharacterMover* horse = _charCtrl.get();
+    if (!horse) return;
+    eng::CharacterMover& mover = *horse;
     if (canControll) {
         _run = input.key(eng::Key::LeftShift);
         const float v = input.axis(kVertical);

@@ -8,16 +8,16 @@ void UseVehicleScriptNew::onFirstFrame() {
     if (!HUD) HUD = engine().findComponent<HUDManager>();
 }
 
+// Without a display the hint is skipped; the use key still works.
 void UseVehicleScriptNew::onFrame() {
-    HUDManager& hud = *HUD;
+    HUDManager* hud = HUD.get();
     eng::RayHit hit;
-    if (!engine().physics().raycast(transform().position(), transform().forward(), maxRayDistance, hit, layerMask)) {
-        hud.ShowInfo = false;
-        return;
-    }
-    hud.ShowInfo = true;
-    if (!engine().input().keyDown(eng::Key::E)) return;
+    const bool found =
+        engine().physics().raycast(transform().position(), transform().forward(), maxRayDistance, hit, layerMask);
+    if (hud) hud->ShowInfo = found;
+    if (!found || !engine().input().keyDown(eng::Key::E)) return;
     hit.object().send(msg::Action, 1, eng::Reach::Downward);
-    hud.ShowInfo = false;
-    if (::UiRect* cross = hud.RootCross.get()) cross->object().setActive(false);
+    if (!hud) return;
+    hud->ShowInfo = false;
+    if (::UiRect* cross = hud->RootCross.get()) cross->object().setActive(false);
 }
