@@ -328,7 +328,7 @@ private:
 };
 
 // A rigid body carried on wheels: Bullet's raycast vehicle on the body of
-// the same object. Each wheel is a suspension ray cast down (along the
+// the same object (enabling it without a RigidBody there is a fault). Each wheel is a suspension ray cast down (along the
 // object's -Y) from its connection point; where it meets solid ground (not
 // triggers, not the body itself, only `groundLayers`) the spring holds the
 // body up and the tyre pushes it with the wheel's engine force, brakes it and
