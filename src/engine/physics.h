@@ -337,8 +337,8 @@ private:
 // The wheels are set before the component is enabled (a change while
 // enabled applies at the next enable). Engine force (newtons, positive
 // drives forward), brake (newton-seconds per step, Bullet's impulse units)
-// and steering (degrees, positive turns toward +X) stay until changed; any
-// non-zero command wakes the body. A kinematic body is not pushed, but its
+// and steering (degrees, positive turns toward +X) stay until changed; a
+// change wakes the body. A kinematic body is not pushed, but its
 // wheels still probe the ground.
 class WheeledBody : public Component {
 public:

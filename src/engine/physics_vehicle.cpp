@@ -122,28 +122,29 @@ void WheeledBody::onDisable() {
     impl_.reset();
 }
 
-namespace {
-void wake(RigidBody& b, float value) {
-    if (value != 0) b.wakeUp();
-}
-}  // namespace
-
+// A changed command wakes the body; the same one every step lets a parked body sleep.
 void WheeledBody::setEngineForce(std::size_t wheel, float newtons) {
     if (!impl_ || wheel >= states_.size()) throw std::out_of_range("WheeledBody: no such wheel");
-    impl_->vehicle.applyEngineForce(newtons, int(wheel));
-    wake(impl_->body, newtons);
+    btWheelInfo& w = impl_->vehicle.getWheelInfo(int(wheel));
+    if (w.m_engineForce == newtons) return;
+    w.m_engineForce = newtons;
+    impl_->body.wakeUp();
 }
 
 void WheeledBody::setBrake(std::size_t wheel, float brake) {
     if (!impl_ || wheel >= states_.size()) throw std::out_of_range("WheeledBody: no such wheel");
-    impl_->vehicle.setBrake(brake, int(wheel));
-    wake(impl_->body, brake);
+    btWheelInfo& w = impl_->vehicle.getWheelInfo(int(wheel));
+    if (w.m_brake == brake) return;
+    w.m_brake = brake;
+    impl_->body.wakeUp();
 }
 
 void WheeledBody::setSteering(std::size_t wheel, float degrees) {
     if (!impl_ || wheel >= states_.size()) throw std::out_of_range("WheeledBody: no such wheel");
-    impl_->vehicle.setSteeringValue(degrees * kDeg2Rad, int(wheel));
-    wake(impl_->body, degrees);
+    const float radians = degrees * kDeg2Rad;
+    if (impl_->vehicle.getSteeringValue(int(wheel)) == radians) return;
+    impl_->vehicle.setSteeringValue(radians, int(wheel));
+    impl_->body.wakeUp();
 }
 
 }  // namespace eng

@@ -94,7 +94,8 @@ TEST_F(WheeledBodyTest, EngineForceDrivesAlongForwardAndSteeringTurnsTowardPosit
     }
 }
 
-TEST_F(WheeledBodyTest, TheBrakeStopsTheBodyAndAMissingWheelIsAnError) {
+// A brake set again every step, as a controller does, changes nothing and lets the body sleep.
+TEST_F(WheeledBodyTest, TheBrakeStopsTheBodyWhichThenSleepsAndAMissingWheelIsAnError) {
     SceneObject& floor = box("Ground", {0, -0.5f, 0}, {400, 1, 400});
     WheeledBody& w = car({0, 1.2f, 0});
     frames(50);
@@ -107,6 +108,11 @@ TEST_F(WheeledBodyTest, TheBrakeStopsTheBodyAndAMissingWheelIsAnError) {
     frames(150);
     const Vec3 v = w.getComponent<RigidBody>()->velocity();
     EXPECT_LT(Vec3(v.x, 0, v.z).length(), before / 10);
+    for (int i = 0; i < 300 && !w.getComponent<RigidBody>()->isSleeping(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) w.setBrake(k, 100);
+        frames(1);
+    }
+    EXPECT_TRUE(w.getComponent<RigidBody>()->isSleeping());
     EXPECT_THROW(w.setEngineForce(4, 1), std::out_of_range);
     EXPECT_THROW(w.wheel(4), std::out_of_range);
     (void)floor;
