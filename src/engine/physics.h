@@ -327,4 +327,70 @@ private:
     Vec3 velocity_;
 };
 
+// A rigid body carried on wheels: Bullet's raycast vehicle on the body of
+// the same object (enabling it without a RigidBody there is a fault). Each wheel is a suspension ray cast down (along the
+// object's -Y) from its connection point; where it meets solid ground (not
+// triggers, not the body itself, only `groundLayers`) the spring holds the
+// body up and the tyre pushes it with the wheel's engine force, brakes it and
+// resists sliding sideways. Forward is the object's +Z, the axles its X.
+//
+// The wheels are set before the component is enabled (a change while
+// enabled applies at the next enable). Engine force (newtons, positive
+// drives forward), brake (newton-seconds per step, Bullet's impulse units)
+// and steering (degrees, positive turns toward +X) stay until changed; a
+// change wakes the body. A kinematic body is not pushed, but its
+// wheels still probe the ground.
+class WheeledBody : public Component {
+public:
+    struct Wheel {
+        Vec3 connection;  // in the object's local space
+        float radius = 0.4f;
+        float suspensionRestLength = 0.4f;
+        float maxSuspensionTravel = 0.3f;  // metres
+        float suspensionStiffness = 30;    // per unit of chassis mass
+        float dampingCompression = 4.4f;
+        float dampingRelaxation = 2.3f;
+        float frictionSlip = 2;
+        float rollInfluence = 0.1f;
+        float maxSuspensionForce = 100000;
+    };
+    // What a wheel reports after the last physics step.
+    struct WheelState {
+        bool grounded = false;
+        Vec3 contactPoint;
+        Vec3 contactNormal;
+        float suspensionLength = 0;
+        // Spin angle, degrees, and its change during the last step.
+        float rotation = 0;
+        float spin = 0;
+        // Bullet's grip left on the tyre: 1 full grip, toward 0 sliding.
+        float skid = 1;
+        // World pose of the wheel's centre.
+        Vec3 position;
+        Quat orientation;
+    };
+
+    std::vector<Wheel> wheels;
+    LayerMask groundLayers = kDefaultQueryLayers;
+
+    void setEngineForce(std::size_t wheel, float newtons);
+    void setBrake(std::size_t wheel, float brake);
+    void setSteering(std::size_t wheel, float degrees);
+    // Throws std::out_of_range for a wheel that is not there (or before the first enable).
+    const WheelState& wheel(std::size_t i) const { return states_.at(i); }
+    std::size_t wheelCount() const { return states_.size(); }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    struct Impl;
+    WheeledBody();
+    ~WheeledBody() override;
+
+private:
+    friend struct Impl;
+    std::vector<WheelState> states_;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace eng

@@ -131,6 +131,18 @@ void World::reset() {
     tearDownBullet(&keep);
     build();
     for (btCollisionObject* o : keep) addObject(*o, pairGroupOf(*o));
+    for (btActionInterface* a : actions_) world_->addAction(a);
+}
+
+void World::addAction(btActionInterface& a) {
+    if (std::find(actions_.begin(), actions_.end(), &a) != actions_.end()) return;
+    actions_.push_back(&a);
+    world_->addAction(&a);
+}
+
+void World::removeAction(btActionInterface& a) {
+    std::erase(actions_, &a);
+    world_->removeAction(&a);
 }
 
 void World::setGravity(Vec3 g) {

@@ -137,6 +137,9 @@ public:
     void removeBody(RigidBody& b, bool silent);
     // Mass, kinematic switch: rebuild at the next flush.
     void bodyChanged(RigidBody& b);
+    // Bullet actions stepped with the world (wheeled bodies); kept across a reset.
+    void addAction(btActionInterface& a);
+    void removeAction(btActionInterface& a);
 
     // Brings Bullet up to date with the transforms.
     void flush() {
@@ -257,6 +260,7 @@ private:
     std::vector<std::pair<int, std::int32_t>> writeOrder_;
     std::uint64_t stepCount_ = 0;
 
+    std::vector<btActionInterface*> actions_;
     std::vector<std::uint64_t> ignoredPairs_;  // sorted pairs of collider ids
 
     struct TriggerOverlap {

@@ -68,9 +68,12 @@ void HUDManager::onFirstFrame() {
         setShown(HUD_ScoreManager, false);
     }
 
-    // No level has a car or a helicopter yet.
-    engine().log("Car not found");
-    engine().log("Helicopter not found");
+    for (VehicleControls* v : engine().findComponents<VehicleControls>()) {
+        eng::Handle<VehicleControls>& slot = v->kind() == VehicleControls::Kind::Car ? Car : Helicopter;
+        if (!slot) slot = v;
+    }
+    if (!Car) engine().log("Car not found");
+    if (!Helicopter) engine().log("Helicopter not found");
 }
 
 void HUDManager::onFrame() {
@@ -80,7 +83,16 @@ void HUDManager::onFrame() {
     if (engine().input().keyDown(eng::Key::Escape)) hide = !hide;
     if (_StateHud != StateHUD::Vehicle) showPlayerState();
     showScore();
+    const VehicleControls* car = Car.get();
+    const VehicleControls* heli = Helicopter.get();
+    const bool carControls = car && car->controlsEnabled;
+    const bool heliControls = heli && heli->controlsEnabled;
+    if ((car || heli) && !(carControls && heliControls)) SwitchHUD(StateHUD::Default);
     setShown(UseKey, ShowInfo);
+    if (carControls || heliControls) {
+        setShown(UseKey, false);
+        setShown(RootCross, false);
+    }
 }
 
 // The average of the frame rates seen since the last update.

@@ -22,13 +22,17 @@
 //   ammunition and weapon-info texts the inventory's prompt state;
 // - the score texts: `Score` the shown score, `Points` the last gain at the
 //   gain's size and fade;
-// - `UseKey` is shown while `ShowInfo` is set.
+// - with a car or a helicopter in the scene, the on-foot display is
+//   switched on unless both report their controls enabled;
+// - `UseKey` is shown while `ShowInfo` is set; while a car's or the
+//   helicopter's controls are enabled, `UseKey` and the crosshair are hidden.
 //
-// Not built yet, as the components they need come later: the vehicle
-// controllers, the parkour controller, the explosives component and the
-// older wave spawner are never found (their handles stay empty, the first
-// frame logs "Car not found" and "Helicopter not found", and the steps that
-// read them are left out, among them the gadget lists); the skill screen's
+// The car and the helicopter are the scene's first car and helicopter
+// controllers (their `VehicleControls`) ("Car not found", "Helicopter not found" when
+// absent). Not built yet, as the components they need come later: the
+// parkour controller, the explosives component and the older wave spawner
+// are never found (their handles stay empty and the steps that read them
+// are left out, among them the gadget lists); the skill screen's
 // UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
 // here yet, though their fields are.
 #pragma once
@@ -44,6 +48,7 @@
 #include "engine/name.h"
 #include "flow/number_text.h"
 #include "engine/ui.h"
+#include "flow/vehicle_controls.h"
 #include "weapons/weapon_display.h"
 
 namespace eng {
@@ -55,8 +60,6 @@ class UiInputField;
 class UiRect;
 class UiText;
 }  // namespace eng
-class CarController;
-class HelicopterControllerNew;
 class ManagerScore;
 class ParkourControllerNew;
 class PlayerController;
@@ -195,8 +198,8 @@ public:
     eng::Handle<ManagerScore> ScoreManager;
     eng::Handle<SpawnerWithVawesNew> SpawnerWithVawes;
     eng::Handle<ScriptExplosives> Explosives;
-    eng::Handle<CarController> Car;
-    eng::Handle<HelicopterControllerNew> Helicopter;
+    eng::Handle<VehicleControls> Car;
+    eng::Handle<VehicleControls> Helicopter;
 
     // --- Operations ----------------------------------------------------------------------------------------
     // Default: main shown, vehicle hidden; Vehicle: the reverse; Disable:

@@ -20,6 +20,10 @@ constexpr float kSwipeJump = 4.f / 3.f;
 // Headroom needed to stand up, and to rise from prone to crouching.
 constexpr float kStandRoom = 1.6f, kCrouchRoom = 1;
 constexpr float kHeadroomReach = 10, kOpenHeadroom = 3;
+// Air needed below to open the parachute; its opening sink, glide and sink rate.
+constexpr float kParachuteAir = 15, kOpeningSink = -2, kParachuteSink = -10;
+constexpr float kGlide = 4, kGlidePerInput = 8;
+constexpr float kParachuteShake = 0.5f, kParachuteNoteDelay = 0.2f;
 }  // namespace
 
 // --- Operations ------------------------------------------------------------------
@@ -63,6 +67,21 @@ void PlayerController::DetachParachute() {
     parachute = false;
 }
 
+eng::Routine PlayerController::SpawnParachute() {
+    eng::RayHit below;
+    if (engine().physics().raycast(transform().position(), eng::Vec3::down(), kParachuteAir, below, eng::kAllLayers))
+        co_return;
+    parachuteTimer = 1;
+    moveDirection.y = kOpeningSink;
+    eng::Transform& bone = parachuteBone->transform();
+    tempParachute = &engine().spawn(parachuteTemplate, bone.position(), bone.rotation(), &bone);
+    parachute = true;
+    const eng::Handle<HealthControllerPlayer> health = controllerHealth;
+    if (health) health->startRoutine(health->Shake(kParachuteShake));
+    co_await eng::seconds(kParachuteNoteDelay);
+    if (health) health->Grounded(1);
+}
+
 void PlayerController::PlayJumpSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
     eng::playClipAt(engine(), clip, position, volume);
 }
@@ -92,7 +111,7 @@ void PlayerController::onFrame() {
     velMagnitude = controller->velocity().length();
     const float diagonal = h != 0 && v != 0 && limitDiagonalSpeed ? kDiagonal : 1.f;
 
-    // The parachute's free-fall timer and opening hook in here.
+    parachuteOpening(dt);
     if (grounded) groundedStep(h, v, diagonal);
     else airborneStep(h, v);
 
@@ -150,6 +169,7 @@ void PlayerController::land() {
     fallDistance = highestPoint - transform().position().y;
     if (fallDistance > fallingDamageThreshold) ApplyFallingDamage(fallDistance);
     else if (fallDistance > 0.1f && controllerHealth) controllerHealth->Grounded(state == 2 ? 2 : 1);
+    if (parachute) DetachParachute();
 }
 
 void PlayerController::walkOrJump(float h, float v, float diagonal) {
@@ -194,7 +214,19 @@ void PlayerController::airborneStep(float h, float v) {
         moveDirection.z = steer.z;
         engine().log(eng::formatFloat(controller->velocity().y));
     }
-    // The parachute's gliding hooks in here.
+    if (parachute) {
+        moveDirection = transform().toWorldDirection({0, moveDirection.y, v * kGlidePerInput + kGlide});
+        if (moveDirection.y > kParachuteSink) moveDirection.y = kParachuteSink;
+    }
+}
+
+void PlayerController::parachuteOpening(float dt) {
+    if (grounded || parachute) {
+        parachuteTimer = 1;
+        return;
+    }
+    parachuteTimer -= dt;
+    if (parachuteTimer < 0 && engine().input().keyDown(eng::Key::Space)) startRoutine(SpawnParachute());
 }
 
 void PlayerController::animate() {

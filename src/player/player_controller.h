@@ -14,9 +14,11 @@
 // handshake with the firearm: 1 just latched (set here), 3 weapon put away
 // (set by the firearm), 2 back on the ground (set here), 0 again (firearm).
 //
-// Parachute: `parachute` set means one is open; the motor then applies no
-// gravity, and a heavy landing releases it. Opening and gliding are the
-// parachute's own steps and hook in where the frame step says.
+// Parachute: after more than `parachuteTimer` (1 s) in the air, Space opens
+// one, unless there is ground within 15 m below. While it is open the motor
+// applies no gravity and glides: forward at 4 m/s plus 8 × "Vertical",
+// sinking at 10 m/s or faster. Any landing releases it (not only a heavy
+// one: a short last fall, say onto a roof, would leave it open for good).
 #pragma once
 
 #include "engine/animation.h"
@@ -143,6 +145,9 @@ public:
     // Releases an open parachute: off the bone, "parachuteDestroy" to it and
     // its descendants.
     void DetachParachute();
+    // Opens the parachute on its bone, with the health's camera shake and,
+    // 0.2 s later, its landing note; nothing with ground within 15 m below.
+    eng::Routine SpawnParachute();
     void PlayJumpSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume);
 
     // --- Hooks -------------------------------------------------------------------
@@ -158,6 +163,8 @@ private:
     void land();
     void walkOrJump(float h, float v, float diagonal);
     void airborneStep(float h, float v);
+    // Free-fall timer and the Space key.
+    void parachuteOpening(float dt);
     void animate();
     void stanceButtons();
     // Mover shape and the eye height gliding toward the stance's.

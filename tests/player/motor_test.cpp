@@ -267,11 +267,13 @@ struct ReleaseLog : eng::Component {
     static void answers(eng::AnswerTable& t) { t.on<&ReleaseLog::parachuteDestroy>("parachuteDestroy"); }
 };
 
-TEST_F(MotorTest, OnlyAHeavyLandingReleasesAnOpenParachute) {
+// A heavy landing releases it, and so does a short one (6 m, under the 10 m
+// threshold): otherwise it would stay open on the ground for good.
+TEST_F(MotorTest, EveryLandingReleasesAnOpenParachute) {
     struct Case {
         eng::Vec3 from;
         bool released;
-    } cases[] = {{kOnHighPlatform, true}, {kOnLowPlatform, false}};
+    } cases[] = {{kOnHighPlatform, true}, {kOnLowPlatform, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.y);
         spawnPlayer(c.from);

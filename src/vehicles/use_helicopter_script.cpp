@@ -1,0 +1,52 @@
+#include "vehicles/use_helicopter_script.h"
+
+#include "game/damage.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "flow/level_manager.h"
+#include "vehicles/helicopter_controller_new.h"
+#include "vehicles/seating.h"
+
+namespace {
+constexpr float kBoardingWait = 0.4f, kLeavingWait = 0.3f;
+const eng::Vec3 kBesideTheDoor{2, 0, 0};
+
+}  // namespace
+
+void UseHelicopterScript::answers(eng::AnswerTable& t) { t.on<&UseHelicopterScript::Action>(msg::Action); }
+
+void UseHelicopterScript::onFirstFrame() { controller = engine().findObject(TargetName); }
+
+void UseHelicopterScript::onFrame() {
+    if (inCar && engine().input().key(eng::Key::E)) startRoutine(Action(2), msg::Action);
+}
+
+eng::Routine UseHelicopterScript::Action(int useVehicle) {
+    if (waitTime) co_return;
+    waitTime = true;
+    eng::SceneObject& body = *vehicleScript;
+    const eng::Handle<HelicopterControllerNew> heli = body.getComponent<HelicopterControllerNew>();
+    const float yaw = seating::yawOf(body.transform());
+    if (useVehicle == 1) {
+        eng::SceneObject& player = *controller;
+        player.setActive(false);
+        setActive(vehicle, true);
+        setActive(fpCamera, true);
+        inCar = true;
+        if (auto* rb = body.getComponent<eng::RigidBody>()) rb->setKinematic(false);
+        if (LevelManager* flow = LevelManager::m_instance.get()) flow->PlayerInHeli();
+        seating::placeAboard(player, yaw, transform().position() + kBesideTheDoor, vehicle->transform());
+        co_await eng::seconds(kBoardingWait);
+        heli->controlsEnabled = true;
+        heli->playerInside = true;
+        waitTime = false;
+    } else if (useVehicle == 2) {
+        setActive(fpCamera, false);
+        inCar = false;
+        heli->controlsEnabled = false;
+        heli->playerInside = false;
+        seating::unseat(*controller, yaw, getOutPosition->transform().position());
+        co_await eng::seconds(kLeavingWait);
+        waitTime = false;
+    }
+}

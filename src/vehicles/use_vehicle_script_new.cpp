@@ -1,0 +1,23 @@
+#include "vehicles/use_vehicle_script_new.h"
+
+#include "game/damage.h"
+#include "engine/engine.h"
+#include "flow/hud_manager.h"
+
+void UseVehicleScriptNew::onFirstFrame() {
+    if (!HUD) HUD = engine().findComponent<HUDManager>();
+}
+
+// Without a display the hint is skipped; the use key still works.
+void UseVehicleScriptNew::onFrame() {
+    HUDManager* hud = HUD.get();
+    eng::RayHit hit;
+    const bool found =
+        engine().physics().raycast(transform().position(), transform().forward(), maxRayDistance, hit, layerMask);
+    if (hud) hud->ShowInfo = found;
+    if (!found || !engine().input().keyDown(eng::Key::E)) return;
+    hit.object().send(msg::Action, 1, eng::Reach::Downward);
+    if (!hud) return;
+    hud->ShowInfo = false;
+    if (eng::TintedRect* cross = hud->RootCross.get()) cross->object().setActive(false);
+}
