@@ -14,11 +14,13 @@ eng::Routine MoveUpAndDownNew::upAndDown() {
 }
 
 eng::Routine MoveUpAndDownNew::move(eng::Vec3 from, eng::Vec3 to, float duration) {
-    float i = 0;
-    while (i < 1) {
-        // No duration: one step to the end (a paused frame would divide 0 by 0).
-        i = duration > 0 ? i + engine().time().deltaTime / duration : 1;
+    // How far along, as the time elapsed over the duration: summing the
+    // frames' fractions instead would drift past the last frame.
+    double elapsed = 0;
+    do {
+        elapsed += engine().time().deltaTime;
+        const float i = duration > 0 ? static_cast<float>(elapsed / duration) : 1.f;
         transform().setPosition(eng::lerp(from, to, i));
         co_await eng::nextFrame();
-    }
+    } while (elapsed + eng::kTimeEpsilon < duration);
 }

@@ -1,6 +1,7 @@
 // A platform that rises `amount` units above where it starts and comes back,
 // taking `speed` seconds each way, for ever, from its first frame on. A
-// `speed` of 0 or less jumps each way in one frame.
+// `speed` of 0 or less jumps each way in one frame. Each frame the platform
+// moves to where the time elapsed in the move puts it.
 #pragma once
 
 #include "engine/component.h"
