@@ -148,6 +148,19 @@ TEST(MoveUpAndDownNewTest, RisesTwoInThreeSecondsFallsBackInThreeAndRepeats) {
     }
 }
 
+TEST(MoveUpAndDownNewTest, WithoutADurationItJumpsEachFrameAndAPausedGameHoldsIt) {
+    WorldScene s;
+    eng::SceneObject& lift = s.box("Lift", {0, 1, 5});
+    lift.addComponent<MoveUpAndDownNew>().amount = 2;
+    for (float y : {3.f, 1.f, 3.f}) {
+        s.frames(1);
+        EXPECT_EQ(lift.transform().position().y, y);
+    }
+    s.engine.time().timeScale = 0;
+    s.frames(3);
+    EXPECT_EQ(lift.transform().position().y, 1);
+}
+
 // A prop with `collidePhysics` at the origin, and balls thrown at it from the front.
 class HitScene : public WorldScene {
 public:
@@ -161,14 +174,17 @@ public:
         reaction->HedgeHighpBrokPref = marker("Broken hedge");
         frames(1, kStepFrame);
     }
-    // A ball 2 units in front of the prop, rolling at it without gravity.
-    void hit(float speed) {
+    // A ball 2 units in front of the prop, rolling at it without gravity;
+    // true when it was stopped by something.
+    bool hit(float speed) {
         eng::SceneObject* target = find("Hedge");
         const eng::Vec3 at = target ? target->transform().position() : eng::Vec3(0, 1, 0);
         eng::SceneObject& b = ball("Ball", at - eng::Vec3(0, 0, 2), {0, 0, speed});
         frames(100, kStepFrame);
+        const bool stopped = b.getComponent<eng::RigidBody>()->velocity().z < speed - 0.1f;
         engine.destroy(b);
         frames(1, kStepFrame);
+        return stopped;
     }
 };
 
@@ -176,13 +192,13 @@ TEST(CollidePhysicsTest, OnlyAHitFasterThanOneReactsAndOnlyTheFirst) {
     {
         HitScene s(false);
         EXPECT_EQ(s.reaction->myTransf, s.prop);
-        s.hit(1);
+        ASSERT_TRUE(s.hit(1));
         EXPECT_FALSE(s.reaction->collided) << "relative speed 1 is not a hard hit";
         EXPECT_EQ(s.prop->getComponent<eng::RigidBody>(), nullptr);
-        s.hit(3);
+        ASSERT_TRUE(s.hit(3));
         EXPECT_TRUE(s.reaction->collided);
         ASSERT_NE(s.prop->getComponent<eng::RigidBody>(), nullptr) << "physics takes the prop over";
-        s.hit(5);
+        ASSERT_TRUE(s.hit(5));
         EXPECT_EQ(s.prop->getComponents<eng::RigidBody>().size(), 1u) << "a second hard hit does nothing more";
     }
     {
