@@ -101,6 +101,8 @@ TEST(CombineMeshesTest, MeshesSharingAMaterialBecomeOneCombinedMeshInTheRootsSpa
     eng::SceneObject& pillar = part("Pillar", {3, 0, 0}, {stone, moss}, &root.transform());
     eng::SceneObject& hidden = part("Hidden", {5, 0, 0}, {brick}, &root.transform());
     hidden.setActive(false);
+    // No material to draw with: left out, and left showing rather than lost.
+    eng::SceneObject& bare = part("Bare", {7, 0, 0}, {}, &root.transform());
     root.addComponent<CombineMeshes>();
     s.frames(1);
 
@@ -143,6 +145,7 @@ TEST(CombineMeshesTest, MeshesSharingAMaterialBecomeOneCombinedMeshInTheRootsSpa
         EXPECT_FALSE(r->enabled()) << o->name();
     }
     EXPECT_TRUE(hidden.getComponent<eng::Renderer>()->enabled()) << "inactive parts are left alone";
+    EXPECT_TRUE(bare.getComponent<eng::Renderer>()->enabled());
 }
 
 }  // namespace
