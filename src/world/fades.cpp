@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
+#include "world/own_emitter.h"
 
 // --- FadeLightNew ------------------------------------------------------------------
 
@@ -37,10 +37,7 @@ void FadeLightNew::onFrame() {
 void FadeOutNew::onFirstFrame() {
     if (!HUD) HUD = engine().findComponent<HUDManager>();
     fadeOut = true;
-    if (auto* emitter = getComponent<eng::SoundEmitter>()) {
-        emitter->clip = fadeOutSound;
-        emitter->play();
-    }
+    playOnOwnEmitter(*this, fadeOutSound);
 }
 
 void FadeOutNew::onFrame() {

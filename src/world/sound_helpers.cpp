@@ -5,21 +5,12 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "world/own_emitter.h"
 #include "world/random_pick.h"
 
 namespace {
-
 constexpr float kRemoveAfter = 10;
-
-// Plays `clip` from the start on the object's own emitter.
-void playOnEmitter(const eng::Component& on, const eng::SoundClipRef& clip) {
-    if (auto* emitter = on.getComponent<eng::SoundEmitter>()) {
-        emitter->clip = clip;
-        emitter->play();
-    }
 }
-
-}  // namespace
 
 // --- PlayAudioNew ----------------------------------------------------------------
 
@@ -30,15 +21,15 @@ void PlayAudioNew::onTriggerEnter(eng::Collider& other) {
 
 // --- PlaySoundNew, RandomSoundNew, TriggerPlaySoundNew --------------------------------
 
-void PlaySoundNew::onFirstFrame() { playOnEmitter(*this, playSound); }
+void PlaySoundNew::onFirstFrame() { playOnOwnEmitter(*this, playSound); }
 
 void RandomSoundNew::onFirstFrame() {
-    playOnEmitter(*this, randomEntry(engine().random(), bulletSounds));
+    playOnOwnEmitter(*this, randomEntry(engine().random(), bulletSounds));
     engine().destroy(object(), kRemoveAfter);
 }
 
 void TriggerPlaySoundNew::onTriggerEnter(eng::Collider&) {
-    playOnEmitter(*this, randomEntry(engine().random(), hitSounds));
+    playOnOwnEmitter(*this, randomEntry(engine().random(), hitSounds));
 }
 
 // --- PlayShellDropSoundNew ---------------------------------------------------------
