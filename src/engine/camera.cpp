@@ -15,4 +15,15 @@ void Camera::setAspect(float widthOverHeight) {
     aspectSet_ = true;
 }
 
+Rect Camera::viewport() const {
+    if (viewportSet_) return viewport_;
+    const Screen& s = engine().screen();
+    return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+void Camera::setViewport(Rect pixels) {
+    viewport_ = pixels;
+    viewportSet_ = true;
+}
+
 }  // namespace eng

@@ -3,7 +3,10 @@
 // of view, a parachute widens the far clip distance).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
+#include "engine/gui.h"
 
 namespace eng {
 
@@ -23,9 +26,22 @@ public:
     // Follow the screen again.
     void resetAspect() { aspectSet_ = false; }
 
+    // The part of the screen it draws into, in pixels from the bottom left:
+    // the set one, else the whole screen.
+    Rect viewport() const;
+    void setViewport(Rect pixels);
+
+    // Draws the view at once, outside the engine's own drawing (a view
+    // inset from the GUI pass). Nothing is drawn; the draws are counted.
+    void drawNow() { ++draws_; }
+    std::int64_t drawCount() const { return draws_; }
+
 private:
     float aspect_ = 1;
     bool aspectSet_ = false;
+    Rect viewport_;
+    bool viewportSet_ = false;
+    std::int64_t draws_ = 0;
 };
 
 }  // namespace eng

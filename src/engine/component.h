@@ -129,7 +129,9 @@ public:
     void stopAllRoutines();
 
     // --- Delayed calls (named operations without a parameter) -----------
-    // They run even while the object is inactive; they end when it is destroyed.
+    // They run even while the object is inactive; they end when it is
+    // destroyed. So a repeating call is how a component keeps watching while
+    // its own object is switched off, and can switch it back on.
     void callLater(Name operation, float delay);
     void callRepeating(Name operation, float delay, float rate);
     void cancelCall(Name operation);

@@ -231,6 +231,61 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     return slerp(from, to, std::min(1.f, maxDegrees / total));
 }
 
+Mat4 Mat4::translationRotationScale(Vec3 t, Quat r, Vec3 s) {
+    const Vec3 x = r * Vec3(s.x, 0, 0), y = r * Vec3(0, s.y, 0), z = r * Vec3(0, 0, s.z);
+    Mat4 out;
+    out.m[0][0] = x.x, out.m[0][1] = y.x, out.m[0][2] = z.x, out.m[0][3] = t.x;
+    out.m[1][0] = x.y, out.m[1][1] = y.y, out.m[1][2] = z.y, out.m[1][3] = t.y;
+    out.m[2][0] = x.z, out.m[2][1] = y.z, out.m[2][2] = z.z, out.m[2][3] = t.z;
+    return out;
+}
+
+Mat4 Mat4::operator*(const Mat4& b) const {
+    Mat4 out;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += m[i][k] * b.m[k][j];
+            out.m[i][j] = sum;
+        }
+    return out;
+}
+
+Vec3 Mat4::applyToPoint(Vec3 p) const { return applyToDirection(p) + Vec3(m[0][3], m[1][3], m[2][3]); }
+
+Vec3 Mat4::applyToDirection(Vec3 v) const {
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+float Mat4::determinant3() const {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+Mat4 Mat4::inverseAffine() const {
+    const float det = determinant3();
+    Mat4 out;
+    if (det == 0.f) {
+        out.m[0][0] = out.m[1][1] = out.m[2][2] = out.m[3][3] = 0;
+        return out;
+    }
+    const float k = 1.f / det;
+    // The adjugate of the 3 x 3 part over its determinant.
+    out.m[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) * k;
+    out.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * k;
+    out.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * k;
+    out.m[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) * k;
+    out.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * k;
+    out.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * k;
+    out.m[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) * k;
+    out.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * k;
+    out.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * k;
+    const Vec3 t = out.applyToDirection({m[0][3], m[1][3], m[2][3]});
+    out.m[0][3] = -t.x, out.m[1][3] = -t.y, out.m[2][3] = -t.z;
+    return out;
+}
+
 std::string formatFloat(float v) {
     if (v == 0.f) return "0";  // also folds -0
     // At most seven significant digits, as players and designers read numbers.

@@ -132,6 +132,26 @@ struct Color {
 };
 Color lerp(Color a, Color b, float t);
 
+// A 4 x 4 matrix acting on column vectors (p' = M p), stored by rows. The
+// transforms build affine ones: bottom row 0 0 0 1.
+struct Mat4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static constexpr Mat4 identity() { return {}; }
+    // Scales, then rotates, then moves.
+    static Mat4 translationRotationScale(Vec3 t, Quat r, Vec3 s);
+
+    Mat4 operator*(const Mat4& b) const;
+    bool operator==(const Mat4&) const = default;
+    // The affine part only (the bottom row is not read).
+    Vec3 applyToPoint(Vec3 p) const;
+    Vec3 applyToDirection(Vec3 v) const;
+    // Determinant of the upper 3 x 3 part: negative when the matrix mirrors.
+    float determinant3() const;
+    // Inverse of an affine matrix; the zero matrix when it has none.
+    Mat4 inverseAffine() const;
+};
+
 // Scalar helpers.
 constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

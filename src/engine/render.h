@@ -1,9 +1,13 @@
 // What would be drawn, kept as state: mesh renderers (shown while enabled,
-// with their own material), lights and line renderers. Showing and hiding
-// is Component::setEnabled.
+// with their own material, and the mesh they draw with its shared
+// materials), lights and line renderers. Showing and hiding is
+// Component::setEnabled.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/assets.h"
@@ -12,9 +16,48 @@
 
 namespace eng {
 
+// A mesh asset: vertices in the mesh's own space and, per sub-mesh, a
+// triangle list of three vertex indices each.
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> vertices;
+    std::vector<std::vector<int>> subMeshes;
+
+    std::size_t triangleCount() const;
+};
+using MeshRef = std::shared_ptr<const Mesh>;
+// A material asset that many renderers draw with (and can be grouped by).
+using MaterialRef = std::shared_ptr<const Material>;
+
+inline MaterialRef makeMaterial(Material m) { return std::make_shared<const Material>(std::move(m)); }
+
+// One sub-mesh of a mesh, placed by a matrix: what mergeMeshes takes.
+struct MeshPart {
+    MeshRef mesh;
+    Mat4 matrix;
+    int subMesh = 0;
+};
+
+// One mesh of a single sub-mesh holding every part's triangles, in part
+// order. Each part brings the vertices its sub-mesh uses (in their order)
+// moved by its matrix; a mirroring matrix has its triangles' winding turned
+// back so their fronts stay in front. No parts give a mesh with one empty
+// sub-mesh. Throws std::out_of_range, naming the mesh, for a missing mesh
+// or sub-mesh, or an index past the vertices.
+Mesh mergeMeshes(std::span<const MeshPart> parts, std::string name = {});
+
 class Renderer : public Component {
 public:
     explicit Renderer(Material material = {}) : material_(std::move(material)) {}
+    // Draws `mesh`, sub-mesh i with `materials[i]`; its own material starts
+    // as a copy of the first.
+    Renderer(MeshRef mesh, std::vector<MaterialRef> materials);
+
+    // The mesh drawn, and the shared materials of its sub-meshes.
+    MeshRef mesh;
+    std::vector<MaterialRef> meshMaterials;
+    // The first of meshMaterials; null when there is none.
+    MaterialRef firstMaterial() const { return meshMaterials.empty() ? nullptr : meshMaterials.front(); }
 
     // This renderer's own copy of its material.
     Material& material() { return material_; }
@@ -32,6 +75,10 @@ public:
     float intensity = 1;
     float range = 10;
 };
+
+// The level-of-detail switching of a group of renderers. Nothing is drawn,
+// so it keeps no levels; it is there to be referred to.
+class DetailLevelGroup : public Component {};
 
 class LineRenderer : public Component {
 public:

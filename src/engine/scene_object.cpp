@@ -66,6 +66,11 @@ Vec3 Transform::worldScale() const {
     return worldScale_;
 }
 
+Mat4 Transform::worldMatrix() const {
+    const Mat4 local = Mat4::translationRotationScale(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->worldMatrix() * local : local;
+}
+
 namespace {
 Vec3 divideSafe(Vec3 v, Vec3 s) {
     auto d = [](float a, float b) { return b == 0.f ? 0.f : a / b; };

@@ -67,6 +67,10 @@ public:
     // Rotation only.
     Vec3 toWorldDirection(Vec3 local) const { return rotation() * local; }
     Vec3 toLocalDirection(Vec3 world) const { return rotation().inverse() * world; }
+    // Local space to world space, through every parent's scale, rotation
+    // and position (a parent's uneven scale shears its turned children).
+    Mat4 worldMatrix() const;
+    Mat4 inverseWorldMatrix() const { return worldMatrix().inverseAffine(); }
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);

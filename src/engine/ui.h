@@ -113,4 +113,14 @@ private:
     float value_ = 1;
 };
 
+// A scroll bar; gauges use the size of its handle, held in 0..1.
+class UiScrollBar : public Component {
+public:
+    float size() const { return size_; }
+    void setSize(float v) { size_ = clamp01(v); }
+
+private:
+    float size_ = 1;
+};
+
 }  // namespace eng

@@ -2,7 +2,8 @@
 // look's bone bend and the rides ask of it: whether the character aims a
 // rifle, whether it drives and which car, the door it opens on the way in
 // (a low car gets the low entry), refuelling that car from a jerrycan, and
-// mounting the horse, which hands the horse its controls. The ride
+// mounting the horse, which hands the horse its controls; the world's
+// gauges read its health, its hydration and the car it drives. The ride
 // operations are defined beside the vehicles they drive
 // (vehicles/character_rides.cpp), so the player stays below the vehicles.
 #pragma once
@@ -17,6 +18,8 @@ class Jerrycan;
 class CharacterControl : public eng::Component {
 public:
     bool rifleAiming = false;
+    float health = 100;
+    float hydratation = 100;
     bool driving = false;
     eng::Handle<CarControl> currCar;
     eng::Handle<HorseControl> currHorse;

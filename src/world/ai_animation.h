@@ -1,0 +1,17 @@
+// Stands in for the animation component of the soldier AI package. Of it,
+// the AI distance switch needs only that it can be switched on and off and
+// which object is the soldier's body.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace eng {
+class SceneObject;
+}
+
+class AIAnimation : public eng::Component {
+public:
+    // The body's transform.
+    eng::Handle<eng::SceneObject> body;
+};

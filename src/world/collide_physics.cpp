@@ -1,0 +1,22 @@
+#include "world/collide_physics.h"
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+namespace {
+constexpr float kHardHit = 1;
+}
+
+void collidePhysics::onFirstFrame() { myTransf = &object(); }
+
+void collidePhysics::onCollisionEnter(const eng::Collision& c) {
+    if (collided || c.relativeVelocity.length() <= kHardHit) return;
+    collided = true;
+    if (thisIsHedgeHigh) {
+        if (HedgeHighpBrokPref)
+            engine().spawn(HedgeHighpBrokPref, transform().position(), transform().rotation());
+        engine().destroy(object());
+    } else if (!getComponent<eng::RigidBody>()) {
+        object().addComponent<eng::RigidBody>();
+    }
+}

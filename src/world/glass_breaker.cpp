@@ -1,0 +1,57 @@
+#include "world/glass_breaker.h"
+
+#include "game/damage.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "world/random_pick.h"
+
+namespace {
+constexpr std::int32_t kHitDamage = 10;
+constexpr float kRemoveAfter = 5;
+constexpr float kBreakSoundBlend = 0.9f;
+}  // namespace
+
+void glassBreaker::answers(eng::AnswerTable& t) {
+    t.on<&glassBreaker::ApplyDamage>(msg::ApplyDamage);
+    t.on<&glassBreaker::BreakerGlass>("BreakerGlass");
+}
+
+void glassBreaker::onFirstFrame() { health = 50; }
+
+void glassBreaker::onFrame() {
+    if (!Breakit) return;
+    BreakerGlass();
+    Breakit = false;
+}
+
+void glassBreaker::ApplyDamage() { hit(); }
+
+void glassBreaker::onCollisionEnter(const eng::Collision&) { hit(); }
+
+void glassBreaker::hit() {
+    if (health < 0) return;
+    health -= kHitDamage;
+    if (health < 0) BreakerGlass();
+}
+
+void glassBreaker::BreakerGlass() {
+    if (auto* pane = getComponent<eng::Renderer>()) pane->setEnabled(false);
+    if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(false);
+
+    eng::Transform& self = transform();
+    eng::SceneObject* shards = nullptr;
+    if (brokenGlass) {
+        shards = &engine().spawn(brokenGlass, self.position(), self.rotation());
+        shards->transform().setLocalScale(self.localScale());
+    }
+
+    auto& emitter = object().addComponent<eng::SoundEmitter>();
+    emitter.spatialBlend = kBreakSoundBlend;
+    emitter.clip = randomEntry(engine().random(), breakSounds);
+    emitter.play();
+
+    engine().destroy(object(), kRemoveAfter);
+    if (shards) shards->transform().setParent(&self);
+}

@@ -1,0 +1,35 @@
+#include "world/indicators.h"
+
+#include "game/damage.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "player/character_control.h"
+#include "vehicles/car_control.h"
+
+namespace {
+void setSize(const eng::Handle<eng::UiScrollBar>& bar, float percent) {
+    if (eng::UiScrollBar* b = bar.get()) b->setSize(percent / 100);
+}
+}  // namespace
+
+void Indicators::onFirstFrame() {
+    Player = engine().findWithTag(tag::Player);
+    playrScrpt = Player ? Player->getComponent<CharacterControl>() : nullptr;
+    carcontrScrpt.reset();
+}
+
+void Indicators::onFrame() {
+    const CharacterControl* character = playrScrpt.get();
+    if (!character) return;
+    setSize(healthBar, character->health);
+    setSize(hydraBar, character->hydratation);
+    eng::SceneObject* gauge = fuelUI.get();
+    if (character->driving) {
+        if (!carcontrScrpt) carcontrScrpt = character->currCar;
+        if (gauge) gauge->setActive(true);
+        if (const CarControl* car = carcontrScrpt.get()) setSize(fuelBar, car->fuel);
+    } else {
+        if (gauge) gauge->setActive(false);
+        carcontrScrpt.reset();
+    }
+}

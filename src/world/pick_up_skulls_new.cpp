@@ -1,0 +1,16 @@
+#include "world/pick_up_skulls_new.h"
+
+#include "game/damage.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "flow/hud_manager.h"
+
+void PickUpSkullsNew::onFirstFrame() { HUD = engine().findComponent<HUDManager>(); }
+
+void PickUpSkullsNew::onTriggerEnter(eng::Collider& other) {
+    if (!other.object().hasTag(tag::Player)) return;
+    if (HUDManager* hud = HUD.get()) hud->addPoints();
+    eng::playClipAt(engine(), pickUpSound, transform().position(), 1, engine().random().range(0.95f, 1.05f));
+    engine().destroy(object());
+}

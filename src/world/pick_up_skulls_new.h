@@ -1,0 +1,23 @@
+// A skull pickup: the player walking into its trigger volume tells the
+// display (which does nothing with it), hears the pickup sound at a slightly
+// random pitch, and the skull is gone.
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace eng {
+class Collider;
+}
+class HUDManager;
+
+class PickUpSkullsNew : public eng::Component {
+public:
+    eng::SoundClipRef pickUpSound;
+    // The first display of the scene, looked up on the first frame.
+    eng::Handle<HUDManager> HUD;
+
+    void onFirstFrame() override;
+    void onTriggerEnter(eng::Collider& other) override;
+};

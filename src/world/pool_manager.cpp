@@ -1,0 +1,26 @@
+#include "world/pool_manager.h"
+
+#include "engine/engine.h"
+
+eng::Handle<PoolManager> PoolManager::current;
+
+void PoolManager::onCreate() { current = this; }
+
+void PoolManager::onFirstFrame() {
+    pooledObjects.clear();
+    if (!pooledObject) return;
+    for (std::int32_t i = 0; i < pooledAmount; ++i) {
+        eng::SceneObject& copy = engine().spawn(pooledObject);
+        copy.setActive(false);
+        pooledObjects.emplace_back(copy);
+    }
+}
+
+eng::SceneObject* PoolManager::GetPooledObject() {
+    for (const eng::Handle<eng::SceneObject>& entry : pooledObjects)
+        if (eng::SceneObject* copy = entry.get(); copy && !copy->activeInHierarchy()) return copy;
+    if (!canGrow || !pooledObject) return nullptr;
+    eng::SceneObject& copy = engine().spawn(pooledObject);
+    pooledObjects.emplace_back(copy);
+    return &copy;
+}

@@ -1,0 +1,24 @@
+#include "world/props.h"
+
+#include "engine/engine.h"
+#include "engine/render.h"
+
+namespace {
+constexpr float kDegreesPerSecond = 40;
+}
+
+void RotateAroundNew::onFrame() {
+    transform().rotate({0, kDegreesPerSecond * engine().time().deltaTime, 0}, eng::Space::World);
+}
+
+void CableRenderer::onFirstFrame() {
+    cable = getComponent<eng::LineRenderer>();
+    if (eng::LineRenderer* line = cable.get(); line && line->positionCount() < 2) line->setPositionCount(2);
+}
+
+void CableRenderer::onFrame() {
+    eng::LineRenderer* line = cable.get();
+    if (!line) return;
+    if (eng::SceneObject* start = cableStart.get()) line->setPosition(0, start->transform().position());
+    if (eng::SceneObject* end = cableEnd.get()) line->setPosition(1, end->transform().position());
+}

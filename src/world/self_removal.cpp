@@ -1,0 +1,17 @@
+#include "world/self_removal.h"
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "world/random_pick.h"
+
+void SelfDestroy::onFirstFrame() {
+    aSource = getComponent<eng::SoundEmitter>();
+    // The first clip is never played.
+    if (eng::SoundClipRef clip = randomEntry(engine().random(), crashsound, 1); clip && aSource) {
+        aSource->clip = std::move(clip);
+        aSource->play();
+    }
+    engine().destroy(object(), 10);
+}
+
+void DestryAfterNew::onFirstFrame() { engine().destroy(object(), destroyAfter); }

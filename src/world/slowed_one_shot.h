@@ -1,0 +1,18 @@
+// The one-shot sound of the bullet whiz and the shell casings: pitched with
+// the time scale at the moment it starts, so it slows down in slow motion
+// (the player's own movement sounds keep pitch 1). The components that play
+// it derive from this.
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+
+class SlowedOneShotSounds : public eng::Component {
+public:
+    eng::SoundEmitter* PlayAudioClip(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
+        return eng::playClipAt(engine(), clip, position, volume, engine().time().timeScale);
+    }
+};

@@ -1,0 +1,56 @@
+#include "world/sound_helpers.h"
+
+#include "game/damage.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "world/own_emitter.h"
+#include "world/random_pick.h"
+
+namespace {
+constexpr float kRemoveAfter = 10;
+}
+
+// --- PlayAudioNew ----------------------------------------------------------------
+
+void PlayAudioNew::onTriggerEnter(eng::Collider& other) {
+    if (other.object().hasTag(tag::Player)) return;
+    PlayAudioClip(randomEntry(engine().random(), bulletWhizSound), transform().position(), 0.3f);
+}
+
+// --- PlaySoundNew, RandomSoundNew, TriggerPlaySoundNew --------------------------------
+
+void PlaySoundNew::onFirstFrame() { playOnOwnEmitter(*this, playSound); }
+
+void RandomSoundNew::onFirstFrame() {
+    playOnOwnEmitter(*this, randomEntry(engine().random(), bulletSounds));
+    engine().destroy(object(), kRemoveAfter);
+}
+
+void TriggerPlaySoundNew::onTriggerEnter(eng::Collider&) {
+    playOnOwnEmitter(*this, randomEntry(engine().random(), hitSounds));
+}
+
+// --- PlayShellDropSoundNew ---------------------------------------------------------
+
+void PlayShellDropSoundNew::onFirstFrame() { engine().destroy(object(), kRemoveAfter); }
+
+void PlayShellDropSoundNew::onCollisionEnter(const eng::Collision& c) {
+    if (once || c.object().name() != "Ground") return;
+    PlayAudioClip(randomEntry(engine().random(), shellDropSound), transform().position(), 0.7f);
+    once = true;
+    setEnabled(false);
+}
+
+// --- PlayRandomAnimationsNew -------------------------------------------------------
+
+void PlayRandomAnimationsNew::onFirstFrame() { startRoutine(playThenDrop()); }
+
+eng::Routine PlayRandomAnimationsNew::playThenDrop() {
+    const eng::AnimationClipRef clip = randomEntry(engine().random(), anim);
+    if (auto* player = getComponent<eng::ClipPlayer>(); player && clip) player->play(eng::Name(clip->name));
+    co_await eng::seconds(0.4f);
+    PlayAudioClip(shellHit, transform().position() + eng::Vec3(5, 0, 0), 0.2f);
+    if (eng::SceneObject* shell = shellObj.get()) engine().destroy(*shell);
+}

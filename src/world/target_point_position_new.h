@@ -1,0 +1,18 @@
+// A marker that keeps, every frame, to the position of `target` less `offsetY`.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace eng {
+class SceneObject;
+}
+
+class TargetPointPositionNew : public eng::Component {
+public:
+    eng::Handle<eng::SceneObject> target;
+    eng::Vec3 offsetY;
+
+    void onFrame() override;
+};

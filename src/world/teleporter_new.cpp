@@ -1,0 +1,11 @@
+#include "world/teleporter_new.h"
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+void TeleporterNew::onTriggerEnter(eng::Collider& other) {
+    if (eng::SceneObject* destination = target.get())
+        other.transform().setPosition(destination->transform().position());
+    if (auto* emitter = getComponent<eng::SoundEmitter>()) emitter->playOneShot(teleportSound, 0.7f);
+}

@@ -1,0 +1,93 @@
+// A small scene for the world props: a floor named "Ground", a player
+// stand-in (an object tagged "Player" with a character mover), the display
+// on an object named "HUDManager", and helpers for props, bodies, sounds and
+// the one-shot sound objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/damage.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "flow/hud_manager.h"
+
+namespace world_test {
+
+// Four frames a second, so whole seconds end on frame boundaries.
+inline constexpr float kFrame = 0.25f;
+// Fifty frames a second: one physics step per frame.
+inline constexpr float kStepFrame = 0.02f;
+
+inline eng::Template marker(const std::string& name) {
+    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
+
+class WorldScene {
+public:
+    eng::Engine engine;
+    eng::SceneObject* player = nullptr;
+    HUDManager* hud = nullptr;
+
+    WorldScene() {
+        eng::SceneObject& ground = engine.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<eng::BoxCollider>().setSize({100, 1, 100});
+        player = &engine.createObject("Player");
+        player->setTag(tag::Player);
+        player->transform().setPosition({0, 1, -30});
+        player->addComponent<eng::CharacterMover>();
+        hud = &engine.createObject("HUDManager").addComponent<HUDManager>();
+    }
+
+    void frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+    void seconds(float s, float dt = kFrame) { frames(static_cast<int>(s / dt + 0.5f), dt); }
+
+    // A box of `size` at `at`, a trigger volume when asked.
+    eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size = eng::Vec3::one(),
+                          bool trigger = false, eng::Transform* parent = nullptr) {
+        eng::SceneObject& o = engine.createObject(name, parent);
+        o.transform().setPosition(at);
+        auto& collider = o.addComponent<eng::BoxCollider>();
+        collider.setSize(size);
+        collider.setTrigger(trigger);
+        return o;
+    }
+    // A ball with a body of its own, flying at `velocity` without gravity.
+    eng::SceneObject& ball(const std::string& name, eng::Vec3 at, eng::Vec3 velocity, float radius = 0.25f) {
+        eng::SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<eng::SphereCollider>().setRadius(radius);
+        auto& body = o.addComponent<eng::RigidBody>();
+        body.setUseGravity(false);
+        body.setVelocity(velocity);
+        return o;
+    }
+
+    // The one-shot sound objects alive now.
+    std::vector<eng::SoundEmitter*> oneShots() const {
+        std::vector<eng::SoundEmitter*> out;
+        for (const auto& o : engine.allObjects())
+            if (o->name() == "One shot audio" && !o->destroyRequested())
+                if (auto* e = o->getComponent<eng::SoundEmitter>()) out.push_back(e);
+        return out;
+    }
+    int count(std::string_view name) const {
+        int n = 0;
+        for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
+        return n;
+    }
+    eng::SceneObject* find(std::string_view name) const {
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && !o->destroyRequested()) return o.get();
+        return nullptr;
+    }
+};
+
+}  // namespace world_test
