@@ -30,9 +30,10 @@ Outcome play(std::vector<std::string> args) {
     return runProgram(args);
 }
 
-// A fresh path in the test's temporary directory.
+// A fresh path in the test's temporary directory, apart for each process so
+// two builds' tests can run at once.
 fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("play_test_" + name);
+    fs::path p = fs::path(testing::TempDir()) / ("play_test_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(p);
     return p;
 }
