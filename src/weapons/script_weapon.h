@@ -17,10 +17,11 @@
 // The weapon renderers are every renderer under this object except those
 // on objects named "MuzzleFlash".
 //
-// Missing references skip the steps that need them. The throwables
-// controller and the display manager have no class yet: until they do, the
-// grenade keys do nothing and `show` alone says the scope overlay is up
-// (the display's overlay object is not switched).
+// Key G pulls an item of the throwables controller (the weapon hides over
+// 0.3 s); releasing it throws, and the weapon is drawn again 1 s later.
+//
+// Missing references skip the steps that need them. The display manager's
+// overlay object is not switched: `show` alone says the scope overlay is up.
 #pragma once
 
 #include <cstdint>
@@ -204,6 +205,9 @@ public:
     eng::Routine Reload();
     // "FastKnife", started by name: hide, "KnifeAttack" to the main camera, draw again.
     eng::Routine FastKnife();
+    // The grenade key: 1 hides the weapon (stopping a reload) and pulls;
+    // 2 throws and draws the weapon again 1 s later.
+    eng::Routine EventGrenadeThrow(int status);
 
     void onFirstFrame() override;
     void onFrame() override;
@@ -217,6 +221,7 @@ private:
     void laserSight();
     void publishAmmo();
     void crosshairGap(float dt);
+    void grenadeKey();
     void ladderHandshake();
     void fireInput();
     void zoom(float dt);

@@ -22,9 +22,10 @@
 //   slashes with the held firearm when the cooldown bar `PBP` is full and
 //   refills it 0.05 every 0.1 s.
 //
-// The remote-charge gadget and the display manager come later: their
-// handles stay empty and the steps that would call them are left out. Where a missing gadget (or a slot without a firearm) would
-// leave the switch under way for good, the inventory ends the switch itself.
+// The display manager comes later: its handle stays empty and the steps
+// that would call it are left out. Where a missing gadget (or a slot
+// without a firearm) would leave the switch under way for good, the
+// inventory ends the switch itself.
 #pragma once
 
 #include <string>
@@ -168,7 +169,7 @@ private:
 
     // Starts the put-away of every firearm but the remote charge's.
     void putAwayAll();
-    // Draws the gadget slot; with no gadget there is nothing to draw and the switch ends here.
+    // Draws the gadget, which ends the switch; with no gadget the switch ends here.
     void activateGadget();
     // Ends a switch that nothing else would end.
     void endSwitch();
