@@ -198,6 +198,7 @@ eng::Routine ThrowableExplosives::plantClaymore() {
         } else {
             eng::Handle<eng::SceneObject> mine = &engine().spawn(claymore, from.position(), from.rotation());
             co_await eng::seconds(0.3f);
+            // A mine tripped and gone meanwhile still counts as placed.
             if (mine && !mine->getComponent<eng::RigidBody>()) mine->addComponent<eng::RigidBody>();
             grenadeCount -= 1;
             co_await eng::seconds(0.6f);
