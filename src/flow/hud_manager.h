@@ -24,11 +24,14 @@
 //   gain's size and fade;
 // - `UseKey` is shown while `ShowInfo` is set.
 //
+// The gadget lists: SecondGadgetPool shows the list of the throwables
+// controller's kind (found on the first frame) and refills it with one cell
+// per item; each list object carries its looping scroll list.
+//
 // Not built yet, as the components they need come later: the vehicle
-// controllers, the parkour controller, the explosives component and the
-// older wave spawner are never found (their handles stay empty, the first
-// frame logs "Car not found" and "Helicopter not found", and the steps that
-// read them are left out, among them the gadget lists); the skill screen's
+// controllers, the parkour controller and the older wave spawner are never
+// found (their handles stay empty, the first frame logs "Car not found" and
+// "Helicopter not found", and the steps that read them are left out); the skill screen's
 // UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
 // here yet, though their fields are.
 #pragma once
@@ -102,7 +105,7 @@ public:
     eng::Handle<eng::UiImage> BackScope, ScopeCenter;
     // --- Explosives ----------------------------------------------------------------------
     eng::Handle<eng::UiText> SentryGunCount;
-    // The gadget lists (not filled yet, see above).
+    // The gadget lists, each object carrying its looping scroll list.
     eng::Handle<eng::SceneObject> GadgetList, GrenadeList, StickyList, ClaymoreList;
     // Names of the list cell templates.
     std::string GrenadeItem = "Grenade_Item";
@@ -213,6 +216,11 @@ public:
     void _showNotEnoughPoints(bool value) { showNotEnoughPoints = value; }
     void OpenURL(std::string url);
     void Quit();
+    // Shows the list of the throwables' kind, hiding the other two, and
+    // refills it with `GrenadeType()` cells, one per item; no kind hides all three.
+    void SecondGadgetPool();
+    // The cell template name of the throwables' kind; "None" for none.
+    std::string GrenadeType() const;
 
     void onFirstFrame() override;
     void onFrame() override;
