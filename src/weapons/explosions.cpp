@@ -42,18 +42,26 @@ float ExplosionAdvancedNew::falloff(eng::Vec3 centre, eng::Vec3 at, float radius
 }
 
 void ExplosionAdvancedNew::playerPass(eng::Vec3 centre, float radius) {
+    // The player health sits on the object tagged "Player": only its own
+    // colliders are tested, so a crowd round the blast costs no search.
     eng::Physics& physics = engine().physics();
-    physics.overlapSphere(centre, radius, overlaps_, eng::kAllLayers);
-    for (eng::Collider* collider : overlaps_) {
-        auto* health = collider->object().getComponent<HealthControllerPlayer>();
+    for (eng::SceneObject* player : engine().findAllWithTag(tag::Player)) {
+        auto* health = player->getComponent<HealthControllerPlayer>();
         if (!health || health->noExplosion) continue;
-        startRoutine(health->Shake(kPlayerShake));
-        eng::RayHit hit;
-        if (!rayToward(physics, centre, health->transform().position(), radius / 3, hit) || hit.collider != collider)
-            continue;
-        const float damage = falloff(centre, hit.transform().position() + eng::Vec3{0, kPlayerRaise, 0}, radius);
-        health->ApplyDamage(static_cast<std::int32_t>(damage) / static_cast<std::int32_t>(kPlayerShare));
+        for (eng::Collider* collider : player->getComponents<eng::Collider>())
+            if (physics.overlapsSphere(*collider, centre, radius)) hurtPlayer(*health, *collider, centre, radius);
     }
+}
+
+void ExplosionAdvancedNew::hurtPlayer(HealthControllerPlayer& health, const eng::Collider& collider, eng::Vec3 centre,
+                                      float radius) {
+    startRoutine(health.Shake(kPlayerShake));
+    eng::RayHit hit;
+    if (!rayToward(engine().physics(), centre, health.transform().position(), radius / 3, hit) ||
+        hit.collider != &collider)
+        return;
+    const float damage = falloff(centre, hit.transform().position() + eng::Vec3{0, kPlayerRaise, 0}, radius);
+    health.ApplyDamage(static_cast<std::int32_t>(damage) / static_cast<std::int32_t>(kPlayerShare));
 }
 
 void ExplosionAdvancedNew::objectPass(eng::Vec3 centre, float radius) {

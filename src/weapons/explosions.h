@@ -2,8 +2,9 @@
 //
 // ExplosionAdvancedNew sits on an explosion template object (fire, smoke,
 // sound, light). On its first frame, with P its position and R the radius:
-// - every player health (HealthControllerPlayer) whose collider overlaps the
-//   sphere (P, R) and whose `noExplosion` is clear is shaken (the shake runs
+// - every player health (HealthControllerPlayer, on the object tagged
+//   "Player") whose collider overlaps the sphere (P, R) and whose
+//   `noExplosion` is clear is shaken (the shake runs
 //   on this component, so it lasts while the explosion object lives); when a
 //   ray from P toward the player, at most R / 3 long, first meets that very
 //   collider, the player takes half the falloff (1 − d / R) × damage
@@ -33,6 +34,7 @@ class Collider;
 class RigidBody;
 class SoundEmitter;
 }  // namespace eng
+class HealthControllerPlayer;
 
 class ExplosionAdvancedNew : public eng::Component {
 public:
@@ -50,10 +52,12 @@ public:
 
 private:
     void playerPass(eng::Vec3 centre, float radius);
+    // Shakes the player whose `collider` is within reach; damages it in line of sight.
+    void hurtPlayer(HealthControllerPlayer& health, const eng::Collider& collider, eng::Vec3 centre, float radius);
     void objectPass(eng::Vec3 centre, float radius);
     float falloff(eng::Vec3 centre, eng::Vec3 at, float radius) const;
 
-    // Reused by both passes.
+    // Reused by the object pass.
     std::vector<eng::Collider*> overlaps_;
 };
 
