@@ -106,7 +106,8 @@ inline eng::Template stickyTemplate(eng::Template explosion, StickySettings s = 
     });
 }
 
-// The claymore: a trigger volume, a damageable part and the explosion point.
+// The claymore: a trigger volume, a damageable part (a "DamageReceiver", so
+// blasts reach it) and the explosion point.
 inline eng::Template claymoreTemplate(eng::Template explosion, float after = 0.5f) {
     return eng::Template("Claymore", [=](eng::Engine& e) -> eng::SceneObject& {
         eng::SceneObject& o = e.createObject("Claymore");
@@ -114,7 +115,7 @@ inline eng::Template claymoreTemplate(eng::Template explosion, float after = 0.5
         auto& volume = o.addComponent<eng::BoxCollider>();
         volume.setSize({2, 1, 2});
         volume.setTrigger(true);
-        eng::SceneObject& body = e.createObject("Mine Body", &o.transform());
+        eng::SceneObject& body = e.createObject(std::string(objname::DamageReceiver), &o.transform());
         body.addComponent<eng::BoxCollider>().setSize({0.3f, 0.2f, 0.1f});
         eng::SceneObject& point = e.createObject("Blast Point", &o.transform());
         point.transform().setLocalPosition({0, 0.2f, 0});

@@ -161,21 +161,27 @@ TEST(ClaymoreTest, AWalkerTripsItOnceTheBlastComesAtItsPointAndTheMineGoes) {
     EXPECT_EQ(s.named("Explosion")[0]->transform().position(), (Vec3{0, 0.7f, 0}));
     s.runFor(0.12f);
     EXPECT_EQ(s.count("Claymore"), 0u);
-    EXPECT_EQ(s.count("Mine Body"), 0u);
+    EXPECT_EQ(s.count(std::string(objname::DamageReceiver)), 0u);
     EXPECT_EQ(s.count("Explosion"), 1u) << "the walker inside does not trip it again";
 }
 
-TEST(ClaymoreTest, DamageSetsItOffWithoutATouchAndASecondMessageStartsASecondCountdown) {
+TEST(ClaymoreTest, ABlastSetsItOffWithoutATouchAndASecondMessageStartsASecondCountdown) {
     ExplosivesScene s;
-    eng::SceneObject& mine = s.engine.spawn(claymoreTemplate(marker("Explosion"), 0.5f), {0, 5, 0}, {});
-    eng::SceneObject& part = mine.transform().find("Mine Body")->object();
-    part.send(msg::ApplyDamage, 400, eng::Reach::Upward);
-    s.runFor(0.25f);
-    part.send(msg::ApplyDamage, 400, eng::Reach::Upward);
-    s.runFor(0.3f);
-    EXPECT_EQ(s.count("Explosion"), 1u);
-    s.runFor(0.1f);
+    eng::SceneObject& mine = s.engine.spawn(claymoreTemplate(marker("Mine Blast"), 0.5f), {0, 5, 0}, {});
+    eng::SceneObject& part = mine.transform().find(std::string(objname::DamageReceiver))->object();
+    // A blast nearby reaches its part (400 to a receiver); a bullet's message
+    // soon after starts a second countdown, which ends before the removal.
+    s.engine.spawn(explosionTemplate(), {0, 5, -1}, {});
+    s.frames(1);
+    const double first = s.now();
+    s.frames(3);
+    part.send(msg::ApplyDamage, 10.f, eng::Reach::Upward);
+    ASSERT_TRUE(s.until([&] { return s.count("Mine Blast") == 1; }));
+    EXPECT_NEAR(s.now() - first, 0.5, kFrame);
+    ASSERT_TRUE(s.until([&] { return s.count("Mine Blast") == 2; }, 10));
+    s.runFor(0.2f);
     EXPECT_EQ(s.count("Claymore"), 0u);
+    EXPECT_EQ(s.count("Mine Blast"), 2u);
 }
 
 // --- Charge ----------------------------------------------------------------------------------
