@@ -13,7 +13,7 @@ constexpr float kPlayerRaise = 1;
 // What a "DamageReceiver" within reach takes, whatever the distance.
 constexpr int kReceiverDamage = 400;
 constexpr float kPlayerShake = 1;
-constexpr float kPlayerShare = 2;  // the player takes half, by integer division
+constexpr std::int32_t kPlayerShare = 2;  // the player takes half, by integer division
 constexpr float kWreckBlastHeight = 5;
 constexpr float kWreckSecondBlast = 0.1f;
 constexpr float kLoosePartDrag = 0.1f;
@@ -61,7 +61,7 @@ void ExplosionAdvancedNew::hurtPlayer(HealthControllerPlayer& health, const eng:
         hit.collider != &collider)
         return;
     const float damage = falloff(centre, hit.transform().position() + eng::Vec3{0, kPlayerRaise, 0}, radius);
-    health.ApplyDamage(static_cast<std::int32_t>(damage) / static_cast<std::int32_t>(kPlayerShare));
+    health.ApplyDamage(static_cast<std::int32_t>(damage) / kPlayerShare);
 }
 
 void ExplosionAdvancedNew::objectPass(eng::Vec3 centre, float radius) {
