@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics_world.h"
+#include "allocations.h"
 #include "ratio.h"
 
 using namespace eng;
@@ -30,6 +31,8 @@ void* bulletAlloc(std::size_t n) { return counted(n); }
 void bulletFree(void* p) { std::free(p); }
 [[maybe_unused]] const bool kBulletCounted = (btAlignedAllocSetCustom(bulletAlloc, bulletFree), true);
 }  // namespace
+
+std::size_t bench::allocations() { return gAllocations; }
 
 void* operator new(std::size_t n) {
     if (void* p = counted(n)) return p;

@@ -17,6 +17,7 @@
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 #include "weapons/script_weapon.h"
+#include "weapons/throwables.h"
 #include "weapons/weapon_list_new.h"
 #include "weapons/weapons_player.h"
 
@@ -47,6 +48,10 @@ constexpr double kSeekTurn = 3;
 constexpr float kSlashReach = 2.5f, kSlashAngle = 20;
 // Moving: how far a way must be clear, looked for at knee height.
 constexpr float kClearance = 2, kKneeBelowCentre = 0.5f;
+// A grenade goes at a crowd of at least kGrenadeCrowd enemies within
+// kGrenadeReach while none is nearer than kGrenadeSafe (the blast's reach).
+constexpr int kGrenadeCrowd = 3;
+constexpr float kGrenadeReach = 14, kGrenadeSafe = 5;
 // The card preferred first: more health, health per kill, one rescue, damage, speed, explosions.
 constexpr int kCardPreference[] = {0, 1, 5, 3, 4, 2};
 
@@ -413,6 +418,8 @@ private:
     // else back toward the start. The clear way that goes most that way.
     void move(eng::Engine& engine, const EnemyWatch& enemies, bool seekTarget, double time, Hands& hands);
     void slash(eng::Engine& engine, double time);
+    // A grenade in hand and a crowd close enough to throw it at.
+    bool crowdToThrowAt(const EnemyWatch& enemies) const;
     static const ScriptWeapon* firearmIn(const WeaponsPlayer& inventory, int slot);
     static bool hasAmmo(const WeaponsPlayer& inventory, int slot);
     static bool reloading(const WeaponsPlayer& inventory);
@@ -421,6 +428,7 @@ private:
 
     eng::Handle<eng::SceneObject> player_, eye_;
     eng::Handle<WeaponsPlayer> inventory_;
+    eng::Handle<ScriptExplosives> throwables_;
     // Where the level started the player: the open ground it returns to.
     std::optional<eng::Vec3> home_;
     eng::Handle<MouseLookNew> yawLook_, pitchLook_;
@@ -449,6 +457,7 @@ bool Autopilot::Controls::see(eng::Engine& engine, double time) {
     player_ = player;
     eye_ = engine.findWithTag(kMainCameraTag);
     inventory_ = player ? player->getComponentInChildren<WeaponsPlayer>() : nullptr;
+    throwables_ = player ? player->getComponentInChildren<ScriptExplosives>() : nullptr;
     yawLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseX) : nullptr;
     pitchLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseY) : nullptr;
     return player_ && eye_ && inventory_;
@@ -468,6 +477,8 @@ void Autopilot::Controls::feed(eng::Engine& engine, eng::Input& input, double ti
     Hands hands;
     manageAmmo(*inventory_, enemy != nullptr, hands);
     const bool closeIn = enemy && engage(engine, *enemy, time, hands);
+    // Key G pulls; the tap's release throws once the grenade is ready.
+    if (hands.key == eng::Key::None && seen && crowdToThrowAt(enemies)) hands.key = eng::Key::G;
     if (!closeIn) move(engine, enemies, enemy && !seen, time, hands);
     apply(input, hands);
 }
@@ -569,6 +580,19 @@ void Autopilot::Controls::slash(eng::Engine& engine, double time) {
     if (!unlocked && askedForSlash_) return;
     if (unlocked && cooldown->value() < 1) return;
     if (slashFinger_.tap(buttonOf(&button->object()), time)) askedForSlash_ |= !unlocked;
+}
+
+bool Autopilot::Controls::crowdToThrowAt(const EnemyWatch& enemies) const {
+    if (!throwables_ || !throwables_->canPull() || inventory_->switching) return false;
+    const eng::Vec3 at = flat(player_->transform().position());
+    int inReach = 0;
+    bool tooNear = false;
+    enemies.eachAlive([&](const eng::SceneObject& enemy) {
+        const float d = eng::distance(at, flat(enemy.transform().position()));
+        if (d < kGrenadeSafe) tooNear = true;
+        else if (d <= kGrenadeReach) ++inReach;
+    });
+    return !tooNear && inReach >= kGrenadeCrowd;
 }
 
 const ScriptWeapon* Autopilot::Controls::firearmIn(const WeaponsPlayer& inventory, int slot) {

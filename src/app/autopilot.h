@@ -15,7 +15,9 @@
 //   nearest of all), shoot it once the view is on it and nothing stands
 //   between, reload an empty clip or between waves, switch to the other
 //   firearm when one is spent, tap the slash button when an enemy is within
-//   the blade's reach (the locked slash asks for its video once), step
+//   the blade's reach (the locked slash asks for its video once), throw
+//   a grenade (key G) at a crowd of three or more within 14 m with none
+//   nearer than 5 m, when the throwables controller has one, step
 //   away from enemies that come too close (leaning toward where the fight
 //   began, so a crowd does not corner it), sidestep to see a hidden target,
 //   and walk back to where the fight began when no enemy is near;

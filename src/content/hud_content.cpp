@@ -10,6 +10,7 @@
 #include "flow/canvas_scaler.h"
 #include "flow/enemy_creator.h"
 #include "flow/hud_manager.h"
+#include "flow/loop_scroll_list.h"
 #include "flow/level_manager.h"
 #include "combat/manager_score.h"
 #include "player/mouse_look_new.h"
@@ -163,6 +164,8 @@ void buildMain(eng::Engine& e, SceneObject& root, HUDManager& hud, Hud& out) {
     hud.GrenadeList = &hidden(widget(e, "Grenade List", *hud.GadgetList));
     hud.StickyList = &hidden(widget(e, "Sticky List", *hud.GadgetList));
     hud.ClaymoreList = &hidden(widget(e, "Claymore List", *hud.GadgetList));
+    for (const auto* list : {&hud.GrenadeList, &hud.StickyList, &hud.ClaymoreList})
+        (*list)->addComponent<LoopScrollList>();
 }
 
 void buildVehicle(eng::Engine& e, SceneObject& root, HUDManager& hud, Hud& out) {

@@ -1,5 +1,6 @@
 #include "content/weapon_rig.h"
 
+#include "content/explosives_rig.h"
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "content/child_object.h"
 #include "game/damage.h"
 #include "content/combat_templates.h"
+#include "content/explosives_rig.h"
 #include "content/remove_after.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -27,6 +29,7 @@
 #include "weapons/instantiate_sentry_gun_new.h"
 #include "weapons/melee_knife_new.h"
 #include "weapons/script_weapon.h"
+#include "weapons/throwables.h"
 #include "weapons/tilt_weapon.h"
 #include "engine/ui.h"
 #include "weapons/weapon_controller_script.h"
@@ -528,6 +531,9 @@ WeaponsPlayer& addWeaponRig(eng::Engine& e, eng::SceneObject& player, const Weap
         }
     }
     addKnife(e, mainCamera);
+    ScriptExplosives& throwables = addThrowables(e, mainCamera);
+    for (const WeaponEntry& entry : inventory.weaponList)
+        if (entry->weapon) entry->weapon->explosivesScript = &throwables;
 
     const std::vector<WeaponEntry>& list = inventory.weaponList;
     inventory.weaponsInUse = {list[0], list[0], list[static_cast<int>(RigWeapon::RemoteCharge)]};

@@ -9,6 +9,7 @@
 //   │  └─ Slash Button      bound to the slash, with its Slash Cooldown bar
 //   │                       and Slash Lock marker
 //   ├─ … Main Camera        MeleeKnifeNew with its clips and emitter
+//   │    ├─ Throwables      three hand grenades (explosives_rig.h), on key G
 //   │    ├─ Knife           the knife model, shown only during a stroke
 //   │    ├─ Knife Aim       the blade ray's aim point
 //   │    └─ Weapon Holder   WeaponsPlayer (with the error sound's emitter),

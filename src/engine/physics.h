@@ -103,6 +103,9 @@ public:
     // Colliders overlapping the sphere, one entry each in creation order, into `out` (cleared first).
     virtual void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                                LayerMask mask = kAllLayers) = 0;
+    // Whether this one collider overlaps the sphere (as overlapSphere would
+    // list it); false for a collider that is not in the world.
+    virtual bool overlapsSphere(const Collider& collider, Vec3 center, float radius) = 0;
 
     virtual Vec3 gravity() const = 0;
     virtual void setGravity(Vec3 g) = 0;

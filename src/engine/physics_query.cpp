@@ -191,6 +191,39 @@ void World::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+namespace {
+// Whether the contact test met one given collider (a part is told apart by its child index).
+struct OverlapsOne : btCollisionWorld::ContactResultCallback {
+    const Collider& want;
+    const btCollisionObject* probe;
+    bool met = false;
+
+    OverlapsOne(const Collider& c, const btCollisionObject* p) : want(c), probe(p) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() >= 0) return 0;
+        const bool first = w0->getCollisionObject() != probe;
+        if (World::colliderOf(first ? w0->getCollisionObject() : w1->getCollisionObject(), first ? index0 : index1) ==
+            &want)
+            met = true;
+        return 0;
+    }
+};
+}  // namespace
+
+bool World::overlapsSphere(const Collider& collider, Vec3 center, float radius) {
+    flush();
+    const Collider::Impl* c = collider.impl();
+    if (!(radius > 0) || !c || c->world != this) return false;
+    btCollisionObject* target = c->part ? c->body->impl()->body.get() : const_cast<btCollisionObject*>(&c->object);
+    probeSphere_.setUnscaledRadius(radius);
+    probe_.setCollisionShape(&probeSphere_);
+    probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapsOne cb(collider, &probe_);
+    world_->contactPairTest(&probe_, target, cb);
+    return cb.met;
+}
+
 // --- For the character mover ---------------------------------------------------------
 
 namespace {

@@ -119,6 +119,7 @@ public:
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit,
                     LayerMask mask) override;
     void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask) override;
+    bool overlapsSphere(const Collider& collider, Vec3 center, float radius) override;
     Vec3 gravity() const override { return gravity_; }
     void setGravity(Vec3 g) override;
     void ignoreCollision(Collider& a, Collider& b, bool ignore) override;

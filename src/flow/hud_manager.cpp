@@ -4,9 +4,11 @@
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ui.h"
+#include "flow/loop_scroll_list.h"
 #include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
+#include "weapons/throwables.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -24,6 +26,7 @@ void HUDManager::answers(eng::AnswerTable& t) {
     t.on<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints");
     t.on<&HUDManager::OpenURL>("OpenURL");
     t.on<&HUDManager::Quit>("Quit");
+    t.on<&HUDManager::SecondGadgetPool>("SecondGadgetPool");
 }
 
 void HUDManager::SwitchHUD(StateHUD state) {
@@ -47,6 +50,32 @@ void HUDManager::OpenURL(std::string url) { engine().openAddress(url); }
 
 void HUDManager::Quit() { engine().quit(); }
 
+std::string HUDManager::GrenadeType() const {
+    switch (Explosives ? Explosives->explType : Exposives::NONE) {
+        case Exposives::GRENADES: return GrenadeItem;
+        case Exposives::CLAYMORE: return ClaymoreItem;
+        case Exposives::STICKY: return StickyItem;
+        case Exposives::NONE: return "None";
+    }
+    return {};
+}
+
+void HUDManager::SecondGadgetPool() {
+    const Exposives kind = Explosives ? Explosives->explType : Exposives::NONE;
+    const eng::Handle<eng::SceneObject>* shown = kind == Exposives::GRENADES  ? &GrenadeList
+                                                 : kind == Exposives::STICKY  ? &StickyList
+                                                 : kind == Exposives::CLAYMORE ? &ClaymoreList
+                                                                               : nullptr;
+    for (const auto* list : {&GrenadeList, &StickyList, &ClaymoreList})
+        if (*list) (*list)->setActive(list == shown);
+    if (!shown || !*shown) return;
+    if (auto* cells = (*shown)->getComponent<LoopScrollList>()) {
+        cells->prefabName = GrenadeType();
+        cells->totalCount = Explosives->grenadeCount;
+        cells->RefillCells();
+    }
+}
+
 void HUDManager::onFirstFrame() {
     ScreenLocker::ScreenLock::setLockCursor(true);
 
@@ -54,6 +83,7 @@ void HUDManager::onFirstFrame() {
     if (!Player && motor) {
         Player = motor;
         ManagerWeapon = motor->object().getComponentInChildren<WeaponsPlayer>();
+        Explosives = engine().findComponent<ScriptExplosives>();
     } else {
         engine().log("Player not found");
         SwitchHUD(StateHUD::Disable);

@@ -27,12 +27,15 @@
 // - `UseKey` is shown while `ShowInfo` is set; while a car's or the
 //   helicopter's controls are enabled, `UseKey` and the crosshair are hidden.
 //
+// The gadget lists: SecondGadgetPool shows the list of the throwables
+// controller's kind (found on the first frame) and refills it with one cell
+// per item; each list object carries its looping scroll list.
+//
 // The car and the helicopter are the scene's first car and helicopter
-// controllers (their `VehicleControls`) ("Car not found", "Helicopter not found" when
-// absent). Not built yet, as the components they need come later: the
-// parkour controller, the explosives component and the older wave spawner
-// are never found (their handles stay empty and the steps that read them
-// are left out, among them the gadget lists); the skill screen's
+// controllers (their `VehicleControls`) ("Car not found", "Helicopter not
+// found" when absent). Not built yet, as the components they need come
+// later: the parkour controller and the older wave spawner are never found
+// (their handles stay empty and the steps that read them are left out); the skill screen's
 // UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
 // here yet, though their fields are.
 #pragma once
@@ -46,7 +49,7 @@
 #include "engine/engine.h"
 #include "engine/handle.h"
 #include "engine/name.h"
-#include "flow/number_text.h"
+#include "engine/number_text.h"
 #include "engine/ui.h"
 #include "flow/vehicle_controls.h"
 #include "weapons/weapon_display.h"
@@ -104,7 +107,7 @@ public:
     // The scope overlay (`ScopeRoot`, `BackScope`, `ScopeCenter`) is in the base.
     // --- Explosives ----------------------------------------------------------------------
     eng::Handle<eng::UiText> SentryGunCount;
-    // The gadget lists (not filled yet, see above).
+    // The gadget lists, each object carrying its looping scroll list.
     eng::Handle<eng::SceneObject> GadgetList, GrenadeList, StickyList, ClaymoreList;
     // Names of the list cell templates.
     std::string GrenadeItem = "Grenade_Item";
@@ -212,6 +215,11 @@ public:
     void _showNotEnoughPoints(bool value) { showNotEnoughPoints = value; }
     void OpenURL(std::string url);
     void Quit();
+    // Shows the list of the throwables' kind, hiding the other two, and
+    // refills it with `GrenadeType()` cells, one per item; no kind hides all three.
+    void SecondGadgetPool();
+    // The cell template name of the throwables' kind; "None" for none.
+    std::string GrenadeType() const;
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -24,7 +24,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
-#include "flow/number_text.h"
+#include "engine/number_text.h"
 
 namespace eng {
 class SceneObject;

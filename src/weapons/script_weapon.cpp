@@ -13,6 +13,7 @@
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
 #include "weapons/weapon_display.h"
+#include "weapons/throwables.h"
 #include "weapons/weapon_script_animations.h"
 #include "weapons/weapons_player.h"
 
@@ -141,6 +142,20 @@ eng::Routine ScriptWeapon::FastKnife() {
     startRoutine(EnableWeapon(Hidden));
 }
 
+eng::Routine ScriptWeapon::EventGrenadeThrow(int status) {
+    if (!explosivesScript) co_return;
+    ScriptExplosives& throwables = *explosivesScript;
+    if (status == 1) {
+        if (reloading) interruptReload(false);
+        startRoutine(DisableWeapon(Hidden, 0.3f));
+        throwables.startRoutine(throwables.Pull(1));
+    } else if (status == 2 && !throwables.throwing) {
+        throwables.startRoutine(throwables.Throw(2));
+        co_await eng::seconds(1);
+        startRoutine(EnableWeapon(Hidden));
+    }
+}
+
 // --- Hooks -----------------------------------------------------------------------------
 
 void ScriptWeapon::onFirstFrame() {
@@ -168,6 +183,7 @@ void ScriptWeapon::onFrame() {
         startRoutine(FastKnife(), kFastKnife);
         if (reloading) stopRoutine(kReload);
     }
+    grenadeKey();
     if (input.keyDown(eng::Key::H)) FireMode();
     ladderHandshake();
     if (canFire) fireInput();
@@ -250,6 +266,15 @@ void ScriptWeapon::crosshairGap(float dt) {
         if (v > 3 && charMoves < hipMaxSpread + 40) charMoves += 200 * dt;
     }
     if (!aiming && crosshair) crosshair->spread = charMoves + multiplier * spread;
+}
+
+void ScriptWeapon::grenadeKey() {
+    if (!explosivesScript) return;
+    const eng::Input& input = engine().input();
+    if (!aiming && !knifeOrGrenade && input.keyDown(eng::Key::G) && explosivesScript->canPull())
+        startRoutine(EventGrenadeThrow(1));
+    if (explosivesScript->readyToThrow && (input.keyUp(eng::Key::G) || !input.key(eng::Key::G)))
+        startRoutine(EventGrenadeThrow(2));
 }
 
 void ScriptWeapon::ladderHandshake() {

@@ -21,8 +21,10 @@
 // inventory's display (`pw->HUD_MGR`): with `Scope` zoom, every drawn frame
 // it is shown exactly while `show` is set and there is a `scopeTexture`.
 //
-// Missing references skip the steps that need them. The throwables
-// controller has no class yet: until it does, the grenade keys do nothing.
+// Key G pulls an item of the throwables controller (the weapon hides over
+// 0.3 s); releasing it throws, and the weapon is drawn again 1 s later.
+//
+// Missing references skip the steps that need them.
 #pragma once
 
 #include <cstdint>
@@ -206,6 +208,9 @@ public:
     eng::Routine Reload();
     // "FastKnife", started by name: hide, "KnifeAttack" to the main camera, draw again.
     eng::Routine FastKnife();
+    // The grenade key: 1 hides the weapon (stopping a reload) and pulls;
+    // 2 throws and draws the weapon again 1 s later.
+    eng::Routine EventGrenadeThrow(int status);
 
     void onFirstFrame() override;
     void onFrame() override;
@@ -220,6 +225,7 @@ private:
     void laserSight();
     void publishAmmo();
     void crosshairGap(float dt);
+    void grenadeKey();
     void ladderHandshake();
     void fireInput();
     void zoom(float dt);

@@ -10,6 +10,7 @@
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
 #include "weapons/controller_weapon.h"
+#include "weapons/explosives_drop.h"
 #include "weapons/info_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_display.h"
@@ -156,7 +157,7 @@ void WeaponsPlayer::SelectWeapon(int i, int abc) {
 
 eng::Routine WeaponsPlayer::DeselectWeapon(int abc) {
     putAwayAll();
-    // The gadget's put-away comes with the gadget.
+    if (ExplosivesDrop* gadget = gadgetController.get()) gadget->startRoutine(gadget->Deactivate());
     const WeaponListNew* left = slot(currentWeapon);
     co_await eng::seconds(left ? left->wepSwitchTime : 0.f);
     if (abc == kSpecial) {
@@ -189,8 +190,8 @@ void WeaponsPlayer::putAwayAll() {
 }
 
 void WeaponsPlayer::activateGadget() {
-    // The remote-charge gadget would draw itself here and end the switch.
-    endSwitch();
+    if (gadgetController) gadgetController->ActivateGadget();
+    else endSwitch();
 }
 
 void WeaponsPlayer::endSwitch() {

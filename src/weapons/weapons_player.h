@@ -24,10 +24,8 @@
 // - The display (`HUD_MGR`, found on the first frame) plays its slot strip
 //   clip for slot 0 or 1 when a switch draws a firearm there.
 //
-// The remote-charge gadget comes later: its handle stays empty and the steps
-// that would call it are left out. Where a missing gadget (or a slot without
-// a firearm) would leave the switch under way for good, the inventory ends
-// the switch itself.
+// Where a missing gadget (or a slot without a firearm) would leave the
+// switch under way for good, the inventory ends the switch itself.
 #pragma once
 
 #include <string>
@@ -172,7 +170,7 @@ private:
 
     // Starts the put-away of every firearm but the remote charge's.
     void putAwayAll();
-    // Draws the gadget slot; with no gadget there is nothing to draw and the switch ends here.
+    // Draws the gadget, which ends the switch; with no gadget the switch ends here.
     void activateGadget();
     // Ends a switch that nothing else would end.
     void endSwitch();

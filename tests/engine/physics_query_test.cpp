@@ -1,4 +1,5 @@
 // Ray casts, sphere casts and overlaps against small scenes of colliders.
+#include <algorithm>
 #include <random>
 
 #include "engine/physics_scene.h"
@@ -174,6 +175,26 @@ TEST_F(QueryTest, OverlapSphereListsEachColliderOnceWithinTheMask) {
 
     physics().overlapSphere({0, 0, 0.5f}, 1, found, ~layerBit(5));
     EXPECT_EQ(found.size(), 2u);
+}
+
+TEST_F(QueryTest, OneColliderOverlapsTheSphereExactlyWhenOverlapSphereWouldListIt) {
+    SceneObject& cart = box("Cart", {0, 0, 0});
+    body(cart).setKinematic(true);
+    object("Wheel", {0.6f, 0, 0}).transform().setParent(&cart.transform());
+    auto& wheel = cart.transform().child(0).object().addComponent<SphereCollider>();
+    wheel.setRadius(0.3f);
+    Collider& zone = *box("Zone", {0, 0, 1.2f}).getComponent<BoxCollider>();
+    Collider& away = *box("Away", {0, 0, 4}).getComponent<BoxCollider>();
+    Collider& cartBox = *cart.getComponent<BoxCollider>();
+    for (Vec3 centre : {Vec3{0, 0, 0.5f}, Vec3{1.3f, 0, 0}, Vec3{0, 0, 3}}) {
+        std::vector<Collider*> listed;
+        physics().overlapSphere(centre, 1, listed);
+        for (Collider* c : std::initializer_list<Collider*>{&cartBox, &wheel, &zone, &away})
+            EXPECT_EQ(physics().overlapsSphere(*c, centre, 1), std::count(listed.begin(), listed.end(), c) == 1)
+                << c->name() << " at " << centre.x << " " << centre.z;
+    }
+    away.setEnabled(false);
+    EXPECT_FALSE(physics().overlapsSphere(away, {0, 0, 4}, 1)) << "not in the world";
 }
 
 TEST_F(QueryTest, HitsOnABodysPartsNameThePartAndTheBody) {

@@ -21,9 +21,11 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
+#include "flow/loop_scroll_list.h"
 #include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "weapons/script_weapon.h"
+#include "weapons/throwables.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -378,6 +380,39 @@ TEST(OnScreenControlTest, AFingerHoldsAControlUntilItLeavesOrTheControlsAreHidde
     control.press();
     s.frames(1);
     EXPECT_FALSE(s.engine.input().button(fire));
+}
+
+TEST(HudManagerTest, TheGadgetPoolShowsTheListOfTheThrowablesKindFilledWithOneCellPerItem) {
+    HudScene s(true);
+    s.frames(1);
+    HUDManager& hud = *s.hud.manager;
+    ASSERT_TRUE(hud.Explosives) << "found on the first frame";
+    struct Case {
+        Exposives kind;
+        const eng::Handle<eng::SceneObject>* shown;
+        std::string cell;
+    } cases[] = {
+        {Exposives::GRENADES, &hud.GrenadeList, "Grenade_Item"},
+        {Exposives::STICKY, &hud.StickyList, "Sticky_Item"},
+        {Exposives::CLAYMORE, &hud.ClaymoreList, "Claymore_Item"},
+        {Exposives::NONE, nullptr, "None"},
+    };
+    int count = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        hud.Explosives->explType = c.kind;
+        hud.Explosives->grenadeCount = ++count;
+        hud.object().send(eng::Name("SecondGadgetPool"));
+        EXPECT_EQ(hud.GrenadeType(), c.cell);
+        for (const auto* list : {&hud.GrenadeList, &hud.StickyList, &hud.ClaymoreList}) {
+            EXPECT_EQ((*list)->activeSelf(), list == c.shown);
+            const LoopScrollList& cells = *(*list)->getComponent<LoopScrollList>();
+            if (list != c.shown) continue;
+            EXPECT_EQ(cells.prefabName, c.cell);
+            EXPECT_EQ(cells.totalCount, count);
+            EXPECT_EQ(cells.refills(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -23,7 +23,11 @@
 #include "player/player_controller.h"
 #include "weapons/info_weapon.h"
 #include "weapons/melee_knife_new.h"
+#include "weapons/explosives_drop.h"
+#include "weapons/grenades.h"
 #include "weapons/script_weapon.h"
+#include "weapons/throwables.h"
+#include "weapons/weapon_run_pose.h"
 #include "weapons/weapons_player.h"
 
 namespace inventory_test {
@@ -453,6 +457,65 @@ TEST(InventoryTest, TheGunShopWeaponStartsInSlotZero) {
         // Slot 0 held the empty hand before, so nothing flew off.
         for (int w = 0; w < content::kRigWeaponCount; ++w) EXPECT_EQ(s.pickupsOf(static_cast<RigWeapon>(w)), 0);
     }
+}
+
+// --- The gadget slot and the grenade key ----------------------------------------------------
+
+TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAway) {
+    Scene s;
+    eng::SceneObject& camera = s.part(content::player_parts::kMainCamera);
+    eng::SceneObject& pivot = s.engine.createObject("Gadget Sway", &camera.transform());
+    auto& sway = pivot.addComponent<ControllerGadget>();
+    sway.setEnabled(false);
+    eng::SceneObject& model = s.engine.createObject("C4 Hand", &pivot.transform());
+    auto& mesh = s.engine.createObject("Mesh", &model.transform()).addComponent<eng::Renderer>();
+    auto& gadget = model.addComponent<ExplosivesDrop>();
+    gadget.pw = s.inventory;
+    gadget.ccontroller = s.motor;
+    gadget.GC = &sway;
+    s.inventory->gadgetController = &gadget;
+    s.frames(1);
+    gadget.RendererBool(false);
+
+    s.press(eng::Key::Alpha3);
+    ASSERT_TRUE(s.untilReady());
+    EXPECT_TRUE(gadget.activs);
+    EXPECT_TRUE(mesh.enabled());
+    EXPECT_TRUE(sway.enabled());
+    EXPECT_EQ(s.drawn(), std::nullopt);
+
+    s.press(eng::Key::Alpha1);
+    ASSERT_TRUE(s.untilReady());
+    EXPECT_FALSE(gadget.activs);
+    EXPECT_FALSE(mesh.enabled());
+    EXPECT_FALSE(sway.enabled());
+    EXPECT_EQ(s.drawn(), RigWeapon::Rifle);
+}
+
+TEST(InventoryTest, KeyGHidesTheFirearmThrowsOnReleaseAndTheLastGrenadeRefusesTheNextPull) {
+    Scene s;
+    ScriptWeapon& rifle = s.firearm(RigWeapon::Rifle);
+    ScriptExplosives& throwables = *rifle.explosivesScript;
+    throwables.grenadeCount = 1;
+    s.engine.input().setKey(eng::Key::G, true);
+    s.frames(1);
+    EXPECT_TRUE(rifle.knifeOrGrenade);
+    EXPECT_TRUE(throwables.pull);
+    s.seconds(1);
+    EXPECT_TRUE(throwables.readyToThrow);
+    EXPECT_FALSE(s.inventory->canSwitch);
+    s.engine.input().setKey(eng::Key::G, false);
+    s.frames(1);
+    EXPECT_TRUE(throwables.throwing);
+    s.seconds(0.7f);
+    EXPECT_EQ(throwables.grenadeCount, 0);
+    EXPECT_EQ(s.engine.findComponents<GrenadeNew>().size(), 1u);
+    // Back 1 s after the release, ready after the draw time.
+    s.seconds(1.2f + rifle.drawAnimTime);
+    EXPECT_FALSE(rifle.knifeOrGrenade);
+    s.press(eng::Key::G);
+    EXPECT_FALSE(throwables.pull) << "none left";
+    EXPECT_FALSE(rifle.knifeOrGrenade);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "weapons/claymore_mine_new.h"
+
+#include "game/damage.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "weapons/explosions.h"
+
+void ClaymoreMineNew::onTriggerEnter(eng::Collider&) {
+    if (!touched) startRoutine(Explosion());
+}
+
+eng::Routine ClaymoreMineNew::Explosion() {
+    touched = true;
+    if (auto* emitter = getComponent<eng::SoundEmitter>()) emitter->playOneShot(activate, 1);
+    co_await eng::seconds(explosionAfter);
+    const eng::Transform& at = pos ? pos->transform() : transform();
+    spawnExplosion(*this, explosion, at.position(), at.rotation());
+    co_await eng::seconds(0.1f);
+    engine().destroy(transform().root().object());
+}
+
+void ClaymoreDamageNew::answers(eng::AnswerTable& t) { t.on<&ClaymoreDamageNew::ApplyDamage>(msg::ApplyDamage); }
+
+void ClaymoreDamageNew::ApplyDamage() {
+    if (ClaymoreMineNew* mine = claymoremine.get()) mine->startRoutine(mine->Explosion());
+}
