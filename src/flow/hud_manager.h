@@ -28,9 +28,10 @@
 // controllers, the parkour controller, the explosives component and the
 // older wave spawner are never found (their handles stay empty, the first
 // frame logs "Car not found" and "Helicopter not found", and the steps that
-// read them are left out, among them the gadget lists); the skill screen's
-// UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
-// here yet, though their fields are.
+// read them are left out, among them the gadget lists).
+//
+// The skill screen's effects (UpdateSkills) are in skill_item.cpp and the
+// console's interpreter (ChangeValueCommand, CloseConsole) in console.cpp.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@
 #include "engine/engine.h"
 #include "engine/handle.h"
 #include "engine/name.h"
+#include "flow/hud_records.h"
 #include "flow/number_text.h"
 #include "engine/ui.h"
 #include "weapons/weapon_display.h"
@@ -66,21 +68,6 @@ class WeaponsPlayer;
 
 // Which heads-up display is shown.
 enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
-
-// One upgradeable skill of the skill screen.
-struct SkillConfig {
-    eng::TextureRef skillTexture;
-    std::string skillName;
-    std::string skillDscription;
-    std::int32_t currentSkillLevel = 0;
-    float maxSkillLevel = 50;
-    std::int32_t priceForOneLevel = 1;
-};
-
-// One line of console output: shown green, yellow and cyan.
-struct ConsoleEntryFps {
-    std::string text, text2, note;
-};
 
 // `sensitivity` (2) is the look's, and the parts the weapons drive are the
 // weapon display's, from the base classes.
@@ -209,6 +196,12 @@ public:
     void _showNotEnoughPoints(bool value) { showNotEnoughPoints = value; }
     void OpenURL(std::string url);
     void Quit();
+    // One level of skill `skill` on the player's motor or health (skill_item.cpp).
+    void UpdateSkills(int skill);
+    // Runs `inputField` with `value` and prints the lines it made (console.cpp).
+    void ChangeValueCommand();
+    // Empties `inputField` and `value`, and the waiting lines with `clearTextFromConsole`.
+    void CloseConsole();
 
     void onFirstFrame() override;
     void onFrame() override;
