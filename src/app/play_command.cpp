@@ -118,6 +118,7 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     }
     out << (any ? "" : " none") << '\n';
     out << "simulated time: " << eng::formatFloat(static_cast<float>(engine.time().unscaledTime)) << " s\n";
+    out << "game time: " << eng::formatFloat(static_cast<float>(engine.time().time)) << " s\n";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 //   gold: 0 -> 0
 //   unlocks: SurLock 0 -> 1, zhanji 0 -> 1
 //   simulated time: 153 s
+//   game time: 153 s
 //   wall time: 1.094 s
 //
 // outcome is "completed" or "failed" (the panel that showed), "time up"
@@ -50,7 +51,9 @@
 // the boss score nothing, the campaign's enemies do). gold and
 // unlocks compare the store before the run and after it: the gold, and the
 // keys of unlocked things that changed ("LevelUnlocked", "SurLock",
-// "bhearth", "zhanji", "Gun1" to "Gun5"), or "none". The same options and
+// "bhearth", "zhanji", "Gun1" to "Gun5"), or "none". simulated time is the
+// seconds of frames run; game time the game's own clock, which a pause or a
+// console TimeScale slows. The same options and
 // store contents give the same output byte for byte, except the wall time,
 // which is always the last line.
 //
