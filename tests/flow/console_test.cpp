@@ -29,8 +29,9 @@ const std::vector<std::string> kNames{"BulletSpeed", "Exit",  "Fantastic", "Fast
                                       "MaxFPS",      "TimeScale", "Grenades", "Claymore", "Sticky",
                                       "Cash",        "Suicide", "Help",     "Health",  "Clear"};
 
-// A floor, the armed player, the display, and its console: an output text
-// and the two fields, "Command_Input" and "Value_Input".
+// A floor, the armed player and the display with its console: an output
+// text and the two fields, "Command_Input" and "Value_Input", with the
+// command names below.
 struct ConsoleScene {
     eng::Engine engine;
     content::Hud hud;
@@ -50,13 +51,9 @@ struct ConsoleScene {
         settings.player = player;
         hud = content::addHud(engine, settings);
         manager = hud.manager.get();
-        eng::SceneObject& console = engine.createObject("Console", &manager->transform());
-        output = &engine.createObject("Output Text", &console.transform()).addComponent<eng::UiText>();
-        command = &engine.createObject("Command_Input", &console.transform()).addComponent<ConsoleInputSubmit>();
-        argument = &engine.createObject("Value_Input", &console.transform()).addComponent<ConsoleInputSubmit>();
-        manager->OutputText = output;
-        manager->Command_Input = command;
-        manager->Value_Input = argument;
+        output = manager->OutputText.get();
+        command = dynamic_cast<ConsoleInputSubmit*>(manager->Command_Input.get());
+        argument = dynamic_cast<ConsoleInputSubmit*>(manager->Value_Input.get());
         manager->variable = kNames;
         frames(2);
         engine.log().clear();
