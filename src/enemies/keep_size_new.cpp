@@ -7,7 +7,10 @@ namespace {
 const eng::Name kMainCamera{"MainCamera"};
 }  // namespace
 
-void KeepSizeNew::onFirstFrame() { cam = engine().findWithTag(kMainCamera); }
+void KeepSizeNew::onFirstFrame() {
+    cam = engine().findWithTag(kMainCamera);
+    shown_ = getComponent<eng::Renderer>();
+}
 
 void KeepSizeNew::onFrame() {
     eng::Transform& marker = transform();
@@ -18,7 +21,7 @@ void KeepSizeNew::onFrame() {
         marker.lookAt(marker.position() + view.forward(), view.up());
     }
     const eng::SceneObject* jet = col.get();
-    eng::Renderer* shown = getComponent<eng::Renderer>();
+    eng::Renderer* shown = shown_.get();
     if (!jet || !shown) return;
     if (jet->name() == "Jet") {
         shown->setEnabled(true);

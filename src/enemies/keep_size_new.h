@@ -27,4 +27,8 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+
+private:
+    // The marker's renderer, taken on the first frame.
+    eng::Handle<eng::Renderer> shown_;
 };

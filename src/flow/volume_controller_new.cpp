@@ -4,8 +4,10 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 
+void VolumeControllerNew::onFirstFrame() { emitter_ = getComponent<eng::SoundEmitter>(); }
+
 void VolumeControllerNew::onFrame() {
-    eng::SoundEmitter* emitter = getComponent<eng::SoundEmitter>();
+    eng::SoundEmitter* emitter = emitter_.get();
     const eng::Time& time = engine().time();
     if (time.timeScale != 1) {
         if (emitter) emitter->pitch = time.timeScale;

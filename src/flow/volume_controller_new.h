@@ -12,7 +12,8 @@
 
 namespace eng {
 class CharacterMover;
-}
+class SoundEmitter;
+}  // namespace eng
 
 class VolumeControllerNew : public eng::Component {
 public:
@@ -20,5 +21,10 @@ public:
     // The player's character mover.
     eng::Handle<eng::CharacterMover> controller;
 
+    void onFirstFrame() override;
     void onFrame() override;
+
+private:
+    // The emitter on this object, taken on the first frame.
+    eng::Handle<eng::SoundEmitter> emitter_;
 };
