@@ -148,6 +148,7 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
         out << (any ? "" : " nothing new") << '\n';
     }
     out << "simulated time: " << eng::formatFloat(static_cast<float>(engine.time().unscaledTime)) << " s\n";
+    out << "game time: " << eng::formatFloat(static_cast<float>(engine.time().time)) << " s\n";
 }
 
 // "simulated 61 s, level 9, wave 2 of 4, 9 killed"

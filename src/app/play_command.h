@@ -47,6 +47,7 @@
 //   gold in the store: 0 -> 0
 //   unlocked in the store: SurLock 0 -> 1
 //   simulated time: 82.3 s
+//   game time: 82.3 s
 //   wall time: 0.142 s
 //
 // outcome is "completed" or "failed" (the panel that showed), "time up"
@@ -65,7 +66,9 @@
 // before the run and after it: the gold, and the keys of unlocked things
 // that changed ("LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1" to
 // "Gun5"), or "nothing new"; after a store failure the gun and these read
-// "unknown (the store failed)", since the store is not asked again. The same options and store contents give the
+// "unknown (the store failed)", since the store is not asked again. simulated
+// time is the seconds of frames run; game time the game's own clock, which a
+// pause or a console TimeScale slows. The same options and store contents give the
 // same output byte for byte, except the wall time, which is always the last
 // line.
 //

@@ -7,6 +7,8 @@
 #include "combat/enemy_damage_new.h"
 #include "content/combat_templates.h"
 #include "content/game_scenes.h"
+#include "enemies/campaign_soldier.h"
+#include "enemies/enemy_sences.h"
 #include "engine/engine.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
@@ -17,22 +19,6 @@ namespace {
 
 using eng::Handle;
 using eng::SceneObject;
-
-// Stands in for the soldier AI's death routine: once its health runs out,
-// the enemy reports the kill to the level flow and leaves.
-class CampaignSoldier : public eng::Component {
-public:
-    void onFrame() override {
-        auto* health = getComponent<EnemyDamageNew>();
-        if (dead_ || !health || health->hitPoints > 0) return;
-        dead_ = true;
-        if (LevelManager* flow = LevelManager::m_instance.get()) flow->PlayerKilledAnEnemy();
-        engine().destroy(object());
-    }
-
-private:
-    bool dead_ = false;
-};
 
 // --- The campaign ------------------------------------------------------------------------------
 
@@ -55,7 +41,17 @@ void buildEnvironment(eng::Engine& e, SceneObject& env) {
 eng::Template soldierTemplate() {
     EnemySettings s;
     s.hitPoints = 100;
-    return makeEnemyTemplate(s, [](SceneObject& root) { root.addComponent<CampaignSoldier>(); });
+    return makeEnemyTemplate(s, [](SceneObject& root) {
+        root.addComponent<CampaignSoldier>();
+        // The eyes: the eye a unit above, in the head; sight as far as the
+        // sphere reaches. The sphere is on the layer rays ignore, so bullets pass it.
+        SceneObject& senses = child(root.engine(), "Senses", root, {0, 0.7f, 0});
+        senses.setLayer(eng::kIgnoreRaysLayer);
+        auto& sight = senses.addComponent<eng::SphereCollider>();
+        sight.setTrigger(true);
+        sight.setRadius(25);
+        senses.addComponent<EnemySences>();
+    });
 }
 
 // Level n's start and drop points and its enemies, inactive until it starts.

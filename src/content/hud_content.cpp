@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "flow/canvas_scaler.h"
+#include "flow/console.h"
 #include "flow/enemy_creator.h"
 #include "flow/hud_manager.h"
 #include "flow/loop_scroll_list.h"
@@ -197,6 +198,17 @@ void buildOverlay(eng::Engine& e, SceneObject& root, HUDManager& hud, Hud& out) 
     hud.FadeTexture = out.fade = &image(e, "Fade Texture", overlay, "FadeBlack", 0);
 }
 
+// The developer console: its output and its two fields, under the display
+// itself, so that it stays usable whichever display is shown.
+void buildConsole(eng::Engine& e, SceneObject& root, HUDManager& hud) {
+    SceneObject& console = widget(e, "Console", root, {-400, 0});
+    hud.OutputText = &text(e, "Output Text", console, "", {0, 100});
+    hud.Command_Input = &widget(e, "Command_Input", console, {0, -100}).addComponent<ConsoleInputSubmit>();
+    hud.Value_Input = &widget(e, "Value_Input", console, {200, -100}).addComponent<ConsoleInputSubmit>();
+    hud.variable = {"BulletSpeed", "Exit",    "Fantastic", "Fastest", "Ammo",   "MaxFPS",  "TimeScale", "Grenades",
+                    "Claymore",    "Sticky",  "Cash",      "Suicide", "Help",   "Health",  "Clear"};
+}
+
 // --- The panels ------------------------------------------------------------------------------------------
 
 SceneObject& panel(eng::Engine& e, const std::string& name, SceneObject& canvas, Hud& out) {
@@ -313,6 +325,7 @@ Hud addHud(eng::Engine& e, const HudSettings& settings) {
     buildVehicle(e, root, hud, out);
     buildScore(e, root, hud, out);
     buildOverlay(e, root, hud, out);
+    buildConsole(e, root, hud);
 
     LevelManager* flow = settings.flow.get();
     buildPanels(e, flow, out);

@@ -9,8 +9,10 @@
 //   │                        Climb, Sentry Gun Count
 //   ├─ HUD_Vehicle           hidden: Health Vehicle, Fuel, KMH
 //   ├─ HUD_ScoreManager      Score and Points
-//   └─ Overlay               Damage Receiver and Fade Texture, which stay on
-//                            screen while the displays are hidden
+//   ├─ Overlay               Damage Receiver and Fade Texture, which stay on
+//   │                        screen while the displays are hidden
+//   └─ Console               the developer console: Output Text and the
+//                            fields Command_Input and Value_Input
 //   Level Canvas             canvas and scaler of the level's panels:
 //   ├─ Pause Panel       0   Resume, Restart, Home
 //   ├─ Fail Panel        1   Restart, Home

@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 
 namespace eng {
 
@@ -177,6 +178,7 @@ void Engine::componentEnabledChanged(Component& c) {
 
 void Engine::frame(float seconds) {
     input_.latch(time_.unscaledTime + seconds);
+    for (const Input::TextEntry& entry : input_.takeText()) deliverText(entry);
 
     time_.unscaledDeltaTime = seconds;
     time_.unscaledTime += seconds;
@@ -193,6 +195,20 @@ void Engine::frame(float seconds) {
     gui_.beginPass();
     runHookList(guiHooks_, &Component::onGui, "onGui");
     endOfFrame();
+}
+
+// To the first shown input field on an object of that name; none is logged,
+// as a finger would find nothing there to type into.
+void Engine::deliverText(const Input::TextEntry& entry) {
+    for (const auto& o : objects_) {
+        if (!o->activeInHierarchy_ || o->destroyRequested_ || o->name_ != entry.field) continue;
+        UiInputField* field = o->getComponent<UiInputField>();
+        if (!field || !field->isRunning()) continue;
+        if (entry.submit) guarded(field, "submit", [field] { field->submit(); });
+        else field->text = entry.text;
+        return;
+    }
+    log("No input field \"" + entry.field + "\" on screen to " + (entry.submit ? "submit" : "type into"));
 }
 
 void Engine::run(float seconds, float dt) {

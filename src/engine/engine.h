@@ -1,7 +1,9 @@
 // The engine: scene objects, the frame, time, and the services behaviours use.
 //
 // One frame, `frame(seconds)`, runs in this order:
-//   1. input latches (held state and went-down / went-up edges)
+//   1. input latches (held state and went-down / went-up edges); text typed
+//      into or submitted from UI input fields reaches them (a submit runs
+//      the field's submit handling at once)
 //   2. time advances (deltaTime = seconds * timeScale)
 //   3. first-frame hooks of components that have not had one, in creation order
 //   4. physics steps: for each whole step in the scaled time, physics-step
@@ -182,6 +184,7 @@ private:
                                           Name message);
     void deliverDownward(SceneObject& o, Name message, const Payload& payload, bool& any);
     void performSceneLoad(int buildIndex);
+    void deliverText(const Input::TextEntry& entry);
 
     Time time_;
     Random random_;

@@ -55,6 +55,8 @@ void Input::latch(double frameEndTime) {
     for (auto& [name, held] : pendingButtons_) buttons_[name].advance(held);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) keys_[i].advance(pendingKeys_[i]);
     pointer_ = pendingPointer_;
+    latchedText_.clear();
+    std::swap(latchedText_, pendingText_);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,21 @@ public:
     // Releases every button and key and zeroes every axis.
     void releaseAll();
 
+    // --- Text fields ------------------------------------------------------
+    // What a keyboard does to a UI input field, found by its object's name:
+    // typing replaces the field's text; submitting is the keyboard's submit
+    // action. The engine delivers both in the input step of the next frame,
+    // in the order written (see Engine::frame).
+    struct TextEntry {
+        std::string field;
+        std::string text;
+        bool submit = false;
+    };
+    void typeText(std::string field, std::string text) { pendingText_.push_back({std::move(field), std::move(text)}); }
+    void submitText(std::string field) { pendingText_.push_back({std::move(field), {}, true}); }
+    // The entries latched this frame, in order; the engine takes them.
+    std::vector<TextEntry> takeText() { return std::move(latchedText_); }
+
     void addSource(InputSource& source);
     void removeSource(InputSource& source);
 
@@ -93,6 +109,7 @@ private:
     bool pendingKeys_[static_cast<std::size_t>(Key::Count)] = {};
     Edge keys_[static_cast<std::size_t>(Key::Count)];
     Vec2 pendingPointer_, pointer_;
+    std::vector<TextEntry> pendingText_, latchedText_;
     std::vector<InputSource*> sources_;
 };
 

@@ -116,10 +116,19 @@ InputScript InputScript::parse(std::string_view text) {
             expect(4, "x and y");
             e.action = Action::Pointer;
             e.value = {number<float>(f[2], lineNo, "pointer x"), number<float>(f[3], lineNo, "pointer y")};
+        } else if (action == "type") {
+            expect(4, "a field name and a text");
+            e.action = Action::Type;
+            e.field = f[2];
+            e.text = f[3];
+        } else if (action == "submit") {
+            expect(3, "a field name");
+            e.action = Action::Submit;
+            e.field = f[2];
         } else {
             throw InputScriptError(lineNo, "unknown action " + quoted(action));
         }
-        script.events_.push_back(e);
+        script.events_.push_back(std::move(e));
     }
     return script;
 }
@@ -165,6 +174,8 @@ void InputScript::feed(Input& input, double time) {
                 tapped_.push_back(next_);
                 break;
             case Action::Pointer: input.setPointer(e.value); break;
+            case Action::Type: input.typeText(e.field, e.text); break;
+            case Action::Submit: input.submitText(e.field); break;
         }
     }
 }

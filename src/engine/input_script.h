@@ -14,18 +14,22 @@
 //   2.5        key      R               down      # key by name: down, up or tap
 //   2.6        key      R               up
 //   3.0        pointer  960 540                   # pointer position in pixels
+//   4.0        type     Command_Input   "TimeScale"  # replaces a text field's text
+//   4.1        submit   Command_Input                # the keyboard's submit action
 //
 // Times are seconds of unscaled time, not negative, and never earlier than
 // the line before; events of the same time apply in file order. An event is
 // applied in the first frame whose end time reaches it, so a button held at
 // 0.5 is down in the frame that ends at 0.5. A tap holds the button (or key)
 // in that frame and releases it in the next, so it shows exactly one
-// went-down and one went-up. Key names are those of keyFromName.
+// went-down and one went-up. Key names are those of keyFromName. A text
+// field is named by its object's name (see Input::typeText).
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,13 +66,14 @@ public:
     void feed(Input& input, double time) override;
 
 private:
-    enum class Action : std::uint8_t { Axis, Hold, Release, Tap, KeyDown, KeyUp, KeyTap, Pointer };
+    enum class Action : std::uint8_t { Axis, Hold, Release, Tap, KeyDown, KeyUp, KeyTap, Pointer, Type, Submit };
     struct Event {
         double time;
         Action action;
         Name name;
         Key key;
         Vec2 value;  // axis value in x, or the pointer position
+        std::string field, text;  // a text field's object name and what is typed
     };
 
     std::vector<Event> events_;

@@ -21,6 +21,9 @@ struct Time {
     float fixedDeltaTime = 0.02f;
     std::int64_t frameCount = 0;
     bool inPhysicsStep = false;
+    // Frames per second the game asks the platform for; -1 is the platform's
+    // default. Headless frames are driven from outside, so it is only kept.
+    int targetFrameRate = -1;
 };
 
 }  // namespace eng

@@ -36,6 +36,12 @@ bool UiButton::click() {
     return true;
 }
 
+bool UiInputField::submit() {
+    if (!isRunning()) return false;
+    onSubmit.invoke(engine());
+    return true;
+}
+
 void UiSlider::setValue(float v) {
     v = clamp(v, minValue, maxValue);
     if (wholeNumbers) v = std::round(v);

@@ -98,9 +98,15 @@ private:
     float value_ = 0;
 };
 
+// A text field. Typing sets `text`; the keyboard's submit action calls
+// submit(), which a field with more to do on submit extends (calling this
+// one first).
 class UiInputField : public Component {
 public:
     std::string text;
+    UiEvent onSubmit;
+    // Calls the submit listeners if the field is shown. Returns whether it did.
+    virtual bool submit();
 };
 
 // A bar whose value is held in 0..1.

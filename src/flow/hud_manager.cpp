@@ -27,6 +27,9 @@ void HUDManager::answers(eng::AnswerTable& t) {
     t.on<&HUDManager::OpenURL>("OpenURL");
     t.on<&HUDManager::Quit>("Quit");
     t.on<&HUDManager::SecondGadgetPool>("SecondGadgetPool");
+    t.on<&HUDManager::UpdateSkills>("UpdateSkills");
+    t.on<&HUDManager::ChangeValueCommand>("ChangeValueCommand");
+    t.on<&HUDManager::CloseConsole>("CloseConsole");
 }
 
 void HUDManager::SwitchHUD(StateHUD state) {

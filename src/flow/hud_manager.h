@@ -35,9 +35,10 @@
 // controllers (their `VehicleControls`) ("Car not found", "Helicopter not
 // found" when absent). Not built yet, as the components they need come
 // later: the parkour controller and the older wave spawner are never found
-// (their handles stay empty and the steps that read them are left out); the skill screen's
-// UpdateSkills and the console's ChangeValueCommand and CloseConsole are not
-// here yet, though their fields are.
+// (their handles stay empty and the steps that read them are left out).
+//
+// The skill screen's effects (UpdateSkills) are in skill_item.cpp and the
+// console's interpreter (ChangeValueCommand, CloseConsole) in console.cpp.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,7 @@
 #include "engine/handle.h"
 #include "engine/name.h"
 #include "engine/number_text.h"
+#include "flow/hud_records.h"
 #include "engine/ui.h"
 #include "flow/vehicle_controls.h"
 #include "weapons/weapon_display.h"
@@ -72,21 +74,6 @@ class WeaponsPlayer;
 
 // Which heads-up display is shown.
 enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
-
-// One upgradeable skill of the skill screen.
-struct SkillConfig {
-    eng::TextureRef skillTexture;
-    std::string skillName;
-    std::string skillDscription;
-    std::int32_t currentSkillLevel = 0;
-    float maxSkillLevel = 50;
-    std::int32_t priceForOneLevel = 1;
-};
-
-// One line of console output: shown green, yellow and cyan.
-struct ConsoleEntryFps {
-    std::string text, text2, note;
-};
 
 // `sensitivity` (2) is the look's, and the parts the weapons drive are the
 // weapon display's, from the base classes.
@@ -220,6 +207,12 @@ public:
     void SecondGadgetPool();
     // The cell template name of the throwables' kind; "None" for none.
     std::string GrenadeType() const;
+    // One level of skill `skill` on the player's motor or health (skill_item.cpp).
+    void UpdateSkills(int skill);
+    // Runs `inputField` with `value` and prints the lines it made (console.cpp).
+    void ChangeValueCommand();
+    // Empties `inputField` and `value`, and the waiting lines with `clearTextFromConsole`.
+    void CloseConsole();
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -166,6 +166,21 @@ TEST(PlayTest, AScriptPlaysTheControlsWhileTheAutopilotTapsThePanels) {
     EXPECT_NE(r.out.find("\n进度条的值0\n"), std::string::npos) << "the first wave was started";
 }
 
+TEST(PlayTest, AScriptTypesTimeScaleIntoTheConsoleAndTheGameRunsAtHalfSpeed) {
+    const fs::path store = temp("console.db"), script = temp("console.txt");
+    std::ofstream(script) << "10.0 type Command_Input TimeScale\n"
+                             "10.0 type Value_Input 0.5\n"
+                             "10.5 submit Command_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "30"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\n<color=green>TimeScale</color><color=yellow>0.5</color> <color=cyan> - TimeScale set to "
+                         "</color>\n"),
+              std::string::npos);
+    EXPECT_EQ(field(r.out, "simulated time"), "30 s");
+    const float game = std::stof(field(r.out, "game time"));
+    EXPECT_LT(game, 25.f) << "the last 19.5 s ran at half speed";
+}
+
 TEST(PlayTest, APlayerWhoNeverFightsDiesAndTheRunEndsAtTheFailurePanel) {
     const fs::path store = temp("idle.db"), script = temp("idle.txt");
     std::ofstream(script) << "# stand still\n0 axis Vertical 0\n";

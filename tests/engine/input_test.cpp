@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/input_script.h"
+#include "engine/ui.h"
 
 namespace eng {
 namespace {
@@ -78,6 +79,55 @@ TEST(InputScriptTest, AxesAndThePointerKeepTheirLastValue) {
     EXPECT_EQ(engine.input().pointer(), Vec2(960, 540.5f));
 }
 
+// A field that counts its submits and what it held at each.
+class CountingField : public UiInputField {
+public:
+    std::vector<std::string> submitted;
+    bool submit() override {
+        if (!UiInputField::submit()) return false;
+        submitted.push_back(text);
+        return true;
+    }
+};
+
+TEST(InputScriptTest, TextIsTypedIntoAndSubmittedFromTheShownFieldOfThatName) {
+    Engine engine;
+    // A hidden field of the same name comes first; the typing skips it.
+    SceneObject& hidden = engine.createObject("Command_Input");
+    auto& hiddenField = hidden.addComponent<CountingField>();
+    hidden.setActive(false);
+    auto& field = engine.createObject("Command_Input").addComponent<CountingField>();
+    int listened = 0;
+    field.onSubmit.add([&] { ++listened; });
+    InputScript script = InputScript::parse(
+        "0.25 type Command_Input \"Time Scale\"\n"
+        "0.5  submit Command_Input\n"
+        "0.5  type Command_Input \"\"\n"
+        "0.75 submit Nowhere\n");
+    engine.input().addSource(script);
+
+    engine.frame(kFrame);
+    EXPECT_EQ(field.text, "Time Scale");
+    EXPECT_TRUE(field.submitted.empty());
+    // In file order within a frame: the submit sees the text typed before it.
+    engine.frame(kFrame);
+    EXPECT_EQ(field.submitted, std::vector<std::string>{"Time Scale"});
+    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(field.text, "");
+    EXPECT_EQ(hiddenField.text, "");
+    EXPECT_TRUE(hiddenField.submitted.empty());
+    engine.frame(kFrame);
+    EXPECT_TRUE(engine.log().contains("No input field \"Nowhere\" on screen to submit"));
+
+    // A field that is not shown takes nothing.
+    field.setEnabled(false);
+    engine.input().typeText("Command_Input", "x");
+    engine.frame(kFrame);
+    EXPECT_EQ(field.text, "");
+    EXPECT_TRUE(engine.log().contains("No input field \"Command_Input\" on screen to type into"));
+    engine.input().removeSource(script);
+}
+
 TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
     struct Case {
         const char* script;
@@ -106,6 +156,8 @@ TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
         // Bytes quoted from the file are shown with their control characters written out.
         {"1 release \"Fire\x1b[2J\t1\"", 1, "line 1: unknown button 'Fire\\x1b[2J\\t1'"},
         {"1 k\x07y R down", 1, "line 1: unknown action 'k\\x07y'"},
+        {"1 type Command_Input", 1, "line 1: type wants a field name and a text"},
+        {"1 submit", 1, "line 1: submit wants a field name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

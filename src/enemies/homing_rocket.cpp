@@ -1,0 +1,60 @@
+#include "enemies/homing_rocket.h"
+
+#include "engine/engine.h"
+#include "game/damage.h"
+
+namespace {
+constexpr float kWarnDistance = 80, kSeekDelay = 0.5f;
+constexpr std::int32_t kRocketDamage = 5000;
+constexpr const char* kLocked = "JetLock";
+constexpr const char* kDecoy = "AntiRocket";
+}  // namespace
+
+void HomingRocket::answers(eng::AnswerTable& t) { t.on<&HomingRocket::SetUp>(msg::SetUp); }
+
+void HomingRocket::onCreate() { engine().destroy(object(), lifeTime); }
+
+eng::Routine HomingRocket::SetUp(std::vector<float> setUp) {
+    if (setUp.size() >= 2) {
+        damage = setUp[0];
+        speed = setUp[1];
+    }
+    co_await eng::seconds(kSeekDelay);
+    target = engine().findObject(kLocked);
+    warned_ = false;
+    seeking_ = true;
+}
+
+void HomingRocket::onFrame() {
+    const float dt = engine().time().deltaTime;
+    if (seeking_) home(dt);
+
+    eng::Transform& rocket = transform();
+    const eng::Vec3 from = rocket.position();
+    const float stretch = speed * dt;
+    eng::RayHit hit;
+    if (stretch > 0 && engine().physics().raycast(from, rocket.forward(), stretch, hit, layerMask)) {
+        hit.object().send(msg::ApplyDamage, kRocketDamage, eng::Reach::Upward);
+        engine().destroy(object());
+        return;
+    }
+    rocket.setPosition(from + rocket.forward() * stretch);
+}
+
+void HomingRocket::home(float dt) {
+    const eng::SceneObject* current = target.get();
+    if (!current || current->name() != kDecoy)
+        if (eng::SceneObject* decoy = engine().findObject(kDecoy); decoy && decoy != current) {
+            target = decoy;
+            warned_ = false;
+        }
+    eng::SceneObject* goal = target.get();
+    if (!goal) return;
+    eng::Transform& rocket = transform();
+    const eng::Vec3 to = goal->transform().position() - rocket.position();
+    rocket.setRotation(eng::rotateTowards(rocket.rotation(), eng::Quat::lookRotation(to), turnSpeed * dt));
+    if (!warned_ && to.length() <= kWarnDistance) {
+        warned_ = true;
+        goal->send(msg::ChangeTarget, {}, eng::Reach::Upward);
+    }
+}

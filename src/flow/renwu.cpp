@@ -1,0 +1,41 @@
+#include "flow/renwu.h"
+
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+
+namespace {
+
+// Each two-character "\n" of the level data becomes a line break.
+std::string withLineBreaks(const std::string& source) {
+    std::string out;
+    out.reserve(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += source[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void renwu::answers(eng::AnswerTable& t) { t.on<&renwu::closebtn>("closebtn"); }
+
+void renwu::closebtn() { eng::setActive(Iamgeobj, false); }
+
+void renwu::onFrame() {
+    eng::UiText* objective = MissionObjectiveText.get();
+    if (!objective) return;
+    const int level = engine().store().getInt("SelectedLevel");
+    if (level < 0 || level >= static_cast<int>(LevelStatements.size())) return;
+    const std::string& source = LevelStatements[static_cast<std::size_t>(level)];
+    // Made again only when the level or its briefing changed.
+    if (level == shownLevel_ && source == shownSource_) return;
+    shownLevel_ = level;
+    shownSource_ = source;
+    objective->text = withLineBreaks(source);
+}

@@ -1,0 +1,155 @@
+// The pieces around the pause and menu screens: the mission briefing of the
+// chosen level, the rushing-air sound of fast falls and rises, and the
+// pause window's settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "flow/pause_menu.h"
+#include "flow/renwu.h"
+#include "flow/volume_controller_new.h"
+
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+TEST(RenwuTest, TheObjectiveShowsTheChosenLevelsBriefingWithItsLineBreaks) {
+    eng::Engine engine;
+    eng::SceneObject& window = engine.createObject("Briefing");
+    auto& briefing = window.addComponent<renwu>();
+    briefing.Iamgeobj = &window;
+    briefing.LevelStatements = {"Drop in.\\nFind the car.", "Reach the city\\n\\nand board", "a \\\\ b\\"};
+    auto& objective = engine.createObject("Objective", &window.transform()).addComponent<eng::UiText>();
+    briefing.MissionObjectiveText = &objective;
+
+    engine.frame(kFrame);
+    EXPECT_EQ(objective.text, "Drop in.\nFind the car.");
+    // The key is followed at once.
+    engine.store().setInt("SelectedLevel", 1);
+    engine.frame(kFrame);
+    EXPECT_EQ(objective.text, "Reach the city\n\nand board");
+    // Only a backslash followed by n is a line break.
+    engine.store().setInt("SelectedLevel", 2);
+    engine.frame(kFrame);
+    EXPECT_EQ(objective.text, "a \\\\ b\\");
+    // A level without a briefing leaves the text as it is.
+    engine.store().setInt("SelectedLevel", 9);
+    engine.frame(kFrame);
+    EXPECT_EQ(objective.text, "a \\\\ b\\");
+
+    briefing.closebtn();
+    EXPECT_FALSE(window.activeSelf());
+}
+
+// Moves its character mover vertically at `speed` units a second.
+class Lift : public eng::Component {
+public:
+    float speed = 0;
+    void onFrame() override {
+        getComponent<eng::CharacterMover>()->move({0, speed * engine().time().deltaTime, 0});
+    }
+};
+
+struct AirScene {
+    eng::Engine engine;
+    eng::SceneObject& player = engine.createObject("Player");
+    Lift& lift = player.addComponent<Lift>();
+    eng::SoundEmitter* emitter = nullptr;
+    VolumeControllerNew* air = nullptr;
+
+    AirScene() {
+        player.transform().setPosition({0, 500, 0});
+        auto& mover = player.addComponent<eng::CharacterMover>();
+        eng::SceneObject& sound = engine.createObject("Air Sound");
+        emitter = &sound.addComponent<eng::SoundEmitter>();
+        air = &sound.addComponent<VolumeControllerNew>();
+        air->controller = &mover;
+    }
+    // Seconds until the air sound's `vol` crosses `level` (upward or downward).
+    float secondsUntil(float level, bool rising) {
+        for (int k = 1; k <= 1000; ++k) {
+            engine.frame(kFrame);
+            if (rising ? air->vol >= level : air->vol <= level) return k * kFrame;
+        }
+        return -1;
+    }
+};
+
+TEST(VolumeControllerNewTest, TheAirSwellsOnlyBeyondFiveUnitsASecondAndSettlesFasterThanItRose) {
+    const struct {
+        float speed;
+        bool swells;
+    } cases[] = {{-6, true}, {6, true}, {-4, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        AirScene s;
+        s.lift.speed = c.speed;
+        for (int k = 0; k < 150; ++k) s.engine.frame(kFrame);
+        if (c.swells) {
+            EXPECT_NEAR(s.emitter->volume, 1.25f, 0.01f);
+            EXPECT_NEAR(s.emitter->pitch, 2, 0.01f);
+        } else {
+            EXPECT_EQ(s.emitter->volume, 0.25f);
+            EXPECT_EQ(s.emitter->pitch, 1);
+        }
+    }
+
+    AirScene s;
+    s.lift.speed = -6;
+    const float rise = s.secondsUntil(0.5f, true);
+    s.secondsUntil(0.99f, true);
+    s.lift.speed = 0;
+    const float settle = s.secondsUntil(0.5f, false);
+    EXPECT_GT(rise, 0);
+    EXPECT_GT(settle, 0);
+    EXPECT_LT(settle, rise / 2);
+    for (int k = 0; k < 100; ++k) s.engine.frame(kFrame);
+    EXPECT_NEAR(s.emitter->volume, 0.25f, 0.01f);
+    EXPECT_NEAR(s.emitter->pitch, 1, 0.01f);
+}
+
+TEST(VolumeControllerNewTest, AtAnotherTimeScaleOnlyThePitchFollowsIt) {
+    AirScene s;
+    s.lift.speed = -6;
+    for (int k = 0; k < 20; ++k) s.engine.frame(kFrame);
+    const float vol = s.air->vol;
+    const float volume = s.emitter->volume;
+    s.engine.time().timeScale = 0.3f;
+    for (int k = 0; k < 20; ++k) s.engine.frame(kFrame);
+    EXPECT_EQ(s.emitter->pitch, 0.3f);
+    EXPECT_EQ(s.air->vol, vol);
+    EXPECT_EQ(s.emitter->volume, volume);
+}
+
+TEST(PauseMenuTest, HoldsItsDefaultsAndPlacesItsWindowsOnTheFirstFrame) {
+    eng::Engine engine;
+    auto& menu = engine.createObject("Pause Menu").addComponent<PauseMenu>();
+    EXPECT_EQ(menu.speed, 700);
+    EXPECT_EQ(menu.graphicsQual, 5);
+    EXPECT_EQ(menu.sensitivity, 2);
+    EXPECT_EQ(menu.soundVol, 1);
+    EXPECT_EQ(menu.FPSstatus, 1);
+    EXPECT_EQ(menu.Fullscreen, (std::vector<std::string>{"On", "OFF"}));
+    EXPECT_EQ(menu.Aliasing.front(), " No AA Filtering ");
+    EXPECT_EQ(menu.Anisotropic, (std::vector<std::string>{" Disable ", "Enable", "Force Enable"}));
+    EXPECT_TRUE(menu.entries.empty());
+    EXPECT_EQ(PauseMenu::SkillConfig{}.maxSkillLevel, 50);
+    EXPECT_EQ(PauseMenu::SkillConfig{}.priceForOneLevel, 1);
+
+    engine.screen().width = 1280;
+    engine.frame(kFrame);
+    EXPECT_EQ(menu.menuWinPos, -200);
+    EXPECT_EQ(menu.pos.y, -200);
+    EXPECT_EQ(menu.window, 1);
+    EXPECT_EQ(menu.settingsWinPos, 1480);
+    EXPECT_TRUE(menu.hide);
+    EXPECT_EQ(menu.timeleft, 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The display's skill screen on the player template: a row bound to one
+// skill shows it, buys levels with the display's points, warns when they
+// run short, ignores a skill at its highest level and opens the info
+// panel; each of the seven skills changes the motor or the health.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/hud_content.h"
+#include "content/player_template.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "flow/hud_manager.h"
+#include "flow/skill_item.h"
+#include "player/health_controller_player.h"
+#include "player/player_controller.h"
+
+namespace {
+
+constexpr float kFrame = 0.25f;
+
+struct SkillRow {
+    eng::UiImage* picture;
+    eng::UiButton* info;
+    eng::UiText* name;
+    eng::UiText* level;
+    eng::UiSlider* progress;
+    eng::UiButton* upgrade;
+    SkillItem* item;
+};
+
+// Builds a row of the skill screen under `parent`, its upgrade button bound
+// to UpgradeSkills as the level data binds it.
+SkillRow addRow(eng::Engine& e, eng::Transform* parent, int skill) {
+    eng::SceneObject& row = e.createObject("Skill " + std::to_string(skill), parent);
+    auto part = [&](const char* name) -> eng::SceneObject& { return e.createObject(name, &row.transform()); };
+    SkillRow r;
+    r.picture = &part("Picture").addComponent<eng::UiImage>();
+    r.info = &part("Info").addComponent<eng::UiButton>();
+    r.name = &part("Name").addComponent<eng::UiText>();
+    r.level = &part("Level").addComponent<eng::UiText>();
+    r.progress = &part("Progress").addComponent<eng::UiSlider>();
+    r.upgrade = &part("Upgrade").addComponent<eng::UiButton>();
+    r.item = &row.addComponent<SkillItem>();
+    r.item->SkillTexture = r.picture;
+    r.item->SkillInfo = r.info;
+    r.item->SkillName = r.name;
+    r.item->LevelSkill = r.level;
+    r.item->SkillProgress = r.progress;
+    r.item->UpgradeSkill = r.upgrade;
+    r.item->SkillIndex = skill;
+    r.upgrade->onClick.add(eng::Handle<eng::Component>(r.item), "UpgradeSkills");
+    return r;
+}
+
+// The player, the display with seven skills and `points` points, its
+// warning text and info panel, and a row for skill `skill`.
+struct SkillScene {
+    eng::Engine engine;
+    content::Hud hud;
+    HUDManager* manager = nullptr;
+    PlayerController* motor = nullptr;
+    HealthControllerPlayer* health = nullptr;
+    SkillRow row{};
+
+    explicit SkillScene(int points = 3, int skill = 0) {
+        eng::SceneObject& ground = engine.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+        eng::SceneObject& player = engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        motor = &player.requireComponent<PlayerController>();
+        health = &player.requireComponent<HealthControllerPlayer>();
+        content::HudSettings settings;
+        settings.player = &player;
+        hud = content::addHud(engine, settings);
+        manager = hud.manager.get();
+        manager->skillPoints = points;
+        for (int k = 0; k < 7; ++k)
+            manager->Skills.push_back({eng::makeTexture("Skill picture " + std::to_string(k)), "Skill " + std::to_string(k),
+                                       "What skill " + std::to_string(k) + " does", 0, 50, 1});
+        eng::SceneObject& screen = engine.createObject("Skills", &manager->transform());
+        manager->PointsWarning = &engine.createObject("Points Warning", &screen.transform()).addComponent<eng::UiText>();
+        eng::SceneObject& info = engine.createObject("Skill Info", &screen.transform());
+        info.setActive(false);
+        manager->SkillInfo = &info;
+        manager->SkillInfoTexture = &engine.createObject("Picture", &info.transform()).addComponent<eng::UiImage>();
+        manager->SkillDescription = &engine.createObject("Description", &info.transform()).addComponent<eng::UiText>();
+        row = addRow(engine, &screen.transform(), skill);
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    const SkillConfig& skill() const { return manager->Skills[static_cast<std::size_t>(row.item->SkillIndex)]; }
+};
+
+TEST(SkillItemTest, ThreePointsBuyThreeLevelsThenTheWarningTellsWhatIsMissing) {
+    SkillScene s(3);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(s.row.upgrade->click());
+    EXPECT_EQ(s.skill().currentSkillLevel, 3);
+    EXPECT_EQ(s.manager->skillPoints, 0);
+    EXPECT_EQ(s.manager->PointsWarning->text, "");
+    EXPECT_FALSE(s.manager->showNotEnoughPoints);
+
+    s.row.upgrade->click();
+    EXPECT_EQ(s.skill().currentSkillLevel, 3);
+    EXPECT_TRUE(s.manager->showNotEnoughPoints);
+    EXPECT_EQ(s.manager->PointsWarning->text, "Points required: 1  |  Points available: 0");
+
+    s.frames(1);
+    EXPECT_EQ(s.row.name->text, "Skill 0");
+    EXPECT_EQ(s.row.picture->sprite->name, "Skill picture 0");
+    EXPECT_EQ(s.row.level->text, "LVL  3 / 50");
+    EXPECT_EQ(s.row.progress->value(), 3);
+    EXPECT_EQ(s.row.progress->maxValue, 50);
+}
+
+TEST(SkillItemTest, ASkillAtItsHighestLevelIgnoresTheButton) {
+    SkillScene s(5);
+    s.manager->Skills[0].currentSkillLevel = 50;
+    s.row.upgrade->click();
+    EXPECT_EQ(s.skill().currentSkillLevel, 50);
+    EXPECT_EQ(s.manager->skillPoints, 5);
+    EXPECT_EQ(s.manager->PointsWarning->text, "");
+    EXPECT_FALSE(s.manager->showNotEnoughPoints);
+    s.frames(1);
+    EXPECT_EQ(s.row.level->text, "LVL  50 / 50");
+}
+
+TEST(SkillItemTest, TheInfoButtonOpensThePanelWithTheSkillsPictureAndDescription) {
+    SkillScene s(0, 2);
+    ASSERT_TRUE(s.row.info->click());
+    EXPECT_TRUE(s.manager->SkillInfo->activeInHierarchy());
+    EXPECT_EQ(s.manager->SkillDescription->text, "What skill 2 does");
+    EXPECT_EQ(s.manager->SkillInfoTexture->sprite->name, "Skill picture 2");
+}
+
+TEST(SkillItemTest, ARowWithoutADisplayShowsAndDoesNothing) {
+    eng::Engine engine;
+    SkillRow row = addRow(engine, nullptr, 0);
+    row.name->text = "unset";
+    engine.frame(kFrame);
+    row.upgrade->click();
+    row.info->click();
+    engine.frame(kFrame);
+    EXPECT_EQ(row.name->text, "unset");
+    EXPECT_EQ(row.level->text, "");
+    EXPECT_EQ(engine.log().countStartingWith("Fault"), 0u);
+}
+
+TEST(UpdateSkillsTest, EachSkillRaisesItsPartOfTheMotorOrTheHealth) {
+    struct Case {
+        int skill;
+        std::function<void(const SkillScene&, const SkillScene&)> check;  // after, before
+    };
+    const std::vector<Case> cases{
+        {0, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->runSpeed, b.motor->runSpeed + 2); }},
+        {1, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->baseGravity, b.motor->baseGravity - 2); }},
+        {2, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.health->regenerationSpeed, b.health->regenerationSpeed + 2); }},
+        {3, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->jumpSpeed, b.motor->jumpSpeed + 2); }},
+        // The maximum, not the hit points.
+        {4,
+         [](const SkillScene& a, const SkillScene& b) {
+             EXPECT_EQ(a.health->maximumHitPoints, b.health->maximumHitPoints + 20);
+             EXPECT_EQ(a.health->hitPoints, b.health->hitPoints);
+         }},
+        {5, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.health->protectFromDamage, b.health->protectFromDamage + 2); }},
+        {6, [](const SkillScene& a, const SkillScene& b) { EXPECT_TRUE(a.motor->airControl); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        SkillScene before(2, c.skill), after(2, c.skill);
+        after.row.upgrade->click();
+        after.row.upgrade->click();
+        EXPECT_EQ(after.skill().currentSkillLevel, 2);
+        c.check(after, before);
+    }
+    // Any other skill changes nothing, and faults nowhere.
+    SkillScene s(2);
+    s.manager->UpdateSkills(7);
+    s.manager->UpdateSkills(-1);
+    EXPECT_EQ(s.motor->runSpeed, 7);
+}
+
+}  // namespace
