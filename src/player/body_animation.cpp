@@ -10,7 +10,8 @@ namespace {
 constexpr int kStanding = 0, kCrouching = 1, kProne = 2;
 // Slower than this (m/s) the body counts as standing still.
 constexpr float kStill = 1;
-constexpr float kRunning = 7;
+// Running from 7 m/s; the mover measures a sprint at 7 as a hair below it.
+constexpr float kRunning = 7 - 1e-3f;
 // Local speeds (m/s) that count as travelling in a direction, crouched and standing.
 constexpr float kCrouchedTravel = 0.2f, kStandingTravel = 1;
 // The jump clips span rising and falling at this vertical speed, m/s.
