@@ -96,6 +96,27 @@ TEST(Parkour, AGroundVaultPutsTheWeaponAwayGlidesOntoTheBoxAndDrawsTheWeaponAgai
 }
 
 
+// Approached at an angle, the vault turns the player square to the obstacle
+// and glides along its normal; the view's own yaw comes back afterwards.
+TEST(Parkour, AnAngledApproachTurnsSquareToTheObstacleAndGlidesStraightOver) {
+    Course c(kBeforeBox, 20);
+    const Vec3 start = c.position();
+    c.holdKey(eng::Key::Space);
+    c.frames(1);
+    c.holdKey(eng::Key::Space, false);
+    ASSERT_TRUE(c.parkour->climbing);
+    EXPECT_EQ(c.parkour->endRot, eng::Quat::identity());
+    float closest = 180;
+    while (c.parkour->climbing) {
+        c.frames(1);
+        closest = std::min(closest, eng::angle(c.player->transform().rotation(), c.parkour->endRot));
+    }
+    EXPECT_LT(closest, 1.f);
+    EXPECT_NEAR(eng::distance(c.position(), start + kOntoBox), 0, 1e-4f);
+    c.frames(1);
+    EXPECT_NEAR(c.player->transform().eulerAngles().y, 20, 1e-3f);
+}
+
 TEST(Parkour, TheSoundAndCameraEffectComeAtATenthOfTheGlideByKindOfVault) {
     struct Case {
         const char* name;
