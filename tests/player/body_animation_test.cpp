@@ -124,8 +124,10 @@ TEST(BodyAnimation, ClipsAndOffsetsFollowTheStanceTheSpeedAndTheDirection) {
             const eng::ClipState& chosen = clips->state(k.clip);
             if (clips == &b.shadowClips() && chosen.layer != 0) continue;
             // Of its layer, only the chosen clip plays, at full weight.
-            for (const eng::ClipState& s : clips->states())
-                if (s.layer == chosen.layer) EXPECT_EQ(s.weight, s.name == k.clip ? 1.f : 0.f) << s.name.str();
+            for (const eng::ClipState& s : clips->states()) {
+                if (s.layer != chosen.layer) continue;
+                EXPECT_EQ(s.weight, s.name == k.clip ? 1.f : 0.f) << s.name.str();
+            }
         }
         EXPECT_EQ(b.legs->lowerBodyDeltaAngleTarget, 0);
     }
@@ -234,7 +236,9 @@ TEST(BodyAnimation, TheJumpClipsFollowTheVerticalSpeed) {
     int airborne = 0;
     while (!c.motor->grounded && airborne < 200) {
         const float expected = eng::inverseLerp(50, -50, c.mover->velocity().y);
-        if (airborne == 0) EXPECT_NEAR(expected, 0.4f, 1e-4f);
+        if (airborne == 0) {
+            EXPECT_NEAR(expected, 0.4f, 1e-4f);
+        }
         c.frames(1);
         // The clip player advanced before the body set the time: it reads as
         // set. The standing jump, faded out by the run jump on the same
