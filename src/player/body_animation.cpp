@@ -1,6 +1,7 @@
 #include "player/body_animation.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/physics.h"

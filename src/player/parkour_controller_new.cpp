@@ -1,7 +1,5 @@
 #include "player/parkour_controller_new.h"
 
-#include <limits>
-
 #include "combat/health_controller_player.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -89,10 +87,10 @@ eng::Routine ParkourControllerNew::MoveObject(eng::Vec3 sPos, float time) {
     // the direction the turn ended in.
     const eng::Vec3 exit = body.position() + turned * eng::Vec3::forward() * endPos.z + turned * eng::Vec3::up() * endPos.y;
     // A glide of no length (or a negative one) arrives at once.
-    const float rate = time > 0 ? 1 / time : std::numeric_limits<float>::infinity();
+    const float rate = time > 0 ? 1 / time : 0;
     float t = 0;
     while (t < 1) {
-        t += engine().time().deltaTime * rate;
+        t = rate > 0 ? t + engine().time().deltaTime * rate : 1;
         body.setPosition(eng::lerp(sPos, exit, t));
         if (t > kEffectPoint && !once) {
             once = true;

@@ -96,6 +96,23 @@ TEST(Parkour, AGroundVaultPutsTheWeaponAwayGlidesOntoTheBoxAndDrawsTheWeaponAgai
 }
 
 
+// A volume set to a glide of no time (or less) puts the player at the exit
+// in one frame, with its sound, instead of gliding for ever.
+TEST(Parkour, AGlideOfNoTimeArrivesInOneFrame) {
+    for (float climbTime : {0.f, -1.f}) {
+        SCOPED_TRACE(climbTime);
+        Course c(kBeforeBox);
+        c.boxVolume->climbTime = climbTime;
+        c.pressKey(eng::Key::Space);
+        ASSERT_TRUE(c.parkour->climbing);
+        const Vec3 start = c.position();
+        ASSERT_GT(c.framesUntil([&] { return c.position() != start; }), 0);
+        EXPECT_NEAR(eng::distance(c.position(), start + kOntoBox), 0, 1e-4f);
+        EXPECT_EQ(c.oneShots("ClimbOnto").size(), 1u);
+        EXPECT_EQ(c.framesUntil([&] { return !c.parkour->climbing; }), 1);
+    }
+}
+
 // Approached at an angle, the vault turns the player square to the obstacle
 // and glides along its normal; the view's own yaw comes back afterwards.
 TEST(Parkour, AnAngledApproachTurnsSquareToTheObstacleAndGlidesStraightOver) {
