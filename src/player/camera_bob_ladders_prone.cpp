@@ -88,5 +88,10 @@ void CameraBobLaddersProne::stepSounds(const PlayerController& motor) {
 void CameraBobLaddersProne::playOneOf(const std::vector<eng::SoundClipRef>& clips) {
     if (clips.empty()) return;
     const auto pick = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(clips.size())));
-    eng::playClipAt(engine(), clips[pick], transform().position(), kStepVolume);
+    PlayClimbSounds(clips[pick], transform().position(), kStepVolume);
+}
+
+eng::SoundEmitter* CameraBobLaddersProne::PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position,
+                                                          float volume) {
+    return eng::playClipAt(engine(), clip, position, volume);
 }

@@ -18,7 +18,8 @@
 
 namespace eng {
 class CharacterMover;
-}
+class SoundEmitter;
+}  // namespace eng
 class PlayerController;
 
 class CameraBobLaddersProne : public eng::Component {
@@ -39,6 +40,9 @@ public:
     float totalAxes = 0;
     // The local position aimed for.
     eng::Vec3 targetPos;
+
+    // The one-shot sound "One shot audio" at `position`.
+    eng::SoundEmitter* PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume);
 
     void onFrame() override;
 
