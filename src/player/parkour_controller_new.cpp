@@ -85,7 +85,8 @@ eng::Routine ParkourControllerNew::MoveObject(eng::Vec3 sPos, float time) {
 
     // The yaw look sets the body's view again each frame; the glide keeps
     // the direction the turn ended in.
-    const eng::Vec3 exit = body.position() + turned * eng::Vec3::forward() * endPos.z + turned * eng::Vec3::up() * endPos.y;
+    const eng::Vec3 exit =
+        body.position() + turned * eng::Vec3::forward() * endPos.z + turned * eng::Vec3::up() * endPos.y;
     // A glide of no length (or a negative one) arrives at once.
     const float rate = time > 0 ? 1 / time : 0;
     float t = 0;
