@@ -22,6 +22,7 @@
 namespace eng {
 
 class ClipPlayer;
+class SceneObject;
 
 // One clip's play state; the references ClipPlayer hands out stay valid for
 // the player's life.
@@ -33,6 +34,8 @@ struct ClipState {
     float weight = 0;
     Wrap wrap = Wrap::Once;  // the clip's own, until changed
     int layer = 0;
+    // The bone the clip is limited to, with its children; empty: the whole body.
+    Handle<SceneObject> mixingTransform;
     bool enabled = false;  // playing (also while fading out)
 
     float length() const { return clip ? clip->length : 0.f; }

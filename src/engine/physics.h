@@ -60,6 +60,13 @@ struct RayHit {
     SceneObject& object() const;
 };
 
+// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 min, max;
+    Vec3 size() const { return max - min; }
+    Vec3 center() const { return (min + max) * 0.5f; }
+};
+
 struct ContactPoint {
     Vec3 point;
     Vec3 normal;  // pointing from the other collider toward this one
@@ -139,6 +146,8 @@ public:
     RigidBody* attachedRigidBody() const;
     // World-space centre of the shape.
     Vec3 worldCenter() const;
+    // The world-space box around the shape where its transform is now.
+    Bounds worldBounds() const;
 
     void onEnable() override;
     void onDisable() override;

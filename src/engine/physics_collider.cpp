@@ -53,6 +53,14 @@ Vec3 Collider::worldCenter() const {
     return transform().toWorldPoint(center_);
 }
 
+Bounds Collider::worldBounds() const {
+    // A shape of its own, so the answer does not wait for the world to build one.
+    const std::unique_ptr<btCollisionShape> shape = makeShape(transform().worldScale());
+    btVector3 lo, hi;
+    shape->getAabb(World::colliderPose(*this), lo, hi);
+    return {toVec(lo), toVec(hi)};
+}
+
 // --- Shapes --------------------------------------------------------------------------
 
 namespace {

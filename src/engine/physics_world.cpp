@@ -300,7 +300,7 @@ RigidBody* World::nearestBody(SceneObject& o) {
     return nullptr;
 }
 
-btTransform World::colliderPose(const Collider& c) const {
+btTransform World::colliderPose(const Collider& c) {
     const Transform& t = c.transform();
     if (c.impl()->mover) return btTransform(btQuaternion::getIdentity(), toBt(t.position() + c.center()));
     return btTransform(toBt(t.rotation()), toBt(t.toWorldPoint(c.center())));

@@ -148,6 +148,8 @@ public:
     }
 
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
+    // Where a collider's shape stands: a mover's upright, any other with its object's rotation.
+    static btTransform colliderPose(const Collider& c);
     // The collider a Bullet object stands for; `child` is the compound child index.
     static Collider* colliderOf(const btCollisionObject* o, int child);
     static SceneObject& ownerObject(const btCollisionObject* o);
@@ -221,7 +223,6 @@ private:
     void noteSleepers();
     void noteSleeper(btRigidBody& rb);
     RigidBody* nearestBody(SceneObject& o);
-    btTransform colliderPose(const Collider& c) const;
     btTransform partPose(const Collider& c, const RigidBody& b) const;
     void refreshBodyLayers(RigidBody& b);
     btCollisionObject* bulletObjectOf(Collider& c);

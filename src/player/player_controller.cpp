@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "player/animations_camera.h"
+#include "player/ladder_use.h"
 
 namespace {
 const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseY{"Mouse Y"};
@@ -24,6 +25,10 @@ constexpr float kHeadroomReach = 10, kOpenHeadroom = 3;
 constexpr float kParachuteAir = 15, kOpeningSink = -2, kParachuteSink = -10;
 constexpr float kGlide = 4, kGlidePerInput = 8;
 constexpr float kParachuteShake = 0.5f, kParachuteNoteDelay = 0.2f;
+// Wall jumps: straight up, or back off the wall and up.
+constexpr eng::Vec3 kWallJumpUp{0, 10.5f, 0};
+constexpr eng::Vec3 kWallJumpBackRise{0, 2.5f, 0};
+constexpr float kWallJumpBackSpeed = 7;
 }  // namespace
 
 // --- Operations ------------------------------------------------------------------
@@ -43,6 +48,20 @@ void PlayerController::OffLadder(eng::Vec3) {
 void PlayerController::JumpOffLadder() {
     onLadder = false;
     moveDirection = (cameraGO->transform().forward() + eng::Vec3{0, 0.4f, 0}) * ladderJumpSpeed;
+}
+
+void PlayerController::JumpFromWall() {
+    if (onLadder) return;
+    if (engine().input().key(eng::Key::W)) {
+        // One boost per time in the air; landing clears the count.
+        if (jumpUp != 0) return;
+        moveDirection = kWallJumpUp;
+        ++jumpUp;
+        PlayJumpSounds(jumpUpSound, transform().position(), 1);
+        return;
+    }
+    moveDirection = (-transform().forward() + kWallJumpBackRise) * kWallJumpBackSpeed;
+    PlayJumpSounds(jumpBackSound, transform().position(), 1);
 }
 
 void PlayerController::CheckDistance() {
@@ -90,6 +109,7 @@ void PlayerController::PlayJumpSounds(const eng::SoundClipRef& clip, eng::Vec3 p
 
 void PlayerController::onFirstFrame() {
     cameraGO = engine().findWithTag(kMouseControl);
+    useladder = getComponent<LadderUse>();
     myTransform = &transform();
     speed = static_cast<float>(walkSpeed);
     rayDistance = controller->height() * 0.5f + 1.1f;
@@ -129,7 +149,11 @@ void PlayerController::onAfterFrame() {
         grounded = controller->isGrounded();
         return;
     }
-    // The ladder component moves the player while latched.
+    // The ladder component moves the player while latched. The motor's own
+    // velocity holds at rest, so letting go starts a fall from rest rather
+    // than with the gravity of every frame on the ladder.
+    moveDirection = eng::Vec3::zero();
+    if (useladder) useladder->LadderUpdate();
     highestPoint = transform().position().y;
     running = false;
     fallDistance = 0;

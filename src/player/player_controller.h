@@ -135,6 +135,9 @@ public:
     void OffLadder(eng::Vec3 movement);
     // A jump off the ladder along the view, slightly upward.
     void JumpOffLadder();
+    // Off an unmarked wall (never on a ladder): with W held a single upward
+    // boost until the ground is touched again, else a push back and up.
+    void JumpFromWall();
     // Headroom above the feet into `distanceToObstacle`: a sphere of the
     // mover's radius cast up at most 10 m from the capsule's bottom; 3 when
     // nothing is there.
@@ -154,7 +157,8 @@ public:
     void onFirstFrame() override;
     // Works out `moveDirection`; the ladder calls it once more after a jump-off.
     void onFrame() override;
-    // Moves the mover (off a ladder) and refreshes `grounded`.
+    // Moves the mover and refreshes `grounded`; on a ladder, hands the move
+    // to the ladder component and holds still itself.
     void onAfterFrame() override;
 
 private:

@@ -355,3 +355,10 @@ std::string WeaponsPlayer::weaponInfoText() const {
     if (pickupGUI) return wepInUseGUI ? textWepName + " is already equipped" : "<size=8>" + textWepName + "</size>";
     return textWepName + " \n Not enough money   [ Price = " + std::to_string(wepPrice) + " ] ";
 }
+
+bool WeaponsPlayer::holdsFirearm() const {
+    const auto slot = static_cast<std::size_t>(currentWeapon);
+    if (slot >= weaponsInUse.size()) return false;
+    const WeaponEntry emptyHand = weaponList.empty() ? nullptr : weaponList.front();
+    return weaponsInUse[slot] != emptyHand;
+}

@@ -35,6 +35,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/physics.h"
+#include "player/player_hands.h"
 #include "weapons/weapon_list_new.h"
 
 namespace eng {
@@ -48,7 +49,7 @@ class InfoWeapon;
 class ManagerScore;
 class PlayerController;
 
-class WeaponsPlayer : public eng::Component {
+class WeaponsPlayer : public PlayerHands {
 public:
     // Selection kinds of SelectWeapon and DeselectWeapon.
     static constexpr int kFirearm = 1, kGadget = 2, kSpecial = 3;
@@ -128,6 +129,12 @@ public:
     eng::Routine DeselectWeapon(int abc);
     // Starts the put-away of every firearm but the remote charge's, without waiting.
     void QuickDeselectWeapon();
+
+    // --- The player's hands, for its own movement ----------------------------
+    bool holdsFirearm() const override;
+    bool holdsGadget() const override { return currentWeapon == kGadgetSlot; }
+    void putAwayAtOnce() override { QuickDeselectWeapon(); }
+    void drawAgain() override { SelectWeapon(currentWeapon, kFirearm); }
     // Activates `special[i]`.
     void SelectSpecial(int i);
     // Puts every firearm away at once and throws the weapon of slot `index`

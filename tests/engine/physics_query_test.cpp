@@ -225,4 +225,36 @@ TEST_F(QueryTest, HitsOnABodysPartsNameThePartAndTheBody) {
     EXPECT_NEAR(hit.distance, 49.8f, 1e-2f);
 }
 
+TEST_F(QueryTest, WorldBoundsFollowTheShapeAsItStands) {
+    struct Case {
+        const char* name;
+        Vec3 position, euler, scale, centre;
+        Vec3 min, max;
+    } cases[] = {
+        {"a box as built", {1, 2, 3}, {}, Vec3::one(), {}, {0.5f, 0, 2.75f}, {1.5f, 4, 3.25f}},
+        {"scaled", {1, 2, 3}, {}, {2, 2, 2}, {}, {0, -2, 2.5f}, {2, 6, 3.5f}},
+        {"turned onto its side", {1, 2, 3}, {0, 0, 90}, Vec3::one(), {}, {-1, 1.5f, 2.75f}, {3, 2.5f, 3.25f}},
+        {"with its centre raised", {1, 2, 3}, {}, Vec3::one(), {0, 1, 0}, {0.5f, 1, 2.75f}, {1.5f, 5, 3.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = box(c.name, c.position, {1, 4, 0.5f});
+        o.transform().setEulerAngles(c.euler);
+        o.transform().setLocalScale(c.scale);
+        o.getComponent<BoxCollider>()->setCenter(c.centre);
+        const Bounds b = o.getComponent<BoxCollider>()->worldBounds();
+        EXPECT_NEAR(distance(b.min, c.min), 0, 1e-4f);
+        EXPECT_NEAR(distance(b.max, c.max), 0, 1e-4f);
+        engine.destroy(o);
+        frames(1);
+    }
+    // A mover stands upright whatever its object's rotation.
+    SceneObject& player = object("Player", {0, 1, 0});
+    player.transform().setEulerAngles({0, 0, 90});
+    auto& mover = player.addComponent<CharacterMover>();
+    mover.setCenter({0, -0.5f, 0});
+    EXPECT_NEAR(mover.worldBounds().size().y, 2, 1e-4f);
+    EXPECT_NEAR(mover.worldBounds().center().y, 0.5f, 1e-4f);
+}
+
 }  // namespace

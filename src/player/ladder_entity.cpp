@@ -1,0 +1,10 @@
+#include "player/ladder_entity.h"
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+
+void LadderEntity::onFirstFrame() {
+    const auto* volume = getComponent<eng::Collider>();
+    if (!volume) return;
+    climbDirection = {0, volume->worldBounds().size().y, 0};
+}

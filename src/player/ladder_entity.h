@@ -1,0 +1,16 @@
+// A ladder: a trigger volume tagged "Ladder" whose collider's height gives
+// the climbing axis, bottom to top.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+class LadderEntity : public eng::Component {
+public:
+    // The axis from the bottom of the volume to its top, world units; set on the first frame.
+    eng::Vec3 climbDirection;
+
+    eng::Vec3 ClimbDirection() const { return climbDirection; }
+
+    void onFirstFrame() override;
+};

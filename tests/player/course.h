@@ -1,0 +1,234 @@
+// A small movement course: flat ground, a box with a parkour volume in front
+// of it, a high wall marked for a vault from the air, a plain wall for wall
+// jumps, and a 4 m ladder against a wall as high as the ladder. The player
+// (armed with the weapon rig, or bare) carries the parkour controller and
+// the ladder component, its camera pivot the bob; a slow-motion toggle
+// stands in the scene. Every one-shot sound lasts 5 s so a test can read it
+// after it was played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/player_template.h"
+#include "content/weapon_rig.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "player/camera_bob_ladders_prone.h"
+#include "player/ladder_entity.h"
+#include "player/ladder_use.h"
+#include "player/look_sensitivity.h"
+#include "player/mouse_look_new.h"
+#include "player/parkour_config_new.h"
+#include "player/parkour_controller_new.h"
+#include "player/player_controller.h"
+#include "player/slow_motion_new.h"
+#include "weapons/script_weapon.h"
+#include "weapons/weapons_player.h"
+
+namespace course {
+
+using eng::Vec3;
+
+// Fifty frames a second: one physics step per frame.
+inline constexpr float kFrame = 0.02f;
+inline constexpr int kParkourLayer = 12;
+
+inline const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kJump{"Jump"}, kCrouch{"Crouch"},
+    kGoProne{"GoProne"}, kLadderTag{"Ladder"};
+
+// Feet positions to start from, all facing +z.
+// The detection ray (1 m from the capsule's middle) just reaches the box's volume.
+inline constexpr Vec3 kBeforeBox{0, 0, 3.3f};
+// 1.5 m before the high wall's volume: a jump carries the player to it.
+inline constexpr Vec3 kBeforeHighWall{40, 0, 1.5f};
+// 2 m before the plain wall.
+inline constexpr Vec3 kBeforeWall{20, 0, 2.5f};
+// 0.7 m before the ladder's volume.
+inline constexpr Vec3 kBeforeLadder{0, 0, 10.5f};
+// Open ground, nothing within 30 m ahead or behind.
+inline constexpr Vec3 kOpenGround{-40, 0, -40};
+
+// The box: 1 m high, its front at z 4.5; its volume 1.5 m high in front of it.
+inline constexpr float kBoxTop = 1, kBoxFront = 4.5f, kBoxBack = 5.5f;
+// The rise and advance of a climb onto the box.
+inline constexpr Vec3 kOntoBox{0, 1.1f, 2.f};
+// The ladder, straight on past the box: 4 m, its wall's top at 4 m, the
+// wall 1 m deep from z 12.5, the volume 0.8 m deep in front of it.
+inline constexpr float kLadderHeight = 4, kLadderWallFront = 12.5f;
+
+inline eng::SoundClipRef sound(const char* name) { return eng::makeSound(name, 5); }
+
+class Course {
+public:
+    explicit Course(Vec3 feet, float yaw = 0, bool armed = true) {
+        box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+        box("Box", {0, kBoxTop / 2, (kBoxFront + kBoxBack) / 2}, {3, kBoxTop, 1});
+        boxVolume = &volume("Box Volume", {0, 0.75f, 4.25f}, {3, 1.5f, 0.5f}, kOntoBox, false);
+        box("High Wall", {40, 1.25f, 4}, {3, 2.5f, 1});
+        highWallVolume = &volume("High Wall Volume", {40, 2.5f, 3.25f}, {3, 5, 0.5f}, {0, 2.6f, 1.5f}, true);
+        box("Wall", {20, 3, 5}, {4, 6, 1});
+        box("Ladder Wall", {0, kLadderHeight / 2, kLadderWallFront + 0.5f}, {3, kLadderHeight, 1});
+        ladder = &engine.createObject("Ladder");
+        ladder->setTag(kLadderTag);
+        ladder->transform().setPosition({0, kLadderHeight / 2, kLadderWallFront - 0.4f});
+        auto& ladderVolume = ladder->addComponent<eng::BoxCollider>();
+        ladderVolume.setSize({1.5f, kLadderHeight, 0.8f});
+        ladderVolume.setTrigger(true);
+        ladderEntity = &ladder->addComponent<LadderEntity>();
+
+        engine.createObject("HUD").addComponent<LookSensitivity>();
+        eng::SceneObject& slowMotionObject = engine.createObject("Slow Motion");
+        slowMotion = &slowMotionObject.addComponent<SlowMotionNew>();
+        slowMotion->slowMoIn = sound("SlowMoIn");
+        slowMotion->slowMoOut = sound("SlowMoOut");
+
+        engine.store().setInt("SelectedWeapon", 2);
+        const Vec3 at = feet + Vec3{0, 1.02f, 0};
+        const eng::Quat facing = eng::Quat::euler(0, yaw, 0);
+        player = &engine.spawn(armed ? content::makeArmedPlayerTemplate() : content::makePlayerTemplate(), at, facing);
+        motor = player->getComponent<PlayerController>();
+        mover = player->getComponent<eng::CharacterMover>();
+        inventory = player->getComponentInChildren<WeaponsPlayer>();
+        holder = &part(content::player_parts::kCameraHolder);
+        pitchLook = part(content::player_parts::kMainCamera).object().getComponent<MouseLookNew>();
+        yawLook = player->getComponent<MouseLookNew>();
+
+        legs = &engine.createObject("Legs", &player->transform()).addComponent<eng::Renderer>();
+        shadowLegs = &engine.createObject("Shadow Legs", &player->transform()).addComponent<eng::Renderer>();
+
+        parkour = &player->addComponent<ParkourControllerNew>();
+        parkour->distance = 1;
+        parkour->layerMask = eng::layerBit(kParkourLayer);
+        parkour->controller = motor;
+        parkour->codhealth = motor->controllerHealth;
+        parkour->playerweapons = inventory;
+        parkour->vaultSound = sound("VaultOver");
+        parkour->vaultSound2 = sound("ClimbOnto");
+        parkour->cameraGO = &holder->object();
+        parkour->legs = legs;
+        parkour->shadowLegs = shadowLegs;
+
+        ladderUse = &player->addComponent<LadderUse>();
+        ladderUse->jumpfromLadders = sound("LadderJump");
+        ladderUse->OnLaddersImpact = sound("LadderImpact");
+
+        cameraPivot = &part(content::player_parts::kCameraKick);
+        bob = &cameraPivot->object().addComponent<CameraBobLaddersProne>();
+        bob->codcontroller = motor;
+        bob->controller = mover;
+        bob->climbSounds = {sound("LadderStep1"), sound("LadderStep2")};
+        bob->proneSounds = {sound("Crawl1"), sound("Crawl2")};
+
+        // Settle on the ground with the weapon drawn.
+        for (int i = 0; i < 150 && !ready(); ++i) frames(1);
+        EXPECT_TRUE(ready());
+    }
+    ~Course() {
+        for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
+    }
+
+    eng::SceneObject& box(const char* name, Vec3 at, Vec3 size) {
+        eng::SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<eng::BoxCollider>().setSize(size);
+        return o;
+    }
+    // A parkour volume: a trigger on the parkour layer with a mesh to hide.
+    ParkourConfigNew& volume(const char* name, Vec3 at, Vec3 size, Vec3 end, bool over) {
+        eng::SceneObject& o = box(name, at, size);
+        o.setLayer(kParkourLayer);
+        o.getComponent<eng::BoxCollider>()->setTrigger(true);
+        o.addComponent<eng::Renderer>();
+        auto& config = o.addComponent<ParkourConfigNew>();
+        config.endPosition = end;
+        config.climbOver = over;
+        return config;
+    }
+
+    eng::Transform& part(const char* name) const {
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && o->transform().isChildOf(player->transform())) return o->transform();
+        throw std::runtime_error(name);
+    }
+
+    // The motor on the ground and the slot's firearm drawn and ready (or no firearm).
+    bool ready() const {
+        if (!motor->grounded) return false;
+        if (!inventory) return true;
+        const WeaponListNew& entry = heldEntry();
+        return !inventory->switching && (!entry.weapon || entry.weapon->gunActive);
+    }
+    const WeaponListNew& heldEntry() const {
+        return *inventory->weaponsInUse[static_cast<std::size_t>(inventory->currentWeapon)];
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    // Runs frames until `done` holds: the frame count, or -1 after `limit`.
+    template <class F>
+    int framesUntil(F done, int limit = 500) {
+        for (int i = 1; i <= limit; ++i) {
+            engine.frame(kFrame);
+            if (done()) return i;
+        }
+        return -1;
+    }
+    void axes(float h, float v) {
+        engine.input().setAxis(kHorizontal, h);
+        engine.input().setAxis(kVertical, v);
+    }
+    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
+    void holdKey(eng::Key key, bool held = true) { engine.input().setKey(key, held); }
+    void press(eng::Name button) {
+        hold(button);
+        frames(1);
+        hold(button, false);
+    }
+    void pressKey(eng::Key key) {
+        holdKey(key);
+        frames(1);
+        holdKey(key, false);
+    }
+
+    Vec3 position() const { return player->transform().position(); }
+    Vec3 feet() const { return position() - Vec3{0, 1, 0}; }
+    float eyeHeight() const { return holder->localPosition().y; }
+
+    // The one-shot sounds in the scene that play `clip`.
+    std::vector<eng::SoundEmitter*> oneShots(const char* clip) const {
+        std::vector<eng::SoundEmitter*> out;
+        for (eng::SoundEmitter* s : engine.findComponents<eng::SoundEmitter>())
+            if (s->object().name() == "One shot audio" && s->clip && s->clip->name == clip) out.push_back(s);
+        return out;
+    }
+
+    eng::Engine engine;
+    eng::SceneObject* ladder = nullptr;
+    LadderEntity* ladderEntity = nullptr;
+    ParkourConfigNew* boxVolume = nullptr;
+    ParkourConfigNew* highWallVolume = nullptr;
+    SlowMotionNew* slowMotion = nullptr;
+    eng::SceneObject* player = nullptr;
+    PlayerController* motor = nullptr;
+    eng::CharacterMover* mover = nullptr;
+    WeaponsPlayer* inventory = nullptr;
+    eng::Transform* holder = nullptr;
+    eng::Transform* cameraPivot = nullptr;
+    MouseLookNew* pitchLook = nullptr;
+    MouseLookNew* yawLook = nullptr;
+    eng::Renderer* legs = nullptr;
+    eng::Renderer* shadowLegs = nullptr;
+    ParkourControllerNew* parkour = nullptr;
+    LadderUse* ladderUse = nullptr;
+    CameraBobLaddersProne* bob = nullptr;
+};
+
+}  // namespace course
