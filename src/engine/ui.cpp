@@ -6,7 +6,19 @@
 
 namespace eng {
 
-void UiEvent::add(Handle<Component> target, Name operation) { bound_.push_back({std::move(target), operation}); }
+Payload UiEventArgument::payload() const {
+    switch (kind) {
+        case Payload::Kind::Int: return Payload(static_cast<int>(number));
+        case Payload::Kind::Float: return Payload(static_cast<float>(number));
+        case Payload::Kind::Double: return Payload(number);
+        case Payload::Kind::String: return Payload(std::string_view(text));
+        default: return {};
+    }
+}
+
+void UiEvent::add(Handle<Component> target, Name operation, UiEventArgument argument) {
+    bound_.push_back({std::move(target), operation, std::move(argument)});
+}
 
 void UiEvent::clear() {
     bound_.clear();
@@ -25,7 +37,7 @@ void UiEvent::invoke(Engine& engine) const {
             engine.log("UI listener " + b.operation.str() + " has no operation on " + c->className());
             continue;
         }
-        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, Payload{}, b.operation); });
+        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, b.argument.payload(), b.operation); });
     }
     for (const auto& f : functions) engine.guarded(nullptr, "UI listener", f);
 }

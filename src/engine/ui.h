@@ -17,6 +17,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/name.h"
+#include "engine/payload.h"
 
 namespace eng {
 
@@ -44,11 +45,20 @@ public:
     float fillAmount = 1;
 };
 
+// The value a designer binds to a call ("SetLevel" with 3); most calls take none.
+struct UiEventArgument {
+    Payload::Kind kind = Payload::Kind::None;  // None, Int, Float or String
+    double number = 0;
+    std::string text;
+    // Borrows `text`.
+    Payload payload() const;
+};
+
 // A list of calls: named operations of components (as a level designer
 // binds them) and plain functions (as code adds them).
 class UiEvent {
 public:
-    void add(Handle<Component> target, Name operation);
+    void add(Handle<Component> target, Name operation, UiEventArgument argument = {});
     void add(std::function<void()> f) { functions_.push_back(std::move(f)); }
     void clear();
     // Calls every listener in the order added; a listener whose component is
@@ -60,6 +70,7 @@ private:
     struct Bound {
         Handle<Component> target;
         Name operation;
+        UiEventArgument argument;
     };
     std::vector<Bound> bound_;
     std::vector<std::function<void()>> functions_;
