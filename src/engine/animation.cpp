@@ -1,4 +1,5 @@
 #include "engine/animation.h"
+#include "engine/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,21 @@ void ClipPlayer::startQueued() {
         q.state->time = 0;
         if (q.fade > 0) crossFade(q.state->name, q.fade);
         else play(q.state->name);
+    }
+}
+
+void ClipPlayer::Clip::fields(FieldTable& t) {
+    t.field<&Clip::clip>("clip");
+    t.field<&Clip::name>("name");
+}
+
+void ClipPlayer::fields(FieldTable& t) { t.property<&ClipPlayer::setClips>("clips"); }
+
+void ClipPlayer::setClips(std::vector<Clip> clips) {
+    for (const Clip& c : clips) {
+        if (!c.clip) continue;
+        if (c.name.empty()) addClip(c.clip);
+        else addClip(c.clip, c.name);
     }
 }
 

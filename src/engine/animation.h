@@ -49,6 +49,7 @@ private:
 
 class ClipPlayer : public Component {
 public:
+    static void fields(FieldTable& t);
     // The default blend time.
     static constexpr float kDefaultFade = 0.3f;
 
@@ -56,6 +57,14 @@ public:
     // same name replaces the first (its state starts over).
     ClipState& addClip(const AnimationClipRef& clip);
     ClipState& addClip(const AnimationClipRef& clip, Name name);
+    // A clip as a content file lists it: under its own name, or under `name`.
+    struct Clip {
+        AnimationClipRef clip;
+        Name name;
+        static void fields(FieldTable& t);
+    };
+    // Adds each clip in order.
+    void setClips(std::vector<Clip> clips);
 
     // Plays the clip at full weight and stops the others of its layer. It
     // goes on from its current time (rewind to restart). An unknown name

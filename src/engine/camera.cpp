@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/field_table.h"
 
 #include "engine/engine.h"
 
@@ -13,6 +14,13 @@ float Camera::aspect() const {
 void Camera::setAspect(float widthOverHeight) {
     aspect_ = widthOverHeight;
     aspectSet_ = true;
+}
+
+void Camera::fields(FieldTable& t) {
+    t.field<&Camera::fieldOfView>("fieldOfView");
+    t.field<&Camera::nearClip>("nearClip");
+    t.field<&Camera::farClip>("farClip");
+    t.field<&Camera::depth>("depth");
 }
 
 }  // namespace eng

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/engine.h"  // SceneObject::addComponent
 #include "engine/field_table.h"
-#include "engine/scene_object.h"
 
 namespace eng {
 

@@ -37,6 +37,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/name.h"
+#include "engine/scene_object.h"
 #include "engine/template.h"
 #include "engine/ui.h"
 
@@ -200,7 +201,7 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
-        std::int64_t v;
+        std::int64_t v = 0;
         if (!r.readInt(v, std::numeric_limits<T>::min(), static_cast<std::int64_t>(std::numeric_limits<T>::max())))
             return false;
         out = detail::assign(static_cast<T>(v));
@@ -212,7 +213,7 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
-        double v;
+        double v = 0;
         if (!r.readNumber(v)) return false;
         out = detail::assign(static_cast<T>(v));
         return true;
@@ -222,7 +223,7 @@ struct FieldCodec<T> {
 template <>
 struct FieldCodec<bool> {
     static bool compile(ValueReader& r, Setter<bool>& out) {
-        bool v;
+        bool v = false;
         if (!r.readBool(v)) return false;
         out = detail::assign(v);
         return true;
@@ -294,7 +295,7 @@ template <class T>
     requires(std::is_enum_v<T> && detail::hasEnumNames<T>)
 struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
-        std::int64_t v;
+        std::int64_t v = 0;
         if (!r.readEnum(enumNames(T{}), v)) return false;
         out = detail::assign(static_cast<T>(v));
         return true;
@@ -338,7 +339,7 @@ struct FieldCodec<T> {
 template <>
 struct FieldCodec<Handle<SceneObject>> {
     static bool compile(ValueReader& r, Setter<Handle<SceneObject>>& out) {
-        Slot slot;
+        Slot slot = -1;
         if (!r.readObject(slot)) return false;
         out = [slot](Handle<SceneObject>& f, const Links& links) {
             f = slot < 0 ? nullptr : links.objects[slot];
@@ -355,7 +356,7 @@ template <class T>
     requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
     static bool compile(ValueReader& r, Setter<Handle<T>>& out) {
-        Slot slot;
+        Slot slot = -1;
         auto accepts = [](const ComponentClass& c) { return detail::holds<T>(throwSelfOf(c)); };
         if (!r.readComponent(accepts, prettyTypeName(typeid(T)), slot)) return false;
         out = [slot](Handle<T>& f, const Links& links) {

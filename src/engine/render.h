@@ -14,6 +14,7 @@ namespace eng {
 
 class Renderer : public Component {
 public:
+    static void fields(FieldTable& t);
     explicit Renderer(Material material = {}) : material_(std::move(material)) {}
 
     // This renderer's own copy of its material.
@@ -28,6 +29,7 @@ private:
 
 class LightSource : public Component {
 public:
+    static void fields(FieldTable& t);
     Color color = Color::white();
     float intensity = 1;
     float range = 10;
@@ -35,6 +37,7 @@ public:
 
 class LineRenderer : public Component {
 public:
+    static void fields(FieldTable& t);
     // Points are in world space, or in the object's space when false.
     bool useWorldSpace = true;
     float startWidth = 1;

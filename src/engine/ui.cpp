@@ -1,4 +1,5 @@
 #include "engine/ui.h"
+#include "engine/field_table.h"
 
 #include <cmath>
 
@@ -55,5 +56,38 @@ void UiSlider::setValue(float v) {
     value_ = v;
     for (const auto& f : onValueChanged) f(v);
 }
+
+void UiRect::fields(FieldTable& t) {
+    t.field<&UiRect::anchoredPosition>("anchoredPosition");
+    t.field<&UiRect::size>("size");
+}
+
+void UiText::fields(FieldTable& t) {
+    t.field<&UiText::text>("text");
+    t.field<&UiText::color>("color");
+    t.field<&UiText::fontSize>("fontSize");
+}
+
+void UiImage::fields(FieldTable& t) {
+    t.field<&UiImage::sprite>("sprite");
+    t.field<&UiImage::color>("color");
+    t.field<&UiImage::fillAmount>("fillAmount");
+}
+
+void UiButton::fields(FieldTable& t) {
+    t.field<&UiButton::interactable>("interactable");
+    t.field<&UiButton::onClick>("onClick");
+}
+
+void UiSlider::fields(FieldTable& t) {
+    t.field<&UiSlider::minValue>("minValue");
+    t.field<&UiSlider::maxValue>("maxValue");
+    t.field<&UiSlider::wholeNumbers>("wholeNumbers");
+    t.property<&UiSlider::setValue>("value");
+}
+
+void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text"); }
+
+void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue>("value"); }
 
 }  // namespace eng

@@ -27,12 +27,14 @@ class Canvas : public Component {};
 // A widget's rectangle in its parent: anchored position and size, in pixels.
 class UiRect : public Component {
 public:
+    static void fields(FieldTable& t);
     Vec2 anchoredPosition;
     Vec2 size{100, 100};
 };
 
 class UiText : public Component {
 public:
+    static void fields(FieldTable& t);
     std::string text;
     Color color;
     int fontSize = 14;
@@ -40,6 +42,7 @@ public:
 
 class UiImage : public Component {
 public:
+    static void fields(FieldTable& t);
     TextureRef sprite;
     Color color;
     float fillAmount = 1;
@@ -78,6 +81,7 @@ private:
 
 class UiButton : public Component {
 public:
+    static void fields(FieldTable& t);
     bool interactable = true;
     UiEvent onClick;
     // A tap: calls the listeners if the button is shown and interactable.
@@ -87,6 +91,7 @@ public:
 
 class UiSlider : public Component {
 public:
+    static void fields(FieldTable& t);
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -101,12 +106,14 @@ private:
 
 class UiInputField : public Component {
 public:
+    static void fields(FieldTable& t);
     std::string text;
 };
 
 // A bar whose value is held in 0..1.
 class ProgressBar : public Component {
 public:
+    static void fields(FieldTable& t);
     float value() const { return value_; }
     void setValue(float v) { value_ = clamp01(v); }
 
