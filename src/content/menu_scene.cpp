@@ -58,7 +58,7 @@ eng::UiSlider& slider(eng::Engine& e, const std::string& name, SceneObject& pare
     SceneObject& o = child(e, name, parent, at);
     text(e, "Label", o, std::move(label));
     auto& s = o.addComponent<eng::UiSlider>();
-    s.onValueChanged.push_back([m = Handle<MainmenuManager>(&menu), changed](float) {
+    s.onValueChanged.add([m = Handle<MainmenuManager>(&menu), changed] {
         if (MainmenuManager* target = m.get()) (target->*changed)();
     });
     return s;

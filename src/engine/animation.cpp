@@ -183,19 +183,26 @@ void ClipPlayer::startQueued() {
     }
 }
 
-void ClipPlayer::Clip::fields(FieldTable& t) {
-    t.field<&Clip::clip>("clip");
-    t.field<&Clip::name>("name");
+void ClipPlayer::NamedClip::fields(FieldTable& t) {
+    t.field<&NamedClip::clip>("clip");
+    t.field<&NamedClip::name>("name");
 }
 
-void ClipPlayer::fields(FieldTable& t) { t.property<&ClipPlayer::setClips>("clips"); }
+void ClipPlayer::fields(FieldTable& t) {
+    t.property<&ClipPlayer::addClips>("clips");
+    t.property<&ClipPlayer::addNamedClips>("namedClips");
+    // A clip to play as soon as the player is built.
+    t.property<&ClipPlayer::play>("play");
+}
 
-void ClipPlayer::setClips(std::vector<Clip> clips) {
-    for (const Clip& c : clips) {
-        if (!c.clip) continue;
-        if (c.name.empty()) addClip(c.clip);
-        else addClip(c.clip, c.name);
-    }
+void ClipPlayer::addClips(std::vector<AnimationClipRef> clips) {
+    for (const AnimationClipRef& c : clips)
+        if (c) addClip(c);
+}
+
+void ClipPlayer::addNamedClips(std::vector<NamedClip> clips) {
+    for (const NamedClip& c : clips)
+        if (c.clip) addClip(c.clip, c.name);
 }
 
 }  // namespace eng

@@ -57,14 +57,15 @@ public:
     // same name replaces the first (its state starts over).
     ClipState& addClip(const AnimationClipRef& clip);
     ClipState& addClip(const AnimationClipRef& clip, Name name);
-    // A clip as a content file lists it: under its own name, or under `name`.
-    struct Clip {
+    // Content files list clips to add in order, under their own names or
+    // under names of their own.
+    void addClips(std::vector<AnimationClipRef> clips);
+    struct NamedClip {
         AnimationClipRef clip;
         Name name;
         static void fields(FieldTable& t);
     };
-    // Adds each clip in order.
-    void setClips(std::vector<Clip> clips);
+    void addNamedClips(std::vector<NamedClip> clips);
 
     // Plays the clip at full weight and stops the others of its layer. It
     // goes on from its current time (rewind to restart). An unknown name

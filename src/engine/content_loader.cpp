@@ -15,7 +15,8 @@
 
 namespace eng {
 
-using json = nlohmann::json;
+// Ordered: override entries, added components and children take effect in file order.
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 std::string ContentError::text() const { return file + ": " + pointer + ": " + reason; }
@@ -146,18 +147,18 @@ public:
 
 private:
     struct Pending {
-        int object;
-        std::size_t component;
+        int component;
         std::uint32_t field;
         const json* value;
         std::string pointer;
     };
     void readObjectKey(ProtoObject& o, const std::string& key, const json& v, const std::string& ptr);
     void addComponents(int object, const json& list, const std::string& ptr);
-    void readFields(int object, std::size_t component, const json& j, const std::string& ptr,
-                    const std::set<std::string_view>& skip);
+    void readFields(int component, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
     void applyOverrides(int root, const json& overrides, const std::string& ptr);
-    void addChildren(int object, const json& j, const std::string& ptr);
+    void addChildren(int object, const json& children, const std::string& ptr);
+    // The components and children of an object, in file order.
+    void addParts(int object, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
 
     Loader& loader_;
     std::string file_;
@@ -337,9 +338,10 @@ private:
             fc_.error(at, "unknown class " + inQuotes(className));
             return -1;
         }
-        const ProtoObject& o = fc_.prototype().objects[object];
-        for (std::size_t i = 0; i < o.components.size(); ++i)
-            if (o.components[i].cls == cls && nth-- == 0) return static_cast<int>(o.firstComponent + i);
+        const Prototype& p = fc_.prototype();
+        const ProtoObject& o = p.objects[object];
+        for (int c : o.components)
+            if (p.components[c].cls == cls && nth-- == 0) return c;
         fc_.error(at, inQuotes(o.name) + " has no " + name);
         return -1;
     }
@@ -373,11 +375,12 @@ private:
         if (object < 0) return target.wants("a target object");
         const std::string op = v_["call"].get<std::string>();
         call.operation = Name(op);
-        const ProtoObject& o = fc_.prototype().objects[object];
+        const Prototype& p = fc_.prototype();
+        const ProtoObject& o = p.objects[object];
         const AnswerTable::Entry* entry = nullptr;
         for (std::size_t i = 0; i < o.components.size() && !entry; ++i)
-            if ((entry = o.components[i].cls->answers().find(call.operation)))
-                call.target = static_cast<Slot>(o.firstComponent + i);
+            if ((entry = p.components[o.components[i]].cls->answers().find(call.operation)))
+                call.target = o.components[i];
         if (!entry) {
             fc_.error(ptr_ + "/call", "no component of " + inQuotes(o.name) + " answers " + inQuotes(op));
             return false;
@@ -453,38 +456,39 @@ int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
         return -1;
     }
     if (j.contains("template")) {
-        static const std::set<std::string_view> allowed{"template", "name",  "tag",      "layer",   "active",
-                                                        "position", "rotation", "scale", "overrides", "children"};
+        static const std::set<std::string_view> allowed{"template", "name",      "tag",        "layer",
+                                                        "active",   "position",  "rotation",   "scale",
+                                                        "overrides", "components", "children"};
         return addInstance(j, ptr, parent, "template", allowed);
     }
     if (!j.contains("name") || !j["name"].is_string()) {
         error(ptr, j.contains("name") ? "\"name\" wants a string" : "an object needs a \"name\"");
         return -1;
     }
-    const int index = static_cast<int>(prototype_.objects.size());
-    prototype_.objects.emplace_back();
-    prototype_.objects[index].parent = parent;
-    prototype_.objects[index].firstComponent = prototype_.componentCount;
-    if (parent >= 0) prototype_.objects[parent].children.push_back(index);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string at = ptr + "/" + pointerToken(it.key());
-        if (kObjectKeys.count(it.key())) readObjectKey(prototype_.objects[index], it.key(), it.value(), at);
-        else if (it.key() != "components" && it.key() != "children") error(at, "unknown key " + inQuotes(it.key()));
-    }
-    if (j.contains("components")) addComponents(index, j["components"], ptr + "/components");
-    addChildren(index, j, ptr);
+    ProtoObject o;
+    o.parent = parent;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (kObjectKeys.count(it.key())) readObjectKey(o, it.key(), it.value(), ptr + "/" + pointerToken(it.key()));
+    const int index = prototype_.addObject(std::move(o));
+    addParts(index, j, ptr, {});
     return index;
 }
 
-void FileCompiler::addChildren(int object, const json& j, const std::string& ptr) {
-    if (!j.contains("children")) return;
-    const json& children = j["children"];
+void FileCompiler::addParts(int object, const json& j, const std::string& ptr, const std::set<std::string_view>& skip) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        if (it.key() == "components") addComponents(object, it.value(), at);
+        else if (it.key() == "children") addChildren(object, it.value(), at);
+        else if (!kObjectKeys.count(it.key()) && !skip.count(it.key())) error(at, "unknown key " + inQuotes(it.key()));
+    }
+}
+
+void FileCompiler::addChildren(int object, const json& children, const std::string& ptr) {
     if (!children.is_array()) {
-        error(ptr + "/children", "wants an array of objects, not " + describe(children));
+        error(ptr, "wants an array of objects, not " + describe(children));
         return;
     }
-    for (std::size_t i = 0; i < children.size(); ++i)
-        addObject(children[i], ptr + "/children/" + std::to_string(i), object);
+    for (std::size_t i = 0; i < children.size(); ++i) addObject(children[i], ptr + "/" + std::to_string(i), object);
 }
 
 void FileCompiler::addComponents(int object, const json& list, const std::string& ptr) {
@@ -504,28 +508,28 @@ void FileCompiler::addComponents(int object, const json& list, const std::string
             error(at + "/class", "unknown class " + describe(c["class"]));
             continue;
         }
-        ProtoComponent pc{cls, true, {}};
-        if (c.contains("enabled")) JsonReader(*this, c["enabled"], at + "/enabled", object).readBool(pc.enabled);
-        ProtoObject& o = prototype_.objects[object];
-        o.components.push_back(std::move(pc));
-        ++prototype_.componentCount;
-        static const std::set<std::string_view> skip{"class", "enabled"};
-        readFields(object, o.components.size() - 1, c, at, skip);
+        const int component = prototype_.addComponent(object, cls);
+        static const std::set<std::string_view> skip{"class"};
+        readFields(component, c, at, skip);
     }
 }
 
-void FileCompiler::readFields(int object, std::size_t component, const json& j, const std::string& ptr,
+void FileCompiler::readFields(int component, const json& j, const std::string& ptr,
                               const std::set<std::string_view>& skip) {
-    const ComponentClass& cls = *prototype_.objects[object].components[component].cls;
+    ProtoComponent& c = prototype_.components[component];
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (skip.count(it.key())) continue;
         const std::string at = ptr + "/" + pointerToken(it.key());
-        int f = cls.fields().indexOf(it.key());
-        if (f < 0) {
-            error(at, cls.name() + " has no field " + inQuotes(it.key()));
+        if (it.key() == "enabled") {
+            JsonReader(*this, it.value(), at, c.object).readBool(c.enabled);
             continue;
         }
-        pending_.push_back({object, component, static_cast<std::uint32_t>(f), &it.value(), at});
+        int f = c.cls->fields().indexOf(it.key());
+        if (f < 0) {
+            error(at, c.cls->name() + " has no field " + inQuotes(it.key()));
+            continue;
+        }
+        pending_.push_back({component, static_cast<std::uint32_t>(f), &it.value(), at});
     }
 }
 
@@ -541,11 +545,13 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
         if (!allowed.count(it.key())) error(ptr + "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
     if (!t) return -1;
     const int root = prototype_.append(*t, parent);
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (kObjectKeys.count(it.key()))
-            readObjectKey(prototype_.objects[root], it.key(), it.value(), ptr + "/" + pointerToken(it.key()));
-    if (j.contains("overrides")) applyOverrides(root, j["overrides"], ptr + "/overrides");
-    addChildren(root, j, ptr);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        if (kObjectKeys.count(it.key())) readObjectKey(prototype_.objects[root], it.key(), it.value(), at);
+        else if (it.key() == "overrides") applyOverrides(root, it.value(), at);
+        else if (it.key() == "components") addComponents(root, it.value(), at);
+        else if (it.key() == "children") addChildren(root, it.value(), at);
+    }
     return root;
 }
 
@@ -570,39 +576,30 @@ void FileCompiler::applyOverrides(int root, const json& overrides, const std::st
             const std::string kat = at + "/" + pointerToken(k.key());
             if (kObjectKeys.count(k.key())) {
                 readObjectKey(prototype_.objects[object], k.key(), k.value(), kat);
-                continue;
-            }
-            if (!k.value().is_object()) {
-                error(kat, "wants an object of fields, not " + describe(k.value()));
-                continue;
-            }
-            std::string className = k.key().substr(0, k.key().find('#'));
-            if (!loader_.registry().find(className)) {
+            } else if (k.key() == "components") {
+                addComponents(object, k.value(), kat);
+            } else if (k.key() == "children") {
+                addChildren(object, k.value(), kat);
+            } else if (!loader_.registry().find(k.key().substr(0, k.key().find('#')))) {
                 error(kat, "unknown key or class " + inQuotes(k.key()));
-                continue;
+            } else if (!k.value().is_object()) {
+                error(kat, "wants an object of fields, not " + describe(k.value()));
+            } else {
+                // The component by the rule a component reference follows: "Class" or "Class#n".
+                json ref{{"component", k.key()}};
+                Slot component = -1;
+                JsonReader finder(*this, ref, kat, object);
+                if (finder.readComponent([](const ComponentClass&) { return true; }, "", component))
+                    readFields(component, k.value(), kat, {});
             }
-            // Finds the component through the same rule a component reference uses.
-            json ref{{"component", k.key()}};
-            Slot slot = -1;
-            JsonReader refReader(*this, ref, kat, object);
-            if (!refReader.readComponent([](const ComponentClass&) { return true; }, "", slot)) continue;
-            const ProtoObject& o = prototype_.objects[object];
-            const std::size_t component = static_cast<std::size_t>(slot) - o.firstComponent;
-            static const std::set<std::string_view> skip{"enabled"};
-            if (k.value().contains("enabled")) {
-                bool enabled = true;
-                if (JsonReader(*this, k.value()["enabled"], kat + "/enabled", object).readBool(enabled))
-                    prototype_.objects[object].components[component].enabled = enabled;
-            }
-            readFields(object, component, k.value(), kat, skip);
         }
     }
 }
 
 void FileCompiler::compileValues() {
     for (const Pending& p : pending_) {
-        ProtoComponent& c = prototype_.objects[p.object].components[p.component];
-        JsonReader r(*this, *p.value, p.pointer, p.object);
+        ProtoComponent& c = prototype_.components[p.component];
+        JsonReader r(*this, *p.value, p.pointer, c.object);
         FieldApply apply;
         if (c.cls->fields().fields()[p.field].compile(r, apply)) c.set({p.field, std::move(apply)});
     }

@@ -28,6 +28,7 @@ struct ProtoValue {
 
 struct ProtoComponent {
     const ComponentClass* cls;
+    int object;  // index in the prototype
     bool enabled = true;
     std::vector<ProtoValue> values;  // by field index, each field once
     // Sets `v`, replacing an earlier value of the same field.
@@ -44,14 +45,21 @@ struct ProtoObject {
     Vec3 scale = Vec3::one();
     int parent = -1;  // index in the prototype, -1 for a root
     std::vector<int> children;
-    std::uint32_t firstComponent = 0;  // index of its first component in the prototype
-    std::vector<ProtoComponent> components;
+    std::vector<int> components;  // indices in the prototype, in the order they are added
 };
 
-// Objects in creation order: depth first, each before its children.
+// Objects and components in creation order. A file creates them depth first
+// (an object, its components, its children), but an instance or a derived
+// template may add components and children to its template's objects after
+// the template's own, so the order of the two kinds is kept as steps.
 struct Prototype {
     std::vector<ProtoObject> objects;
-    std::uint32_t componentCount = 0;
+    std::vector<ProtoComponent> components;
+    enum class Step : std::uint8_t { Object, Component };
+    std::vector<Step> steps;
+
+    int addObject(ProtoObject o);
+    int addComponent(int object, const ComponentClass* cls);
 
     // Appends `other` (its roots under `parent`, or as roots for -1), moving
     // its references along; returns the index of its first object.

@@ -38,7 +38,7 @@ void LineRenderer::fields(FieldTable& t) {
     t.field<&LineRenderer::useWorldSpace>("useWorldSpace");
     t.field<&LineRenderer::startWidth>("startWidth");
     t.field<&LineRenderer::endWidth>("endWidth");
-    t.property<&LineRenderer::setPositionCount>("positionCount");
+    t.property<&LineRenderer::setPositions>("positions");
 }
 
 }  // namespace eng

@@ -45,6 +45,8 @@ public:
 
     // Points keep their values when the count grows (new ones are zero).
     void setPositionCount(std::size_t count) { positions_.resize(count); }
+    // All points at once, as a content file gives them.
+    void setPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
     std::size_t positionCount() const { return positions_.size(); }
     // Throws std::out_of_range for an index at or past the count.
     void setPosition(std::size_t index, Vec3 point);

@@ -26,7 +26,7 @@ void UiEvent::clear() {
     functions_.clear();
 }
 
-void UiEvent::invoke(Engine& engine) const {
+void UiEvent::invoke(Engine& engine, const Payload& value) const {
     // Copies: a listener may rebind the event.
     std::vector<Bound> bound = bound_;
     std::vector<std::function<void()>> functions = functions_;
@@ -38,7 +38,7 @@ void UiEvent::invoke(Engine& engine) const {
             engine.log("UI listener " + b.operation.str() + " has no operation on " + c->className());
             continue;
         }
-        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, b.argument.payload(), b.operation); });
+        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, b.argument.kind == Payload::Kind::None ? value : b.argument.payload(), b.operation); });
     }
     for (const auto& f : functions) engine.guarded(nullptr, "UI listener", f);
 }
@@ -54,7 +54,7 @@ void UiSlider::setValue(float v) {
     if (wholeNumbers) v = std::round(v);
     if (v == value_) return;
     value_ = v;
-    for (const auto& f : onValueChanged) f(v);
+    onValueChanged.invoke(engine(), Payload(v));
 }
 
 void UiRect::fields(FieldTable& t) {
@@ -84,6 +84,7 @@ void UiSlider::fields(FieldTable& t) {
     t.field<&UiSlider::maxValue>("maxValue");
     t.field<&UiSlider::wholeNumbers>("wholeNumbers");
     t.property<&UiSlider::setValue>("value");
+    t.field<&UiSlider::onValueChanged>("onValueChanged");
 }
 
 void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text"); }

@@ -65,8 +65,9 @@ public:
     void add(std::function<void()> f) { functions_.push_back(std::move(f)); }
     void clear();
     // Calls every listener in the order added; a listener whose component is
-    // gone is skipped.
-    void invoke(Engine& engine) const;
+    // gone is skipped. A call bound without a value of its own gets `value`
+    // (a slider passes its new value; an operation taking none ignores it).
+    void invoke(Engine& engine, const Payload& value = {}) const;
     std::size_t size() const { return bound_.size() + functions_.size(); }
 
 private:
@@ -96,9 +97,10 @@ public:
     float maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }
-    // Clamps (and rounds for whole numbers), then calls onValueChanged when it changed.
+    // Clamps (and rounds for whole numbers), then calls onValueChanged with
+    // the new value when it changed.
     void setValue(float v);
-    std::vector<std::function<void(float)>> onValueChanged;
+    UiEvent onValueChanged;
 
 private:
     float value_ = 0;

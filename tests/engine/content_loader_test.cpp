@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
                        {"class": "Probe", "count": "x", "rate": true, "pace": "Medium", "stages": [{"count": 1.5}]}]}})"}},
                    {"templates/t/a.json: /object/components/0/count: wants a whole number, not \"x\"",
-                    "templates/t/a.json: /object/components/0/pace: wants one of Slow, Fast, not \"Medium\"",
                     "templates/t/a.json: /object/components/0/rate: wants a number, not true",
+                    "templates/t/a.json: /object/components/0/pace: wants one of Slow, Fast, not \"Medium\"",
                     "templates/t/a.json: /object/components/0/stages/0/count: wants a whole number, not 1.5"}},
         BrokenCase{"a reference that names nothing",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [

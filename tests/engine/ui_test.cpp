@@ -47,7 +47,7 @@ TEST(UiTest, SliderAndProgressBarHoldTheirRanges) {
     slider.maxValue = 10;
     slider.wholeNumbers = true;
     std::vector<float> seen;
-    slider.onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    slider.onValueChanged.add([&] { seen.push_back(slider.value()); });
     slider.setValue(3.6f);
     slider.setValue(4.2f);
     slider.setValue(25);
