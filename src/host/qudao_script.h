@@ -40,5 +40,10 @@ public:
     // other text does nothing.
     void QudaoReward(std::string str);
 
-    static void answers(eng::AnswerTable& t) { t.on<&QudaoScript::QudaoReward>("QudaoReward"); }
+    // "kefu" and "Yinsi" for the channel's buttons.
+    static void answers(eng::AnswerTable& t) {
+        t.on<&QudaoScript::QudaoReward>("QudaoReward");
+        t.on<&QudaoScript::kefu>("kefu");
+        t.on<&QudaoScript::Yinsi>("Yinsi");
+    }
 };
