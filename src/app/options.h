@@ -44,6 +44,9 @@ public:
     OptionParser& flag(std::string name, bool& target, std::string help);
     // Any text, a file name for instance.
     OptionParser& text(std::string name, std::string& target, std::string valueName, std::string help);
+    // One optional argument that is not an option, written anywhere among
+    // them: `shooter check [DIR]`. A second one is a stray argument.
+    OptionParser& argument(std::string& target, std::string valueName, std::string help);
     // A number of type T (integer or floating point); integers take no sign
     // when T is unsigned, floating point numbers must be finite.
     template <class T>
@@ -68,7 +71,7 @@ public:
 
 private:
     struct Option {
-        std::string name;
+        std::string name;  // empty for the plain argument
         std::string valueName;  // empty for a flag
         std::string help;
         std::string wants;      // "a whole number", for the error
@@ -76,6 +79,8 @@ private:
         std::function<bool(std::string_view value)> set;
     };
     OptionParser& add(Option option);
+    // "--seed N", or "DIR" for the plain argument.
+    static std::string label(const Option& o);
     [[noreturn]] void fail(const std::string& reason) const;
     template <class T, class Check>
     OptionParser& numberIf(std::string name, T& target, std::string valueName, std::string help, std::string wants,

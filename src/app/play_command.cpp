@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/content_option.h"
 #include "app/options.h"
 #include "content/game_scenes.h"
 #include "content/menu_scene.h"
@@ -42,6 +43,7 @@ struct PlayOptions {
     std::string store;
     std::string log;
     bool quiet = false;
+    std::string content;
 };
 
 // The store's values that the summary compares, before and after.
@@ -135,7 +137,11 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         .text("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .text("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
+    addContentOption(options, o.content);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    // The scenes are still built in code; a content directory given is checked first.
+    std::optional<eng::Content> content;
+    if (!o.content.empty() && !(content = openContent(o.content, "shooter play", err))) return kUsageExit;
     auto refuse = [&](const std::string& why) {
         err << "shooter play: " << why << '\n';
         return kUsageExit;

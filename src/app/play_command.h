@@ -3,6 +3,7 @@
 //
 //   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
+//                [--content DIR]
 //
 //   --seed N          seed of the engine's random generator (default 1)
 //   --level N         the level tapped in the level select, 0 to 9 (default
@@ -21,6 +22,8 @@
 //                     under the user's data directory); created when missing
 //   --log FILE        write the log lines to FILE instead of the standard output
 //   --quiet           leave the log lines out of the standard output
+//   --content DIR     read the content files from DIR (default: the source
+//                     tree's content/); a missing, empty or broken one exits 2
 //
 // The run starts at the main menu (scene 0), goes through the menu as a
 // player taps it, loads the game scene and plays the level until its

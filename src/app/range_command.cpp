@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/content_option.h"
 #include "app/options.h"
 #include "content/firing_range.h"
 #include "engine/engine.h"
@@ -56,7 +57,12 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
         .positive("--seconds", seconds, "S", "simulated seconds to run (default 20)")
         .text("--log", logPath, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", quiet, "leave the log lines out of the standard output");
+    std::string contentDir;
+    addContentOption(options, contentDir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    // The range is still built in code; a content directory given is checked first.
+    std::optional<eng::Content> content;
+    if (!contentDir.empty() && !(content = openContent(contentDir, "shooter range", err))) return kUsageExit;
 
     std::ofstream logFile;
     if (!logPath.empty()) {

@@ -3,6 +3,7 @@
 #include "combat/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "flow/manager_score.h"
 #include "weapons/sentry_gun_ai.h"
 
@@ -39,4 +40,13 @@ void SentryGunHealthNew::explode(bool scores) {
     if (scores && scoreManager) scoreManager->addScore(pointsToAdd);
     if (sentryGunAI) sentryGunAI->state = SentryGunAI::kDestroyed;
     engine().destroy(object(), 15);
+}
+
+void SentryGunHealthNew::fields(eng::FieldTable& t) {
+    t.field<&SentryGunHealthNew::hitPoints>("hitPoints");
+    t.field<&SentryGunHealthNew::scoreManager>("scoreManager");
+    t.field<&SentryGunHealthNew::pointsToAdd>("pointsToAdd");
+    t.field<&SentryGunHealthNew::sentryGunAI>("sentryGunAI");
+    t.field<&SentryGunHealthNew::destroyParticles>("destroyParticles");
+    t.field<&SentryGunHealthNew::selfDestryAfter>("selfDestryAfter");
 }

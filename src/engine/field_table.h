@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -331,6 +332,21 @@ struct FieldCodec<T> {
         if (!r.readRecord(fieldTableOf<T>(), values)) return false;
         out = [values = std::move(values)](T& f, const Links& links) {
             for (const FieldValue& v : values) v.apply(&f, links);
+        };
+        return true;
+    }
+};
+
+// A record shared by pointer: each element of the file is a record of its own.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static bool compile(ValueReader& r, Setter<std::shared_ptr<T>>& out) {
+        Setter<T> record;
+        if (!FieldCodec<T>::compile(r, record)) return false;
+        out = [record = std::move(record)](std::shared_ptr<T>& f, const Links& links) {
+            auto made = std::make_shared<T>();
+            record(*made, links);
+            f = std::move(made);
         };
         return true;
     }

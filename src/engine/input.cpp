@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -55,6 +56,16 @@ void Input::latch(double frameEndTime) {
     for (auto& [name, held] : pendingButtons_) buttons_[name].advance(held);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) keys_[i].advance(pendingKeys_[i]);
     pointer_ = pendingPointer_;
+}
+
+std::span<const EnumName> enumNames(Key) {
+    static const std::vector<EnumName> names = [] {
+        std::vector<EnumName> n;
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            n.push_back({keyName(static_cast<Key>(k)).data(), k});
+        return n;
+    }();
+    return names;
 }
 
 }  // namespace eng

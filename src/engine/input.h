@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 #include "engine/name.h"
 
@@ -30,6 +31,8 @@ enum class Key : std::uint16_t {
 // "A", "Alpha1", "Escape", "LeftShift"...; Key::None for an unknown name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+// The same names for content files (engine/enum_names.h).
+std::span<const EnumName> enumNames(Key);
 
 class Input;
 

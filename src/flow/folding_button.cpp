@@ -1,5 +1,6 @@
 #include "flow/folding_button.h"
 
+#include "engine/engine.h"
 #include "engine/field_table.h"
 #include "engine/scene_object.h"
 #include "engine/state_controller.h"

@@ -45,6 +45,7 @@
 #include "flow/number_text.h"
 #include "player/look_sensitivity.h"
 #include "weapons/ui_rect.h"
+#include "engine/enum_names.h"
 
 namespace eng {
 class Canvas;
@@ -66,9 +67,17 @@ class WeaponsPlayer;
 
 // Which heads-up display is shown.
 enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
+inline std::span<const eng::EnumName> enumNames(StateHUD) {
+    static constexpr eng::EnumName names[] = {
+        {"Default", static_cast<std::int64_t>(StateHUD::Default)},
+        {"Vehicle", static_cast<std::int64_t>(StateHUD::Vehicle)},
+        {"Disable", static_cast<std::int64_t>(StateHUD::Disable)}};
+    return names;
+}
 
 // One upgradeable skill of the skill screen.
 struct SkillConfig {
+    static void fields(eng::FieldTable& t);
     eng::TextureRef skillTexture;
     std::string skillName;
     std::string skillDscription;
@@ -79,12 +88,14 @@ struct SkillConfig {
 
 // One line of console output: shown green, yellow and cyan.
 struct ConsoleEntryFps {
+    static void fields(eng::FieldTable& t);
     std::string text, text2, note;
 };
 
 // `sensitivity` (2) is the look's, from the base class.
 class HUDManager : public LookSensitivity {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Health and damage ---------------------------------------------------------
     eng::Handle<eng::UiText> Health, HealthVehicle;
     float HP_Vehicle_Value = 0;

@@ -24,6 +24,7 @@ class SceneObject;
 
 class QudaoScript : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The customer-service button; child 0 at creation.
     eng::Handle<eng::SceneObject> Kefu;
     // The privacy-policy button; child 1 at creation.

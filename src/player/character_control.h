@@ -6,5 +6,6 @@
 
 class CharacterControl : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool rifleAiming = false;
 };

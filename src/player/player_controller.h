@@ -39,6 +39,7 @@ class WeaponsPlayer;
 
 class PlayerController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ----------------------
     // Ground speeds, m/s.
     int proneSpeed = 1, crouchSpeed = 2, walkSpeed = 4, runSpeed = 7;

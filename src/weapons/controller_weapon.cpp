@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/player_controller.h"
 #include "weapons/pivot_ease.h"
 #include "weapons/script_weapon.h"
@@ -69,3 +70,18 @@ void ControllerWeapon::easeToRest(float dt) {
 }
 
 eng::ClipPlayer* ControllerWeapon::clips() const { return anim ? anim->getComponent<eng::ClipPlayer>() : nullptr; }
+
+void ControllerWeapon::fields(eng::FieldTable& t) {
+    t.field<&ControllerWeapon::moveTo>("moveTo");
+    t.field<&ControllerWeapon::rotateTo>("rotateTo");
+    t.field<&ControllerWeapon::movementSpeed>("movementSpeed");
+    t.field<&ControllerWeapon::sway>("sway");
+    t.field<&ControllerWeapon::idle>("idle");
+    t.field<&ControllerWeapon::anim>("anim");
+    t.field<&ControllerWeapon::animSpeed>("animSpeed");
+    t.field<&ControllerWeapon::codcontroller>("codcontroller");
+    t.field<&ControllerWeapon::weaponScript>("weaponScript");
+    t.field<&ControllerWeapon::runStatus>("runStatus");
+    t.field<&ControllerWeapon::callOnce>("callOnce");
+    t.field<&ControllerWeapon::withWeapon>("withWeapon");
+}

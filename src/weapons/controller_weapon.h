@@ -34,6 +34,7 @@ class ScriptWeapon;
 
 class ControllerWeapon : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The run pose: local position and Euler angles.
     eng::Vec3 moveTo;
     eng::Vec3 rotateTo;

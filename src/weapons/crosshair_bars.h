@@ -10,6 +10,7 @@
 
 class CrosshairBars : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<UiRect> RootCross;
     eng::Handle<UiRect> CrossUp;
     eng::Handle<UiRect> CrossDown;

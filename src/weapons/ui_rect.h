@@ -9,6 +9,7 @@
 
 class UiRect : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Width and height, pixels.
     eng::Vec2 size;
     // Tint of the image.
