@@ -819,8 +819,9 @@ void Loader::compileTemplate(TemplateSource& t) {
             if (it.key() != "object") error(t.source.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
         fc.addObject(doc["object"], "/object", -1);
     } else {
-        static const std::set<std::string_view> allowed{"base",     "name",     "tag",   "layer",     "active",
-                                                        "position", "rotation", "scale", "overrides", "children"};
+        static const std::set<std::string_view> allowed{"base",      "name",     "tag",      "layer",
+                                                        "active",    "position", "rotation", "scale",
+                                                        "overrides", "components", "children"};
         fc.addInstance(doc, "", -1, "base", allowed);
     }
     fc.compileValues();
@@ -949,13 +950,6 @@ void Content::buildScene(Engine& engine, std::string_view name) const {
                 return;
             }
     throw std::out_of_range("no scene named " + std::string(name));
-}
-
-std::vector<std::string> Content::sceneNames() const {
-    std::vector<std::string> names;
-    if (library_)
-        for (const auto& s : library_->scenes) names.push_back(s.name);
-    return names;
 }
 
 Content::Counts Content::counts() const { return library_ ? library_->counts : Counts{}; }

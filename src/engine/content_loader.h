@@ -79,8 +79,6 @@ public:
     // Builds the scene of that name into the engine now, its roots in order;
     // an unknown name throws std::out_of_range.
     void buildScene(Engine& engine, std::string_view name) const;
-    // Scene names by build index order.
-    std::vector<std::string> sceneNames() const;
     Counts counts() const;
 
     struct Library;

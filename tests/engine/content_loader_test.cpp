@@ -3,6 +3,8 @@
 // UI calls), and that the same files build the same objects every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/component_registry.h"
 #include "engine/content_loader.h"
 #include "engine/engine.h"
@@ -226,6 +228,33 @@ TEST(ContentLoader, TheSameFilesBuildTheSameObjectsInTheSameOrder) {
     const std::string first = built();
     EXPECT_EQ(first, "Gun:Probe,BoxCollider, Muzzle:Probe, Flash: B: C:Probe, ");
     EXPECT_EQ(built(), first);
+}
+
+TEST(ContentLoader, AddedPartsAreCreatedAfterTheBaseInFileOrder) {
+    Loaded l({{"templates/t/base.json", R"({"object": {"name": "Root", "components": [{"class": "Probe"}],
+                                                       "children": [{"name": "Arm"}]}})"},
+              {"templates/t/rig.json", R"({"base": "t/base",
+                  "overrides": {"Arm": {"components": [{"class": "Probe", "target": {"object": "Arm/Hand"}}],
+                                        "children": [{"name": "Hand"}]},
+                                "": {"children": [{"name": "Extra", "components": [{"class": "Probe"}]}]}},
+                  "components": [{"class": "BoxCollider"}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    SceneObject& root = engine.spawn(l.content.templateNamed("t/rig"));
+    EXPECT_EQ(tree(root.transform()), "Root(Arm(Hand) Extra)");
+    std::string order;
+    std::vector<std::pair<std::uint64_t, std::string>> made;
+    for (const auto& o : engine.allObjects()) {
+        order += o->name() + " ";
+        for (const auto& c : o->components()) made.emplace_back(c->creationOrder(), o->name() + ":" + c->className());
+    }
+    EXPECT_EQ(order, "Root Arm Hand Extra ");
+    std::sort(made.begin(), made.end());
+    std::string components;
+    for (const auto& [n, what] : made) components += what + " ";
+    EXPECT_EQ(components, "Root:Probe Arm:Probe Extra:Probe Root:BoxCollider ");
+    SceneObject& arm = root.transform().child(0).object();
+    EXPECT_EQ(arm.getComponent<Probe>()->target.get(), &arm.transform().child(0).object());
 }
 
 TEST(ContentLoader, CountsWhatItLoaded) {
