@@ -12,8 +12,6 @@
 #include "app/autopilot.h"
 #include "app/content_option.h"
 #include "app/options.h"
-#include "content/game_scenes.h"
-#include "content/menu_scene.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/math.h"
@@ -28,13 +26,19 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+// Build indices of the content's scenes.
+constexpr int kMenuScene = 0, kGameScene = 1;
+// The level flow numbers the levels 0 to 9, the last the wave level.
+constexpr int kLevels = LevelManager::kWaveLevel + 1;
+// The gun shop's guns, by the menu's shop number.
+constexpr int kShopGuns = 6;
 constexpr const char* kGold = "TotalGold";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
                                        "Gun2",          "Gun3",    "Gun4",    "Gun5"};
 
 struct PlayOptions {
     std::uint64_t seed = 1;
-    int level = content::kWaveLevelNumber;
+    int level = LevelManager::kWaveLevel;
     int gun = -1;
     std::string input;
     float seconds = 900;
@@ -63,7 +67,7 @@ class FromLevelStart : public eng::InputSource {
 public:
     FromLevelStart(eng::Engine& engine, eng::InputScript script) : engine_(engine), script_(std::move(script)) {}
     void feed(eng::Input& input, double time) override {
-        if (engine_.activeScene() != content::kGameScene) return;
+        if (engine_.activeScene() != kGameScene) return;
         if (!start_) start_ = engine_.time().unscaledTime;
         script_.feed(input, time - *start_);
     }
@@ -77,7 +81,7 @@ private:
 enum class Outcome { Playing, Completed, Failed };
 
 Outcome outcomeOf(eng::Engine& engine) {
-    if (engine.activeScene() != content::kGameScene) return Outcome::Playing;
+    if (engine.activeScene() != kGameScene) return Outcome::Playing;
     const LevelManager* flow = LevelManager::m_instance.get();
     if (!flow) return Outcome::Playing;
     auto shown = [&](int panel) {
@@ -93,7 +97,7 @@ Outcome outcomeOf(eng::Engine& engine) {
 
 std::string wavesOf(eng::Engine& engine) {
     const EnemyCreator* spawner = EnemyCreator::Instance.get();
-    if (engine.activeScene() != content::kGameScene || !spawner || LevelManager::m_CurrentLevel != LevelManager::kWaveLevel)
+    if (engine.activeScene() != kGameScene || !spawner || LevelManager::m_CurrentLevel != LevelManager::kWaveLevel)
         return "none";
     const int total = static_cast<int>(spawner->levelwave.size());
     return std::to_string(eng::clamp(spawner->Curwave, 0, total)) + " of " + std::to_string(total);
@@ -102,7 +106,7 @@ std::string wavesOf(eng::Engine& engine) {
 void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, const std::string& outcome,
                   const AutopilotTally& tally, const Holdings& before) {
     const Holdings after = Holdings::of(engine.store());
-    const ManagerScore* score = engine.activeScene() == content::kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
+    const ManagerScore* score = engine.activeScene() == kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
     out << "summary\n";
     out << "outcome: " << outcome << '\n';
     out << "level: " << o.level << '\n';
@@ -139,19 +143,17 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
     addContentOption(options, o.content);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
-    // The scenes are still built in code; a content directory given is checked first.
-    std::optional<eng::Content> content;
-    if (!o.content.empty() && !(content = openContent(o.content, "shooter play", err))) return kUsageExit;
+    // The scenes come from the content directory, checked whole before anything is built.
+    const std::optional<eng::Content> content = openContent(o.content, "shooter play", err);
+    if (!content) return kUsageExit;
     auto refuse = [&](const std::string& why) {
         err << "shooter play: " << why << '\n';
         return kUsageExit;
     };
-    const int levels = static_cast<int>(content::levelInfos().size());
-    if (o.level < 0 || o.level >= levels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(levels - 1));
-    if (o.gun < -1 || o.gun >= content::menu_parts::kGuns)
-        return refuse("no gun " + std::to_string(o.gun) + ": the gun shop has guns 0 to " +
-                      std::to_string(content::menu_parts::kGuns - 1));
+    if (o.level < 0 || o.level >= kLevels)
+        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(kLevels - 1));
+    if (o.gun < -1 || o.gun >= kShopGuns)
+        return refuse("no gun " + std::to_string(o.gun) + ": the gun shop has guns 0 to " + std::to_string(kShopGuns - 1));
     if (o.rewardDelay < 0) return refuse("--reward-delay wants a number of seconds not below 0");
 
     std::optional<eng::InputScript> script;
@@ -194,8 +196,8 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::optional<FromLevelStart> scripted;
     if (script) engine.input().addSource(scripted.emplace(engine, std::move(*script)));
 
-    content::registerGameScenes(engine);
-    engine.loadSceneNow(content::kMenuScene);
+    content->registerScenes(engine);
+    engine.loadSceneNow(kMenuScene);
     Outcome outcome = Outcome::Playing;
     while (engine.time().unscaledTime + eng::kTimeEpsilon < o.seconds && !pilot.stuck()) {
         engine.frame(kFrame);

@@ -1,5 +1,6 @@
 #include "app/range_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -8,7 +9,7 @@
 
 #include "app/content_option.h"
 #include "app/options.h"
-#include "content/firing_range.h"
+#include "app/range_parts.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 
@@ -17,6 +18,10 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+// The range's scene, outside the phone build's menu (0) and game (1).
+constexpr int kFiringRangeScene = 100;
+// Seconds without shots at the end of a run, so late score lands.
+constexpr float kQuietEnd = 2;
 constexpr const char* kSurfaces[] = {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"};
 
 void printBySurface(std::ostream& out, const char* what, const std::array<std::int64_t, 6>& counts) {
@@ -25,7 +30,7 @@ void printBySurface(std::ostream& out, const char* what, const std::array<std::i
     out << '\n';
 }
 
-void printSummary(std::ostream& out, const content::FiringRangeReport& r) {
+void printSummary(std::ostream& out, const FiringRangeReport& r) {
     out << "summary\n";
     out << "shots fired: " << r.simpleShots + r.penetratingShots << " (simple " << r.simpleShots << ", penetrating "
         << r.penetratingShots << ")\n";
@@ -60,9 +65,9 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::string contentDir;
     addContentOption(options, contentDir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
-    // The range is still built in code; a content directory given is checked first.
-    std::optional<eng::Content> content;
-    if (!contentDir.empty() && !(content = openContent(contentDir, "shooter range", err))) return kUsageExit;
+    // The range comes from the content directory, checked whole before anything is built.
+    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err);
+    if (!content) return kUsageExit;
 
     std::ofstream logFile;
     if (!logPath.empty()) {
@@ -77,11 +82,12 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     const auto start = std::chrono::steady_clock::now();
     eng::Engine engine(eng::EngineConfig{seed});
     if (logTo) engine.log().addSink([logTo](std::string_view line) { *logTo << line << '\n'; });
-    content::registerFiringRange(engine, {seconds});
-    engine.loadSceneNow(content::kFiringRangeScene);
+    content->registerScenes(engine);
+    engine.loadSceneNow(kFiringRangeScene);
+    if (auto* muzzle = engine.findComponent<RangeMuzzle>()) muzzle->ceaseFireAt = std::max(0.f, seconds - kQuietEnd);
     engine.run(seconds, kFrame);
 
-    printSummary(out, content::readFiringRange(engine));
+    printSummary(out, readFiringRange(engine));
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
     return 0;
