@@ -43,6 +43,12 @@ private:
 
 class ComponentRegistry {
 public:
+    ComponentRegistry() = default;
+    ComponentRegistry(ComponentRegistry&&) = default;
+    ComponentRegistry& operator=(ComponentRegistry&&) = default;
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
     // Registers T under `name` (its class name as files write it). A name
     // registered twice is a programming error and throws.
     template <class T>
@@ -50,11 +56,15 @@ public:
 
     // The class of that name, or null.
     const ComponentClass* find(std::string_view name) const;
-    std::size_t size() const { return classes_.size(); }
+    std::size_t size() const { return classes_->size(); }
+    // Keeps the classes alive: what is compiled from files points at them
+    // and may outlive the registry.
+    std::shared_ptr<const void> classesOwner() const { return classes_; }
 
 private:
+    using Classes = std::vector<std::unique_ptr<ComponentClass>>;  // sorted by name
     void insert(std::unique_ptr<ComponentClass> c);
-    std::vector<std::unique_ptr<ComponentClass>> classes_;  // sorted by name
+    std::shared_ptr<Classes> classes_ = std::make_shared<Classes>();
 };
 
 // The engine's own classes: colliders, bodies, renderers, cameras, sound,

@@ -31,7 +31,7 @@ struct Content::Library {
     struct Scene {
         std::string name;
         int index;
-        std::shared_ptr<const Prototype> prototype;
+        std::shared_ptr<Prototype> prototype;
     };
     std::vector<Scene> scenes;  // by build index
     Counts counts;
@@ -827,8 +827,10 @@ void Loader::compileTemplate(TemplateSource& t) {
     fc.compileValues();
     compiling_.pop_back();
     t.state = TemplateSource::State::Done;
-    if (errors_.size() == errorsBefore && !fc.prototype().objects.empty())
+    if (errors_.size() == errorsBefore && !fc.prototype().objects.empty()) {
         t.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
+        t.prototype->classes = registry_.classesOwner();
+    }
 }
 
 void Loader::compileScene(const Source& s) {
@@ -863,6 +865,7 @@ void Loader::compileScene(const Source& s) {
         if (other.name == scene.name) error(s.file, "/name", "scene name " + inQuotes(scene.name) + " is taken");
     }
     scene.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
+    scene.prototype->classes = registry_.classesOwner();
     library_->scenes.push_back(std::move(scene));
 }
 

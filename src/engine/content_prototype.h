@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Prototype {
     std::vector<ProtoComponent> components;
     enum class Step : std::uint8_t { Object, Component };
     std::vector<Step> steps;
+    // The registry's classes, which `components` point at.
+    std::shared_ptr<const void> classes;
 
     int addObject(ProtoObject o);
     int addComponent(int object, const ComponentClass* cls);

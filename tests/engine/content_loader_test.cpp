@@ -153,6 +153,18 @@ TEST(ContentLoader, ATemplateBuildsAFreshCopyWhoseReferencesPointIntoIt) {
     EXPECT_EQ(engine.spawn(p->shot).name(), "Bullet");
 }
 
+TEST(ContentLoader, WhatWasLoadedOutlivesTheRegistryAndTheContent) {
+    ContentDir dir(std::map<std::string, std::string>{{"templates/combat/bullet.json", kBullet}});
+    Template bullet;
+    {
+        ComponentRegistry classes = registry();
+        std::vector<ContentError> errors;
+        bullet = Content::load(dir.path(), classes, errors).templateNamed("combat/bullet");
+    }
+    Engine engine;
+    EXPECT_NE(engine.spawn(bullet).getComponent<Probe>(), nullptr);
+}
+
 TEST(ContentLoader, DerivedTemplatesAndInstancesOverrideTheirBase) {
     Loaded l({{"assets.json", kAssets},
               {"templates/weapons/gun.json", kGun},
