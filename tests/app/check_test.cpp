@@ -42,6 +42,12 @@ TEST(CheckCommand, CountsAGoodDirectory) {
     }
 }
 
+TEST(CheckCommand, TheGamesOwnContentIsClean) {
+    Outcome r = run({"check"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(r.out.starts_with("content ok: ")) << r.out;
+}
+
 TEST(CheckCommand, ListsEveryErrorOfABrokenDirectory) {
     ContentDir dir({{"templates/combat/bullet.json",
                      R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": "lots"}]}})"},
