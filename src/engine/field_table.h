@@ -203,8 +203,11 @@ template <class T>
 struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
         std::int64_t v = 0;
-        if (!r.readInt(v, std::numeric_limits<T>::min(), static_cast<std::int64_t>(std::numeric_limits<T>::max())))
-            return false;
+        // Files hold 64-bit signed numbers; wider unsigned types stop there.
+        constexpr std::int64_t max = std::numeric_limits<T>::max() > std::numeric_limits<std::int64_t>::max()
+                                         ? std::numeric_limits<std::int64_t>::max()
+                                         : static_cast<std::int64_t>(std::numeric_limits<T>::max());
+        if (!r.readInt(v, static_cast<std::int64_t>(std::numeric_limits<T>::min()), max)) return false;
         out = detail::assign(static_cast<T>(v));
         return true;
     }
