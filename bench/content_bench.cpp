@@ -6,22 +6,15 @@
 
 #include <vector>
 
-#include "app/content_option.h"
-#include "engine/component_registry.h"
 #include "engine/content_loader.h"
 #include "engine/engine.h"
+#include "game_content.h"
 #include "ratio.h"
 
 namespace {
 
-eng::ComponentRegistry gameRegistry() {
-    eng::ComponentRegistry r;
-    app::registerGameComponents(r);
-    return r;
-}
-
 void BM_LoadGameSceneFromFiles(benchmark::State& state) {
-    const eng::ComponentRegistry registry = gameRegistry();
+    const eng::ComponentRegistry& registry = bench::gameRegistry();
     for (auto _ : state) {
         std::vector<eng::ContentError> errors;
         eng::Content content = eng::Content::load(eng::defaultContentDirectory(), registry, errors);
@@ -40,10 +33,7 @@ BENCHMARK(BM_LoadGameSceneFromFiles)->Unit(benchmark::kMillisecond);
     {"game scene from its files vs a wave level run", "BM_LoadGameSceneFromFiles", "BM_AutopilotWaveLevelRun/iterations:3/real_time", 0.1});
 
 void BM_SpawnBulletTemplate(benchmark::State& state) {
-    const eng::ComponentRegistry registry = gameRegistry();
-    std::vector<eng::ContentError> errors;
-    eng::Content content = eng::Content::load(eng::defaultContentDirectory(), registry, errors);
-    const eng::Template bullet = content.findTemplate("combat/bullet-simple");
+    const eng::Template bullet = bench::gameContent().findTemplate("combat/bullet-simple");
     if (!bullet) {
         state.SkipWithError("no template combat/bullet-simple");
         return;
