@@ -1,26 +1,46 @@
-// A frame of the wave level with 300 zombies chasing the player, once they
-// crowd round it.
+// A frame of the wave level (the game scene at level 9, from the content
+// files) with 300 zombies chasing the player, once they crowd round it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "app/content_option.h"
 #include "combat/health_controller_player.h"
-#include "content/wave_level.h"
-#include "content/zombie_templates.h"
+#include "engine/component_registry.h"
+#include "engine/content_loader.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/store.h"
+#include "flow/level_manager.h"
 #include "ratio.h"
 
 namespace {
 
+// The game's content, read once; the registry outlives it.
+const eng::Content& gameContent() {
+    static const eng::ComponentRegistry registry = [] {
+        eng::ComponentRegistry r;
+        app::registerGameComponents(r);
+        return r;
+    }();
+    static const eng::Content content = [] {
+        std::vector<eng::ContentError> errors;
+        return eng::Content::load(eng::defaultContentDirectory(), registry, errors);
+    }();
+    return content;
+}
+
 struct Horde {
     eng::Engine engine;
-    content::WaveLevel level;
+    eng::SceneObject* player = nullptr;
     Horde(int count, int crates) {
-        engine.registerScene(1, "Horde", [this, count, crates](eng::Engine& e) {
-            level = content::buildWaveLevel(e);
+        // The game scene playing the wave level.
+        engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+        engine.registerScene(1, "Horde", [count, crates](eng::Engine& e) {
+            gameContent().buildScene(e, "Game");
             // Loose crates in a ring the crowd walks through.
             for (int i = 0; i < crates; ++i) {
                 const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(crates);
@@ -29,7 +49,7 @@ struct Horde {
                 crate.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
                 crate.addComponent<eng::RigidBody>().setMass(10);
             }
-            const eng::Template walker = content::makeZombieTemplate(content::walkerZombie());
+            const eng::Template walker = gameContent().templateNamed("enemies/zombie");
             // Rows across the far side of the arena, facing the player.
             for (int i = 0; i < count; ++i) {
                 const float x = -10.f + static_cast<float>(i % 20);
@@ -38,8 +58,9 @@ struct Horde {
             }
         });
         engine.loadSceneNow(1);
+        player = engine.findObject("PlayerController");
         // The player outlives the benchmark.
-        if (auto* health = level.player->getComponent<HealthControllerPlayer>()) health->hitPoints = 1e9f;
+        if (auto* health = player ? player->getComponent<HealthControllerPlayer>() : nullptr) health->hitPoints = 1e9f;
         // Ten seconds: the horde has reached the player and crowds round it,
         // the state a frame of a lost wave spends its time in.
         for (int i = 0; i < 600; ++i) engine.frame(1.f / 60.f);

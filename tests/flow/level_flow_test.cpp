@@ -72,7 +72,7 @@ struct GameParts {
 
 struct LevelOptions {
     int level = 0;
-    std::vector<std::pair<std::string, int>> store;
+    std::vector<std::pair<std::string, int>> store{};
     eng::Screen screen{1920, 1080, true};
 };
 
