@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -125,7 +126,6 @@ public:
     void error(const std::string& pointer, std::string reason) { loader_.error(file_, pointer, std::move(reason)); }
     Loader& loader() { return loader_; }
     Prototype& prototype() { return prototype_; }
-    const std::string& file() const { return file_; }
 
     // Adds an object (or an instance) and its subtree; -1 when it could not be made.
     int addObject(const json& j, const std::string& ptr, int parent);
