@@ -1,6 +1,6 @@
 // `shooter check` as a designer runs it: a good directory is counted, a
 // broken one lists every error and exits 2, an empty or missing one is
-// refused; play and range refuse the same directories.
+// refused; play and range refuse the same directories, and broken ones.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -70,6 +70,13 @@ TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
         EXPECT_EQ(none.code, 2) << command;
         EXPECT_EQ(none.err + none.out,
                   "shooter " + command + ": the content directory '" + empty.path().string() + "' is empty\n");
+    }
+    ContentDir broken(std::map<std::string, std::string>{
+        {"scenes/menu.json", R"({"name": "MainMenu", "index": 0, "objects": [{"nme": "x"}]})"}});
+    for (const std::string& command : {"play", "range"}) {
+        Outcome r = run({command, "--content", broken.path().string()});
+        EXPECT_EQ(r.code, 2) << command;
+        EXPECT_EQ(r.err, "scenes/menu.json: /objects/0: an object needs a \"name\"\n") << command;
     }
     EXPECT_EQ(run({"check", "a", "b"}).code, 2) << "one directory at most";
 }
