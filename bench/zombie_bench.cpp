@@ -4,34 +4,17 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
-#include "app/content_option.h"
 #include "combat/health_controller_player.h"
-#include "engine/component_registry.h"
-#include "engine/content_loader.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
+#include "game_content.h"
 #include "ratio.h"
 
 namespace {
-
-// The game's content, read once; the registry outlives it.
-const eng::Content& gameContent() {
-    static const eng::ComponentRegistry registry = [] {
-        eng::ComponentRegistry r;
-        app::registerGameComponents(r);
-        return r;
-    }();
-    static const eng::Content content = [] {
-        std::vector<eng::ContentError> errors;
-        return eng::Content::load(eng::defaultContentDirectory(), registry, errors);
-    }();
-    return content;
-}
 
 struct Horde {
     eng::Engine engine;
@@ -40,7 +23,7 @@ struct Horde {
         // The game scene playing the wave level.
         engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
         engine.registerScene(1, "Horde", [count, crates](eng::Engine& e) {
-            gameContent().buildScene(e, "Game");
+            bench::gameContent().buildScene(e, "Game");
             // Loose crates in a ring the crowd walks through.
             for (int i = 0; i < crates; ++i) {
                 const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(crates);
@@ -49,7 +32,7 @@ struct Horde {
                 crate.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
                 crate.addComponent<eng::RigidBody>().setMass(10);
             }
-            const eng::Template walker = gameContent().templateNamed("enemies/zombie");
+            const eng::Template walker = bench::gameContent().templateNamed("enemies/zombie");
             // Rows across the far side of the arena, facing the player.
             for (int i = 0; i < count; ++i) {
                 const float x = -10.f + static_cast<float>(i % 20);
