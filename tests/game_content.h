@@ -16,7 +16,7 @@
 
 namespace game_content {
 
-// The registry outlives the content, whose classes point into it.
+// Every class the game's files may name.
 inline const eng::ComponentRegistry& registry() {
     static const eng::ComponentRegistry r = [] {
         eng::ComponentRegistry classes;

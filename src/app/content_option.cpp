@@ -31,12 +31,8 @@ bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view c
 std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err) {
     const std::filesystem::path path = contentDirectory(dir);
     if (!contentDirectoryUsable(path, command, err)) return std::nullopt;
-    // The content's classes point into the registry, so it lives as long as the program.
-    static const eng::ComponentRegistry registry = [] {
-        eng::ComponentRegistry classes;
-        registerGameComponents(classes);
-        return classes;
-    }();
+    eng::ComponentRegistry registry;
+    registerGameComponents(registry);
     std::vector<eng::ContentError> errors;
     eng::Content content = eng::Content::load(path, registry, errors);
     if (errors.empty()) return content;
