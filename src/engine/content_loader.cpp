@@ -1,6 +1,7 @@
 #include "engine/content_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -183,8 +184,8 @@ public:
             return true;
         }
         if (v_.is_number_float()) {
-            double d = v_.get<double>();
-            if (d != static_cast<double>(static_cast<std::int64_t>(d))) return wants("a whole number");
+            const double d = v_.get<double>();
+            if (d != std::floor(d)) return wants("a whole number");
             if (d < static_cast<double>(min) || d > static_cast<double>(max)) return wants(range);
             out = static_cast<std::int64_t>(d);
             return true;
