@@ -113,7 +113,9 @@ TEST(ReloadCurrentLevelNewTest, TheOutcomePanelOpensSixSecondsInAndIsReportedOnc
         EXPECT_FALSE(s.panelShown(c.panel));
         s.frames(1);  // 6 s
         EXPECT_TRUE(s.panelShown(c.panel));
-        if (c.panel != LevelManager::kFailPanel) EXPECT_FALSE(s.panelShown(LevelManager::kFailPanel));
+        if (c.panel != LevelManager::kFailPanel) {
+            EXPECT_FALSE(s.panelShown(LevelManager::kFailPanel));
+        }
         EXPECT_EQ(s.hud.fade->color.a, 1);
         EXPECT_EQ(s.engine.globalVolume(), 1);
 

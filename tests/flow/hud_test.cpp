@@ -139,7 +139,9 @@ TEST(HudManagerTest, KillsShowOnTheScoreASecondAfterTheLastWithTheMultiKillBonus
         s.frames(1);
         EXPECT_EQ(s.hud.points->text, c.gain);
         EXPECT_EQ(s.announced(), c.announcer);
-        if (!c.announcer.empty()) EXPECT_FLOAT_EQ(s.hud.score->quakeASource->history()[0].volume, 0.7f);
+        if (!c.announcer.empty()) {
+            EXPECT_FLOAT_EQ(s.hud.score->quakeASource->history()[0].volume, 0.7f);
+        }
         s.frames(1);
         EXPECT_EQ(s.hud.points->color.a, 1) << "the gain shows from the next frame";
         // The shown score counts up to the gain over three seconds.
