@@ -186,7 +186,8 @@ public:
         if (v_.is_number_float()) {
             const double d = v_.get<double>();
             if (d != std::floor(d)) return wants("a whole number");
-            if (d < static_cast<double>(min) || d > static_cast<double>(max)) return wants(range);
+            // 2^63 rounds the 64-bit bound up as a double; nothing from it on fits.
+            if (d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 0x1p63) return wants(range);
             out = static_cast<std::int64_t>(d);
             return true;
         }

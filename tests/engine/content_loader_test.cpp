@@ -314,11 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"templates/t/a.json: /object/components/0/cuont: Probe has no field \"cuont\""}},
         BrokenCase{"wrong kinds, every one reported",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
-                       {"class": "Probe", "count": "x", "rate": true, "pace": "Medium", "stages": [{"count": 1.5}]}]}})"}},
+                       {"class": "Probe", "count": "x", "rate": true, "pace": "Medium", "stages": [{"count": 1.5}, {"count": 1e300}]}]}})"}},
                    {"templates/t/a.json: /object/components/0/count: wants a whole number, not \"x\"",
                     "templates/t/a.json: /object/components/0/rate: wants a number, not true",
                     "templates/t/a.json: /object/components/0/pace: wants one of Slow, Fast, not \"Medium\"",
-                    "templates/t/a.json: /object/components/0/stages/0/count: wants a whole number, not 1.5"}},
+                    "templates/t/a.json: /object/components/0/stages/0/count: wants a whole number, not 1.5",
+                    "templates/t/a.json: /object/components/0/stages/1/count: wants a whole number from -2147483648 "
+                    "to 2147483647, not 1e+300"}},
         BrokenCase{"a reference that names nothing",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
                        {"class": "Probe", "target": {"object": "Barrel"}}]}})"}},
