@@ -62,7 +62,7 @@ TEST(CheckCommand, ListsEveryErrorOfABrokenDirectory) {
 TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
     ContentDir empty(std::map<std::string, std::string>{{"assets.json", ContentDir::kAbsent}});
     const std::string missing = (empty.path() / "nowhere").string();
-    for (const std::string& command : {"check", "play", "range"}) {
+    for (const std::string command : {"check", "play", "range"}) {
         Outcome gone = run({command, "--content", missing});
         EXPECT_EQ(gone.code, 2) << command;
         EXPECT_EQ(gone.err + gone.out, "shooter " + command + ": no content directory '" + missing + "'\n");
@@ -73,7 +73,7 @@ TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
     }
     ContentDir broken(std::map<std::string, std::string>{
         {"scenes/menu.json", R"({"name": "MainMenu", "index": 0, "objects": [{"nme": "x"}]})"}});
-    for (const std::string& command : {"play", "range"}) {
+    for (const std::string command : {"play", "range"}) {
         Outcome r = run({command, "--content", broken.path().string()});
         EXPECT_EQ(r.code, 2) << command;
         EXPECT_EQ(r.err, "scenes/menu.json: /objects/0: an object needs a \"name\"\n") << command;
