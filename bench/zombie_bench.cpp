@@ -1,27 +1,29 @@
-// A frame of the wave level with 300 zombies chasing the player, once they
-// crowd round it.
+// A frame of the wave level (the game scene at level 9, from the content
+// files) with 300 zombies chasing the player, once they crowd round it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
 #include "player/health_controller_player.h"
-#include "content/wave_level.h"
-#include "content/zombie_templates.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/store.h"
+#include "flow/level_manager.h"
+#include "game_content.h"
 #include "ratio.h"
 
 namespace {
 
 struct Horde {
     eng::Engine engine;
-    content::WaveLevel level;
+    eng::SceneObject* player = nullptr;
     Horde(int count, int crates) {
-        engine.registerScene(1, "Horde", [this, count, crates](eng::Engine& e) {
-            const content::WaveLevelSettings settings;
-            level = content::buildWaveLevel(e, settings);
+        // The game scene playing the wave level.
+        engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+        engine.registerScene(1, "Horde", [count, crates](eng::Engine& e) {
+            bench::gameContent().buildScene(e, "Game");
             // Loose crates in a ring the crowd walks through.
             for (int i = 0; i < crates; ++i) {
                 const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(crates);
@@ -30,7 +32,7 @@ struct Horde {
                 crate.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
                 crate.addComponent<eng::RigidBody>().setMass(10);
             }
-            const eng::Template walker = content::makeZombieTemplate(content::walkerZombie());
+            const eng::Template walker = bench::gameContent().templateNamed("enemies/zombie");
             // Rows across the far side of the arena, facing the player.
             for (int i = 0; i < count; ++i) {
                 const float x = -10.f + static_cast<float>(i % 20);
@@ -39,8 +41,9 @@ struct Horde {
             }
         });
         engine.loadSceneNow(1);
+        player = engine.findObject("PlayerController");
         // The player outlives the benchmark.
-        if (auto* health = level.player->getComponent<HealthControllerPlayer>()) health->hitPoints = 1e9f;
+        if (auto* health = player ? player->getComponent<HealthControllerPlayer>() : nullptr) health->hitPoints = 1e9f;
         // Ten seconds: the horde has reached the player and crowds round it,
         // the state a frame of a lost wave spends its time in.
         for (int i = 0; i < 600; ++i) engine.frame(1.f / 60.f);

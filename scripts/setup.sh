@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev
+packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev)
 
 missing=()

@@ -2,11 +2,14 @@
 //
 //   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
-//   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
+//                [--content DIR]
+//   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]
+//   shooter check [DIR] [--content DIR]
 //   shooter help [command]
 //
 // Exit codes: 0 done, 1 the run failed (a file that cannot be written...),
-// 2 the command line does not fit (the message and the usage go to `err`).
+// 2 the command line does not fit (the message and the usage go to `err`), or
+// the content directory cannot be used.
 #pragma once
 
 #include <iosfwd>

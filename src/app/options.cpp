@@ -29,6 +29,13 @@ OptionParser& OptionParser::path(std::string name, std::string& target, std::str
                 }});
 }
 
+OptionParser& OptionParser::argument(std::string& target, std::string valueName, std::string help) {
+    return add({{}, std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
+                    target = std::string(v);
+                    return Fit::Stored;
+                }});
+}
+
 OptionParser& OptionParser::add(Option option) {
     options_.push_back(std::move(option));
     return *this;
@@ -49,10 +56,17 @@ std::optional<int> OptionParser::parseForCommand(std::span<const std::string_vie
 }
 
 bool OptionParser::parse(std::span<const std::string_view> args) const {
+    bool takenPlain = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") return false;
-        if (!arg.starts_with("-")) fail("unexpected argument '" + eng::printable(arg) + "'");
+        if (!arg.starts_with("-")) {
+            auto plain = std::find_if(options_.begin(), options_.end(), [](const Option& o) { return o.name.empty(); });
+            if (plain == options_.end() || takenPlain) fail("unexpected argument '" + eng::printable(arg) + "'");
+            takenPlain = true;
+            plain->set(arg);
+            continue;
+        }
 
         std::string_view name = arg;
         std::string_view value;
@@ -62,7 +76,8 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        auto it = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == name; });
+        auto it = std::find_if(options_.begin(), options_.end(),
+                               [&](const Option& o) { return !o.name.empty() && o.name == name; });
         if (it == options_.end()) fail("unknown option '" + eng::printable(name) + "'");
 
         if (it->valueName.empty()) {
@@ -81,9 +96,14 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
     return true;
 }
 
+std::string OptionParser::label(const Option& o) {
+    if (o.name.empty()) return o.valueName;
+    return o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+}
+
 std::string OptionParser::usage() const {
     std::string s = "usage: " + command_;
-    for (const Option& o : options_) s += " [" + o.name + (o.valueName.empty() ? "" : " " + o.valueName) + "]";
+    for (const Option& o : options_) s += " [" + label(o) + "]";
     return s;
 }
 
@@ -91,7 +111,7 @@ std::string OptionParser::help() const {
     std::vector<std::string> left;
     std::size_t width = 0;
     for (const Option& o : options_) {
-        left.push_back(o.name + (o.valueName.empty() ? "" : " " + o.valueName));
+        left.push_back(label(o));
         width = std::max(width, left.back().size());
     }
     std::string s = usage() + "\n";

@@ -47,6 +47,9 @@ public:
     OptionParser& text(std::string name, std::string& target, std::string valueName, std::string help);
     // A file path: any text but the empty one, which names no file.
     OptionParser& path(std::string name, std::string& target, std::string valueName, std::string help);
+    // One optional argument that is not an option, written anywhere among
+    // them: `shooter check [DIR]`. A second one is a stray argument.
+    OptionParser& argument(std::string& target, std::string valueName, std::string help);
     // A number of type T (integer or floating point); integers take no sign
     // when T is unsigned, floating point numbers must be finite. An optional
     // target stays empty unless the option is given.
@@ -75,7 +78,7 @@ public:
 private:
     enum class Fit { Stored, Unfit, TooLarge };
     struct Option {
-        std::string name;
+        std::string name;  // empty for the plain argument
         std::string valueName;  // empty for a flag
         std::string help;
         std::string wants;      // "a whole number", for the error
@@ -84,6 +87,8 @@ private:
         std::function<Fit(std::string_view value)> set;
     };
     OptionParser& add(Option option);
+    // "--seed N", or "DIR" for the plain argument.
+    static std::string label(const Option& o);
     [[noreturn]] void fail(const std::string& reason) const;
     template <class T>
     static std::string wantsNumber() { return std::is_floating_point_v<T> ? "a number" : "a whole number"; }

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/content_option.h"
 #include "app/options.h"
 #include "app/run_output.h"
-#include "content/game_scenes.h"
-#include "content/menu_scene.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/math.h"
@@ -28,6 +27,12 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+// Build indices of the content's scenes.
+constexpr int kMenuScene = 0, kGameScene = 1;
+// The level flow numbers the levels 0 to 9, the last the wave level.
+constexpr int kLevels = LevelManager::kWaveLevel + 1;
+// The gun shop's guns, by the menu's shop number.
+constexpr int kShopGuns = 6;
 constexpr const char* kGold = "TotalGold";
 constexpr const char* kSelectedWeapon = "SelectedWeapon";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
@@ -35,7 +40,7 @@ constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "z
 
 struct PlayOptions {
     std::uint64_t seed = 1;
-    int level = content::kWaveLevelNumber;
+    int level = LevelManager::kWaveLevel;
     std::optional<int> gun;
     std::string input;
     float seconds = 900;
@@ -44,6 +49,7 @@ struct PlayOptions {
     std::string store;
     std::string log;
     bool quiet = false;
+    std::string content;
 };
 
 // The store's values that the summary compares, before and after.
@@ -66,7 +72,7 @@ class FromLevelStart : public eng::InputSource {
 public:
     FromLevelStart(eng::Engine& engine, eng::InputScript script) : engine_(engine), script_(std::move(script)) {}
     void feed(eng::Input& input, double time) override {
-        if (engine_.activeScene() != content::kGameScene) return;
+        if (engine_.activeScene() != kGameScene) return;
         if (!start_) start_ = engine_.time().unscaledTime;
         script_.feed(input, time - *start_);
     }
@@ -80,7 +86,7 @@ private:
 enum class Outcome { Playing, Completed, Failed };
 
 Outcome outcomeOf(eng::Engine& engine) {
-    if (engine.activeScene() != content::kGameScene) return Outcome::Playing;
+    if (engine.activeScene() != kGameScene) return Outcome::Playing;
     const LevelManager* flow = LevelManager::m_instance.get();
     if (!flow) return Outcome::Playing;
     auto shown = [&](int panel) {
@@ -97,7 +103,7 @@ Outcome outcomeOf(eng::Engine& engine) {
 // The waves whose quota was met, of the level's waves; empty outside the wave level.
 std::optional<std::pair<int, int>> wavesOf(eng::Engine& engine) {
     const EnemyCreator* spawner = EnemyCreator::Instance.get();
-    if (engine.activeScene() != content::kGameScene || !spawner || LevelManager::m_CurrentLevel != LevelManager::kWaveLevel)
+    if (engine.activeScene() != kGameScene || !spawner || LevelManager::m_CurrentLevel != LevelManager::kWaveLevel)
         return std::nullopt;
     const int total = static_cast<int>(spawner->levelwave.size());
     return std::pair{eng::clamp(spawner->Curwave, 0, total), total};
@@ -119,8 +125,8 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     // A store that failed is not asked again: a lock would hold each read for the whole wait.
     const bool storeFailed = engine.store().failure().has_value();
     const Holdings after = storeFailed ? Holdings{} : Holdings::of(engine.store());
-    const ManagerScore* score = engine.activeScene() == content::kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
-    const bool waveLevel = o.level == content::kWaveLevelNumber;
+    const ManagerScore* score = engine.activeScene() == kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
+    const bool waveLevel = o.level == LevelManager::kWaveLevel;
     out << "summary\n";
     out << "outcome: " << said << '\n';
     out << "level: " << o.level << (waveLevel ? " (the wave level)" : " (a campaign level)") << '\n';
@@ -176,17 +182,19 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         .path("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .path("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
+    addContentOption(options, o.content);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    // The scenes come from the content directory, checked whole before anything is built.
+    const std::optional<eng::Content> content = openContent(o.content, "shooter play", err);
+    if (!content) return kUsageExit;
     auto refuse = [&](const std::string& why) {
         err << "shooter play: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;
     };
-    const int levels = static_cast<int>(content::levelInfos().size());
-    if (o.level < 0 || o.level >= levels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(levels - 1));
-    if (o.gun && (*o.gun < 0 || *o.gun >= content::menu_parts::kGuns))
-        return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " +
-                      std::to_string(content::menu_parts::kGuns - 1));
+    if (o.level < 0 || o.level >= kLevels)
+        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(kLevels - 1));
+    if (o.gun && (*o.gun < 0 || *o.gun >= kShopGuns))
+        return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " + std::to_string(kShopGuns - 1));
     if (o.rewardDelay < 0) return refuse("--reward-delay wants a number of seconds not below 0");
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
@@ -232,8 +240,8 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::optional<FromLevelStart> scripted;
     if (script) engine.input().addSource(scripted.emplace(engine, std::move(*script)));
 
-    content::registerGameScenes(engine);
-    engine.loadSceneNow(content::kMenuScene);
+    content->registerScenes(engine);
+    engine.loadSceneNow(kMenuScene);
     Outcome outcome = Outcome::Playing;
     // A run that cannot keep what it stores, or write what it logs, stops
     // at once rather than play on to an outcome that hides it.

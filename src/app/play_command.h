@@ -3,6 +3,7 @@
 //
 //   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
+//                [--content DIR]
 //
 //   --seed N          seed of the engine's random generator (default 1)
 //   --level N         the level tapped in the level select, 0 to 9 (default
@@ -22,6 +23,8 @@
 //   --log FILE        write the log lines to FILE instead of the standard
 //                     output; never the store's or the input's file
 //   --quiet           leave the log lines out of the standard output
+//   --content DIR     read the content files from DIR (default: the source
+//                     tree's content/); a missing, empty or broken one exits 2
 //
 // Paths are never empty: an empty one names no file and is refused.
 //

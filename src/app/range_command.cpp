@@ -1,13 +1,15 @@
 #include "app/range_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "app/content_option.h"
 #include "app/options.h"
+#include "app/range_parts.h"
 #include "app/run_output.h"
-#include "content/firing_range.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 
@@ -16,6 +18,10 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.f / 60;
+// The range's scene, outside the phone build's menu (0) and game (1).
+constexpr int kFiringRangeScene = 100;
+// Seconds without shots at the end of a run, so late score lands.
+constexpr float kQuietEnd = 2;
 constexpr const char* kSurfaces[] = {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"};
 
 void printBySurface(std::ostream& out, const char* what, const std::array<std::int64_t, 6>& counts) {
@@ -24,7 +30,7 @@ void printBySurface(std::ostream& out, const char* what, const std::array<std::i
     out << '\n';
 }
 
-void printSummary(std::ostream& out, const content::FiringRangeReport& r) {
+void printSummary(std::ostream& out, const FiringRangeReport& r) {
     out << "summary\n";
     out << "shots fired: " << r.simpleShots + r.penetratingShots << " (simple " << r.simpleShots << ", penetrating "
         << r.penetratingShots << ")\n";
@@ -56,7 +62,12 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
         .positive("--seconds", seconds, "S", "simulated seconds to run (default 20)")
         .path("--log", logPath, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", quiet, "leave the log lines out of the standard output");
+    std::string contentDir;
+    addContentOption(options, contentDir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    // The range comes from the content directory, checked whole before anything is built.
+    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err);
+    if (!content) return kUsageExit;
 
     RunOutput output(out, err, logPath, quiet);
     if (auto why = output.open()) {
@@ -68,20 +79,21 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     eng::Engine engine(eng::EngineConfig{seed});
     engine.log().keepLines(false);
     output.attach(engine.log());
-    content::registerFiringRange(engine, {seconds});
-    engine.loadSceneNow(content::kFiringRangeScene);
+    content->registerScenes(engine);
+    engine.loadSceneNow(kFiringRangeScene);
+    if (auto* muzzle = engine.findComponent<RangeMuzzle>()) muzzle->ceaseFireAt = std::max(0.f, seconds - kQuietEnd);
     // As Engine::run, a frame at a time, to stop on a failed write.
     const double end = engine.time().unscaledTime + seconds - 1e-6;
     while (engine.time().unscaledTime < end && !output.writeFailed()) {
         engine.frame(kFrame);
         output.progress().update([&] {
             return "simulated " + eng::formatFixed(static_cast<float>(engine.time().unscaledTime), 0) + " s, " +
-                   std::to_string(content::readFiringRange(engine).hits) + " hits";
+                   std::to_string(readFiringRange(engine).hits) + " hits";
         });
     }
     output.progress().end();
 
-    printSummary(out, content::readFiringRange(engine));
+    printSummary(out, readFiringRange(engine));
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
     if (auto why = output.writeFailure()) {

@@ -1,11 +1,13 @@
 // `shooter range`: runs the firing range headless and prints what happened.
 //
-//   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
+//   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]
 //
 //   --seed N      seed of the engine's random generator (default 1)
 //   --seconds S   simulated seconds to run, above 0 (default 20)
 //   --log FILE    write the log lines to FILE instead of the standard output
 //   --quiet       leave the log lines out of the standard output
+//   --content DIR read the content files from DIR (default: the source tree's
+//                 content/); a missing, empty or broken one exits 2
 //
 // Output: the engine log lines as they are written, then the summary, one
 // "name: value" line each:

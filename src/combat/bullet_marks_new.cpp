@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 
 void BulletMarksNew::BulletHitObject(HitTypeBullet HitObject, std::int32_t TypeOfProjectile) {
@@ -56,4 +57,22 @@ template <class T>
 const T* BulletMarksNew::pick(const std::vector<T>& list) {
     if (list.empty()) return nullptr;
     return &list[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(list.size())))];
+}
+
+void BulletMarksNew::fields(eng::FieldTable& t) {
+    t.field<&BulletMarksNew::concrete>("concrete");
+    t.field<&BulletMarksNew::wood>("wood");
+    t.field<&BulletMarksNew::metal>("metal");
+    t.field<&BulletMarksNew::glass>("glass");
+    t.field<&BulletMarksNew::transparent>("transparent");
+    t.field<&BulletMarksNew::ConcreteParticles>("ConcreteParticles");
+    t.field<&BulletMarksNew::WoodParticles>("WoodParticles");
+    t.field<&BulletMarksNew::MetalParticles>("MetalParticles");
+    t.field<&BulletMarksNew::GlassParticles>("GlassParticles");
+    t.field<&BulletMarksNew::BloodParticles>("BloodParticles");
+    t.field<&BulletMarksNew::hitWoodSound>("hitWoodSound");
+    t.field<&BulletMarksNew::hitMetalSound>("hitMetalSound");
+    t.field<&BulletMarksNew::hitConcreteSound>("hitConcreteSound");
+    t.field<&BulletMarksNew::hitVolume>("hitVolume");
+    t.field<&BulletMarksNew::destroyAfter>("destroyAfter");
 }

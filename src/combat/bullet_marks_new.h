@@ -24,6 +24,7 @@
 
 class BulletMarksNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The kinds of projectile the bullet reports.
     static constexpr std::int32_t kEntry = 1;
     static constexpr std::int32_t kExit = 3;

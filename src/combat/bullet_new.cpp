@@ -3,6 +3,7 @@
 #include "combat/bullet_flight.h"
 #include "combat/bullet_marks_new.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 namespace {
 
@@ -80,4 +81,31 @@ void BulletNew::leaveMark(const eng::RayHit& h, std::int32_t typeOfProjectile) {
     mark.transform().setLocalPosition(mark.transform().localPosition() + h.normal * 0.01f);
     mark.transform().setParent(&h.transform());
     if (auto* marks = mark.getComponent<BulletMarksNew>()) marks->BulletHitObject(hitType, typeOfProjectile);
+}
+
+void BulletNew::fields(eng::FieldTable& t) {
+    t.field<&BulletNew::damage>("damage");
+    t.field<&BulletNew::maxHits>("maxHits");
+    t.field<&BulletNew::bulletGravity>("bulletGravity");
+    t.field<&BulletNew::impactForce>("impactForce");
+    t.field<&BulletNew::speed>("speed");
+    t.field<&BulletNew::destroyBulletAfter>("destroyBulletAfter");
+    t.field<&BulletNew::velocity>("velocity");
+    t.field<&BulletNew::newPos>("newPos");
+    t.field<&BulletNew::oldPos>("oldPos");
+    t.field<&BulletNew::hasHit>("hasHit");
+    t.field<&BulletNew::direction>("direction");
+    t.field<&BulletNew::spread>("spread");
+    t.field<&BulletNew::hitType>("hitType");
+    t.field<&BulletNew::bulletMarksTemplate>("bulletMarksTemplate");
+    t.field<&BulletNew::id>("id");
+    t.field<&BulletNew::id2>("id2");
+    t.field<&BulletNew::rotate>("rotate");
+    t.field<&BulletNew::bulletRotation>("bulletRotation");
+    t.field<&BulletNew::layerMask>("layerMask");
+    t.field<&BulletNew::penetrated>("penetrated");
+}
+
+void PenetrationNew::fields(eng::FieldTable& t) {
+    t.field<&PenetrationNew::count>("count");
 }

@@ -32,11 +32,13 @@ class SceneObject;
 // On a penetrable object: the budget passing through it costs.
 class PenetrationNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     std::int32_t count = 1;
 };
 
 class BulletNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float damage = 0;
     // Remaining penetration budget.
     float maxHits = 0;

@@ -3,6 +3,7 @@
 #include "combat/bullet_flight.h"
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::SetUp); }
 
@@ -42,4 +43,24 @@ const eng::Template* BulletSimpleNew::impactFor(eng::Name t) const {
     if (t == tag::Metal) return &Metal;
     if (t == tag::Glass) return &Glass;
     return nullptr;
+}
+
+void BulletSimpleNew::fields(eng::FieldTable& t) {
+    t.field<&BulletSimpleNew::damage>("damage");
+    t.field<&BulletSimpleNew::impactForce>("impactForce");
+    t.field<&BulletSimpleNew::speed>("speed");
+    t.field<&BulletSimpleNew::velocity>("velocity");
+    t.field<&BulletSimpleNew::newPos>("newPos");
+    t.field<&BulletSimpleNew::oldPos>("oldPos");
+    t.field<&BulletSimpleNew::direction>("direction");
+    t.field<&BulletSimpleNew::spread>("spread");
+    t.field<&BulletSimpleNew::bulletGravity>("bulletGravity");
+    t.field<&BulletSimpleNew::destroyBulletAfter>("destroyBulletAfter");
+    t.field<&BulletSimpleNew::tracer>("tracer");
+    t.field<&BulletSimpleNew::layerMask>("layerMask");
+    t.field<&BulletSimpleNew::Concrete>("Concrete");
+    t.field<&BulletSimpleNew::Wood>("Wood");
+    t.field<&BulletSimpleNew::Metal>("Metal");
+    t.field<&BulletSimpleNew::Blood>("Blood");
+    t.field<&BulletSimpleNew::Glass>("Glass");
 }

@@ -19,6 +19,7 @@ class SceneObject;
 
 class BulletSimpleNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- From "SetUp" ----------------------------------------------------------
     float damage = 0;
     float impactForce = 0;

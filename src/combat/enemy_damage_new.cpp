@@ -1,6 +1,7 @@
 #include "combat/enemy_damage_new.h"
 
 #include "game/damage.h"
+#include "engine/field_table.h"
 
 void EnemyDamageNew::answers(eng::AnswerTable& t) { t.on<&EnemyDamageNew::ApplyDamage>(msg::ApplyDamage); }
 
@@ -16,4 +17,14 @@ void EnemyDamageHeadNew::answers(eng::AnswerTable& t) { t.on<&EnemyDamageHeadNew
 
 void EnemyDamageHeadNew::ApplyDamage(float) {
     if (enemyDamage) enemyDamage->headshot = true;
+}
+
+void EnemyDamageHeadNew::fields(eng::FieldTable& t) {
+    t.field<&EnemyDamageHeadNew::enemyDamage>("enemyDamage");
+}
+
+void EnemyDamageNew::fields(eng::FieldTable& t) {
+    t.field<&EnemyDamageNew::hitPoints>("hitPoints");
+    t.field<&EnemyDamageNew::headshot>("headshot");
+    t.field<&EnemyDamageNew::headDamageMultiplier>("headDamageMultiplier");
 }

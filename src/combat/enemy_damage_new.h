@@ -16,6 +16,7 @@
 
 class EnemyDamageNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 100;
     // The hit being processed is a head shot.
     bool headshot = false;
@@ -29,6 +30,7 @@ public:
 
 class EnemyDamageHeadNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The health component of the same enemy.
     eng::Handle<EnemyDamageNew> enemyDamage;
 

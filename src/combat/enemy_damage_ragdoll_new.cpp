@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "combat/manager_score.h"
+#include "engine/field_table.h"
 
 namespace {
 const eng::Name kGetUP{"GetUP"};
@@ -57,4 +58,18 @@ void BodyPartsDamageNew::answers(eng::AnswerTable& t) { t.on<&BodyPartsDamageNew
 
 void BodyPartsDamageNew::ApplyDamage(float damage) {
     if (healthScript) healthScript->Headshot(multiplier * damage);
+}
+
+void BodyPartsDamageNew::fields(eng::FieldTable& t) {
+    t.field<&BodyPartsDamageNew::healthScript>("healthScript");
+    t.field<&BodyPartsDamageNew::multiplier>("multiplier");
+}
+
+void EnemyDamageRagdollNew::fields(eng::FieldTable& t) {
+    t.field<&EnemyDamageRagdollNew::hitPoints>("hitPoints");
+    t.field<&EnemyDamageRagdollNew::pointsToAdd>("pointsToAdd");
+    t.field<&EnemyDamageRagdollNew::headShotPoints>("headShotPoints");
+    t.field<&EnemyDamageRagdollNew::scoreManager>("scoreManager");
+    t.field<&EnemyDamageRagdollNew::headshot>("headshot");
+    t.field<&EnemyDamageRagdollNew::dieSound>("dieSound");
 }

@@ -20,6 +20,7 @@ class ManagerScore;
 
 class EnemyDamageRagdollNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 0;
     // Score for each body hit and each head hit.
     std::int32_t pointsToAdd = 0;
@@ -47,6 +48,7 @@ private:
 // A body-part zone: forwards each hit, times `multiplier`, as a head hit.
 class BodyPartsDamageNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<EnemyDamageRagdollNew> healthScript;
     float multiplier = 2;
 

@@ -4,6 +4,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void HealthController::answers(eng::AnswerTable& t) { t.on<&HealthController::ApplyDamage>(msg::ApplyDamage); }
 
@@ -22,3 +23,12 @@ void HealthController::ApplyDamage() {
 }
 
 void HealthController::clampHitPoints() { hitPoints = std::max(0.f, std::min(hitPoints, maxHitPoints)); }
+
+void HealthController::fields(eng::FieldTable& t) {
+    t.field<&HealthController::deathHandler>("deathHandler");
+    t.field<&HealthController::maxHitPoints>("maxHitPoints");
+    t.field<&HealthController::hitDamage>("hitDamage");
+    t.field<&HealthController::healingSpeed>("healingSpeed");
+    t.field<&HealthController::hitPoints>("hitPoints");
+    t.field<&HealthController::damage>("damage");
+}

@@ -16,6 +16,7 @@ class SceneObject;
 
 class HealthController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Not used by the component.
     eng::Handle<eng::SceneObject> deathHandler;
     // Current maximum; lowered by each hit.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/damage.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void ManagerScore::addScore(std::int32_t points) {
     waitTime = 1;
@@ -92,4 +94,32 @@ void ManagerScore::playOwn(const eng::SoundClipRef& clip) {
 ManagerScore* findScoreManager(eng::Engine& engine) {
     eng::SceneObject* o = engine.findWithTag(tag::ScoreManager);
     return o ? o->getComponent<ManagerScore>() : nullptr;
+}
+
+void ManagerScore::fields(eng::FieldTable& t) {
+    t.field<&ManagerScore::baseSize>("baseSize");
+    t.field<&ManagerScore::scoreSize>("scoreSize");
+    t.field<&ManagerScore::secondsToShow>("secondsToShow");
+    t.field<&ManagerScore::tempTimeToShow>("tempTimeToShow");
+    t.field<&ManagerScore::show>("show");
+    t.field<&ManagerScore::currentScore>("currentScore");
+    t.field<&ManagerScore::tempScore>("tempScore");
+    t.field<&ManagerScore::pointToAdd>("pointToAdd");
+    t.field<&ManagerScore::tempSpeed>("tempSpeed");
+    t.field<&ManagerScore::alpha>("alpha");
+    t.field<&ManagerScore::rewardSound>("rewardSound");
+    t.field<&ManagerScore::hitSound>("hitSound");
+    t.field<&ManagerScore::buySound>("buySound");
+    t.field<&ManagerScore::aSource>("aSource");
+    t.field<&ManagerScore::time>("time");
+    t.field<&ManagerScore::crosshairSize>("crosshairSize");
+    t.field<&ManagerScore::hitCrosshairTexture>("hitCrosshairTexture");
+    t.field<&ManagerScore::alphaHit>("alphaHit");
+    t.field<&ManagerScore::updatingScore>("updatingScore");
+    t.field<&ManagerScore::waitTime>("waitTime");
+    t.field<&ManagerScore::finalScore>("finalScore");
+    t.field<&ManagerScore::killedEnemies>("killedEnemies");
+    t.field<&ManagerScore::UTKillSounds>("UTKillSounds");
+    t.field<&ManagerScore::quakeASource>("quakeASource");
+    t.field<&ManagerScore::roundNR>("roundNR");
 }

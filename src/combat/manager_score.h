@@ -23,6 +23,7 @@ class Engine;
 
 class ManagerScore : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Normal and current size of the score text.
     float baseSize = 40;
     float scoreSize = 0;

@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "combat/manager_score.h"
 
@@ -33,4 +34,11 @@ eng::Routine ObjectDamageNew::Detonate() {
     }
     co_await eng::seconds(0.3f);
     engine().destroy(object());
+}
+
+void ObjectDamageNew::fields(eng::FieldTable& t) {
+    t.field<&ObjectDamageNew::hitPoints>("hitPoints");
+    t.field<&ObjectDamageNew::scoreManager>("scoreManager");
+    t.field<&ObjectDamageNew::deadReplacement>("deadReplacement");
+    t.field<&ObjectDamageNew::pointsToAdd>("pointsToAdd");
 }

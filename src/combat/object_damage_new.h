@@ -13,6 +13,7 @@ class ManagerScore;
 
 class ObjectDamageNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 0;
     // Found by the tag "ScoreManager" at the first frame.
     eng::Handle<ManagerScore> scoreManager;

@@ -1,6 +1,7 @@
 #include "combat/projectiles.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void LauncherNew::onCollisionEnter(const eng::Collision& c) {
     eng::SceneObject& touched = c.object();
@@ -11,3 +12,11 @@ void LauncherNew::onCollisionEnter(const eng::Collision& c) {
 }
 
 void Bullet::onFirstFrame() { engine().destroy(object(), 0.05f); }
+
+void Bullet::fields(eng::FieldTable&) {}
+
+void LauncherNew::fields(eng::FieldTable& t) {
+    t.field<&LauncherNew::minDamage>("minDamage");
+    t.field<&LauncherNew::maxDamage>("maxDamage");
+    t.field<&LauncherNew::DamageTargetName>("DamageTargetName");
+}

@@ -15,6 +15,7 @@
 // no receiver required. Any collision removes the root of its hierarchy.
 class LauncherNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float minDamage = 30;
     float maxDamage = 40;
     std::string DamageTargetName{objname::PlayerController};
@@ -25,6 +26,7 @@ public:
 // Removes its object 0.05 s after its first frame.
 class Bullet : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     void onFirstFrame() override;
 };
 

@@ -1,6 +1,7 @@
 #include "combat/ragdoll.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 namespace {
@@ -40,3 +41,7 @@ void copyPoseRecurse(const eng::Transform& src, eng::Transform& dst, eng::Vec3 v
 }
 
 void RagdollInstantiatorNew::Die() { swapToRagdoll(object(), deadReplacement); }
+
+void RagdollInstantiatorNew::fields(eng::FieldTable& t) {
+    t.field<&RagdollInstantiatorNew::deadReplacement>("deadReplacement");
+}

@@ -30,6 +30,7 @@ void copyPoseRecurse(const eng::Transform& src, eng::Transform& dst, eng::Vec3 v
 // Swaps the owner for `deadReplacement` when its death logic calls Die.
 class RagdollInstantiatorNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Template deadReplacement;
 
     void Die();

@@ -2,5 +2,16 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
+#include "engine/navigation.h"
+#include "engine/state_controller.h"
 
 eng::Handle<eng::SceneObject> BaseMonster::findPlayer() const { return engine().findWithTag(tag::Player); }
+
+void BaseMonster::fields(eng::FieldTable& t) {
+    t.field<&BaseMonster::Health>("Health");
+    t.field<&BaseMonster::curHealth>("curHealth");
+    t.field<&BaseMonster::Player>("Player");
+    t.field<&BaseMonster::agent>("agent");
+    t.field<&BaseMonster::animator>("animator");
+}

@@ -12,6 +12,7 @@
 
 class BaseMonster : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Starting and maximum health.
     float Health = 100;
     float curHealth = 0;

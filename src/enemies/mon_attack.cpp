@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/damage.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 // --- MonAttack ----------------------------------------------------------------
@@ -63,4 +65,15 @@ void AttackCheck::onTriggerEnter(eng::Collider& other) {
 
 void AttackCheck::onTriggerExit(eng::Collider& other) {
     if (other.object().hasTag(tag::Player)) playerInRange = false;
+}
+
+void AttackCheck::fields(eng::FieldTable& t) {
+    t.field<&AttackCheck::monAttack>("monAttack");
+    t.field<&AttackCheck::playerInRange>("playerInRange");
+    t.field<&AttackCheck::Damage>("Damage");
+    t.field<&AttackCheck::isfirecloud>("isfirecloud");
+}
+
+void MonAttack::fields(eng::FieldTable& t) {
+    t.field<&MonAttack::HCP>("HCP");
 }

@@ -19,6 +19,7 @@
 
 class MonAttack : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // One range check: deals its damage when the player is in its range.
     using CheckPlayerInAttackRange = std::function<void()>;
 
@@ -55,6 +56,7 @@ public:
 
 class AttackCheck : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The blow source this volume registers with.
     eng::Handle<MonAttack> monAttack;
     // The player is inside (as far as the last object that entered tells).

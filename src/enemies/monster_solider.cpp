@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "game/damage.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/math.h"
 #include "flow/level_manager.h"
+#include "engine/particles.h"
+#include "engine/ui.h"
 
 using eng::Vec3;
 
@@ -206,4 +210,26 @@ void MhitBox::ApplyExpDamage(float) {
     if (!monster) return;
     monster->stopRoutine(kEpDamage);
     monster->startRoutine(kEpDamage);
+}
+
+void MhitBox::fields(eng::FieldTable& t) {
+    t.field<&MhitBox::multiple>("multiple");
+    t.field<&MhitBox::monster>("monster");
+}
+
+void MonsterSolider::fields(eng::FieldTable& t) {
+    BaseMonster::fields(t);
+    t.field<&MonsterSolider::aud>("aud");
+    t.field<&MonsterSolider::roaraud>("roaraud");
+    t.field<&MonsterSolider::FootStep>("FootStep");
+    t.field<&MonsterSolider::RoarClip>("RoarClip");
+    t.field<&MonsterSolider::bloodEffect>("bloodEffect");
+    t.field<&MonsterSolider::MonState>("MonState");
+    t.field<&MonsterSolider::enableState>("enableState");
+    t.field<&MonsterSolider::fireCloud>("fireCloud");
+    t.field<&MonsterSolider::firePos>("firePos");
+    t.field<&MonsterSolider::checkcol>("checkcol");
+    t.field<&MonsterSolider::isFindPlayer>("isFindPlayer");
+    t.field<&MonsterSolider::canCol>("canCol");
+    t.field<&MonsterSolider::pro>("pro");
 }

@@ -16,6 +16,10 @@
 // the amount; the creation as "BOSS当前生命" with the health fraction.
 #pragma once
 
+namespace eng {
+class FieldTable;
+}
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,8 +29,18 @@
 #include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/ui.h"
+#include "engine/enum_names.h"
 
 enum class State : std::int32_t { FindPlayer = 0, AttakPlayer = 1, SpeicalAttack = 2, Hit = 3, Death = 4 };
+inline std::span<const eng::EnumName> enumNames(State) {
+    static constexpr eng::EnumName names[] = {
+        {"FindPlayer", static_cast<std::int64_t>(State::FindPlayer)},
+        {"AttakPlayer", static_cast<std::int64_t>(State::AttakPlayer)},
+        {"SpeicalAttack", static_cast<std::int64_t>(State::SpeicalAttack)},
+        {"Hit", static_cast<std::int64_t>(State::Hit)},
+        {"Death", static_cast<std::int64_t>(State::Death)}};
+    return names;
+}
 
 class IState {
 public:
@@ -38,6 +52,7 @@ public:
 
 class MonsterSolider : public BaseMonster {
 public:
+    static void fields(eng::FieldTable& t);
     // Where the charge marker goes back to under the player: at its feet.
     static constexpr eng::Vec3 kFirePosUnderPlayer{0, -0.787f, 0};
 
@@ -144,6 +159,7 @@ public:
 // On each boss hit-box collider.
 class MhitBox : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float multiple = 0;
     eng::Handle<MonsterSolider> monster;
 

@@ -4,7 +4,10 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/state_controller.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
 
@@ -92,3 +95,16 @@ eng::Routine zombie::TimeLow() {
 void zhitbox::answers(eng::AnswerTable& t) { t.on<&zhitbox::ApplyDamage>(msg::ApplyDamage); }
 
 void zhitbox::ApplyDamage(float d) { forwardHit(zombie, multiple, d); }
+
+void zhitbox::fields(eng::FieldTable& t) {
+    t.field<&zhitbox::zombie>("zombie");
+    t.field<&zhitbox::multiple>("multiple");
+}
+
+void zombie::fields(eng::FieldTable& t) {
+    BaseMonster::fields(t);
+    t.field<&zombie::ani>("ani");
+    t.field<&zombie::acticon>("acticon");
+    t.field<&zombie::death>("death");
+    t.field<&zombie::bloodEffect>("bloodEffect");
+}

@@ -16,10 +16,15 @@
 // strike.
 #pragma once
 
+namespace eng {
+class FieldTable;
+}
+
 #include "enemies/base_monster.h"
 
 class zombie : public BaseMonster {
 public:
+    static void fields(eng::FieldTable& t);
     // The controller on the zombie's own object, found at creation; receives "Attack".
     eng::Handle<eng::AnimationStateController> ani;
     // Alive and acting.
@@ -48,6 +53,7 @@ private:
 // On each hit-box collider of a zombie.
 class zhitbox : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<::zombie> zombie;
     // Damage multiplier; 0 unless set, which still lets the hit show.
     float multiple = 0;

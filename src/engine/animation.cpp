@@ -1,4 +1,5 @@
 #include "engine/animation.h"
+#include "engine/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,28 @@ void ClipPlayer::startQueued() {
         if (q.fade > 0) crossFade(q.state->name, q.fade);
         else play(q.state->name);
     }
+}
+
+void ClipPlayer::NamedClip::fields(FieldTable& t) {
+    t.field<&NamedClip::clip>("clip");
+    t.field<&NamedClip::name>("name");
+}
+
+void ClipPlayer::fields(FieldTable& t) {
+    t.property<&ClipPlayer::addClips>("clips");
+    t.property<&ClipPlayer::addNamedClips>("namedClips");
+    // A clip to play as soon as the player is built.
+    t.property<&ClipPlayer::play>("play");
+}
+
+void ClipPlayer::addClips(std::vector<AnimationClipRef> clips) {
+    for (const AnimationClipRef& c : clips)
+        if (c) addClip(c);
+}
+
+void ClipPlayer::addNamedClips(std::vector<NamedClip> clips) {
+    for (const NamedClip& c : clips)
+        if (c.clip) addClip(c.clip, c.name);
 }
 
 }  // namespace eng

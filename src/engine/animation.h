@@ -52,6 +52,7 @@ private:
 
 class ClipPlayer : public Component {
 public:
+    static void fields(FieldTable& t);
     // The default blend time.
     static constexpr float kDefaultFade = 0.3f;
 
@@ -59,6 +60,15 @@ public:
     // same name replaces the first (its state starts over).
     ClipState& addClip(const AnimationClipRef& clip);
     ClipState& addClip(const AnimationClipRef& clip, Name name);
+    // Content files list clips to add in order, under their own names or
+    // under names of their own.
+    void addClips(std::vector<AnimationClipRef> clips);
+    struct NamedClip {
+        AnimationClipRef clip;
+        Name name;
+        static void fields(FieldTable& t);
+    };
+    void addNamedClips(std::vector<NamedClip> clips);
 
     // Plays the clip at full weight and stops the others of its layer. It
     // goes on from its current time (rewind to restart). An unknown name

@@ -28,6 +28,8 @@ struct SoundClip {
 
 struct Texture {
     std::string name;
+    int width = 0;  // pixels, where a behaviour reads them
+    int height = 0;
 };
 
 struct AnimationClip {
@@ -50,7 +52,9 @@ inline SoundClipRef makeSound(std::string name, float length) {
     return std::make_shared<const SoundClip>(SoundClip{std::move(name), length});
 }
 inline TextureRef makeTexture(std::string name) {
-    return std::make_shared<const Texture>(Texture{std::move(name)});
+    Texture t;
+    t.name = std::move(name);
+    return std::make_shared<const Texture>(std::move(t));
 }
 inline AnimationClipRef makeAnimation(std::string name, float length, Wrap wrap = Wrap::Once) {
     return std::make_shared<const AnimationClip>(AnimationClip{std::move(name), length, wrap});

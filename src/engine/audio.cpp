@@ -1,4 +1,5 @@
 #include "engine/audio.h"
+#include "engine/field_table.h"
 
 #include <algorithm>
 
@@ -81,6 +82,16 @@ SoundEmitter* playClipAt(Engine& engine, const SoundClipRef& clip, Vec3 position
     emitter.play();
     engine.destroy(object, clip->length);
     return &emitter;
+}
+
+void SoundEmitter::fields(FieldTable& t) {
+    t.field<&SoundEmitter::clip>("clip");
+    t.field<&SoundEmitter::volume>("volume");
+    t.field<&SoundEmitter::pitch>("pitch");
+    t.field<&SoundEmitter::loop>("loop");
+    t.field<&SoundEmitter::spatialBlend>("spatialBlend");
+    t.field<&SoundEmitter::maxDistance>("maxDistance");
+    t.field<&SoundEmitter::playOnCreate>("playOnCreate");
 }
 
 }  // namespace eng

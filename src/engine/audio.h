@@ -32,6 +32,7 @@ struct PlayedSound {
 
 class SoundEmitter : public Component {
 public:
+    static void fields(FieldTable& t);
     // --- Settings, as the level editor or the behaviours set them ----------
     SoundClipRef clip;
     // Kept as written; heard clamped to 0..1 (see heardVolume).

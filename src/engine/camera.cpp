@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/field_table.h"
 
 #include "engine/engine.h"
 
@@ -24,6 +25,13 @@ Rect Camera::viewport() const {
 void Camera::setViewport(Rect pixels) {
     viewport_ = pixels;
     viewportSet_ = true;
+}
+
+void Camera::fields(FieldTable& t) {
+    t.field<&Camera::fieldOfView>("fieldOfView");
+    t.field<&Camera::nearClip>("nearClip");
+    t.field<&Camera::farClip>("farClip");
+    t.field<&Camera::depth>("depth");
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@ namespace eng {
 
 class Camera : public Component {
 public:
+    static void fields(FieldTable& t);
     // Vertical field of view, degrees.
     float fieldOfView = 60;
     // Distances of the near and far clip planes, metres.

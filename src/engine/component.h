@@ -21,6 +21,9 @@
 //       t.on<&BulletNew::SetUp>("SetUp");
 //   }
 // A class that also wants its base's answers calls `Base::answers(t)`.
+//
+// The fields a content file may set are listed the same way, in a static
+// `fields(eng::FieldTable&)` (see engine/field_table.h).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +44,7 @@ class Engine;
 class SceneObject;
 class Transform;
 class Collider;
+class FieldTable;
 struct Collision;
 
 // The parameter an operation takes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -57,6 +58,16 @@ void Input::latch(double frameEndTime) {
     pointer_ = pendingPointer_;
     latchedText_.clear();
     std::swap(latchedText_, pendingText_);
+}
+
+std::span<const EnumName> enumNames(Key) {
+    static const std::vector<EnumName> names = [] {
+        std::vector<EnumName> n;
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            n.push_back({keyName(static_cast<Key>(k)).data(), k});
+        return n;
+    }();
+    return names;
 }
 
 }  // namespace eng

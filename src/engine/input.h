@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/math.h"
 #include "engine/name.h"
 
@@ -39,6 +40,8 @@ inline constexpr std::string_view kButtonNames[] = {"Fire1",  "Fire2",   "Jump",
 // "A", "Alpha1", "Escape", "LeftShift"...; Key::None for an unknown name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+// The same names for content files (engine/enum_names.h).
+std::span<const EnumName> enumNames(Key);
 
 class Input;
 

@@ -1,4 +1,5 @@
 #include "engine/navigation.h"
+#include "engine/field_table.h"
 
 #include <DetourAlloc.h>
 #include <DetourCrowd.h>
@@ -533,6 +534,15 @@ Vec3 NavigationAgent::velocity() const {
 bool NavigationAgent::isOnNavMesh() const {
     const dtCrowdAgent* ag = crowdAgent_;
     return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavigationAgent::fields(FieldTable& t) {
+    t.property<&NavigationAgent::setRadius>("radius");
+    t.property<&NavigationAgent::setHeight>("height");
+    t.property<&NavigationAgent::setSpeed>("speed");
+    t.property<&NavigationAgent::setAcceleration>("acceleration");
+    t.property<&NavigationAgent::setAngularSpeed>("angularSpeed");
+    t.property<&NavigationAgent::setStoppingDistance>("stoppingDistance");
 }
 
 }  // namespace eng

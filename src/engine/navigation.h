@@ -141,6 +141,7 @@ class NavigationSurface : public Component {};
 // agent there at the next navigation step, as warp() does.
 class NavigationAgent : public Component {
 public:
+    static void fields(FieldTable& t);
     ~NavigationAgent() override;
 
     // --- Settings (they apply at once) ------------------------------------

@@ -1,4 +1,5 @@
 #include "engine/particles.h"
+#include "engine/field_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,13 @@ void ParticleEmitter::onFrame() {
     emitted_ += static_cast<std::int64_t>(whole);
     carry_ = std::max(carry_ - whole, 0.0);
     if (!advancePlayhead(time_, dt, duration, loop ? Wrap::Loop : Wrap::Once)) stop();
+}
+
+void ParticleEmitter::fields(FieldTable& t) {
+    t.field<&ParticleEmitter::duration>("duration");
+    t.field<&ParticleEmitter::loop>("loop");
+    t.field<&ParticleEmitter::emissionRate>("emissionRate");
+    t.field<&ParticleEmitter::playOnCreate>("playOnCreate");
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@ namespace eng {
 
 class ParticleEmitter : public Component {
 public:
+    static void fields(FieldTable& t);
     // --- Settings ----------------------------------------------------------
     float duration = 5;        // seconds of one run
     bool loop = true;          // start the run over at its end instead of stopping

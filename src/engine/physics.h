@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/enum_names.h"
 #include "engine/math.h"
 
 class btCollisionShape;
@@ -136,6 +137,7 @@ public:
 // Shape-independent part of every collider.
 class Collider : public Component {
 public:
+    static void fields(FieldTable& t);
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
     // Offset of the shape in the object's local space.
@@ -180,6 +182,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
+    static void fields(FieldTable& t);
     Vec3 size() const { return size_; }
     void setSize(Vec3 s);
 
@@ -190,6 +193,7 @@ private:
 
 class SphereCollider : public Collider {
 public:
+    static void fields(FieldTable& t);
     float radius() const { return radius_; }
     void setRadius(float r);
 
@@ -200,7 +204,9 @@ private:
 
 class CapsuleCollider : public Collider {
 public:
+    static void fields(FieldTable& t);
     enum class Axis : std::uint8_t { X, Y, Z };
+    friend std::span<const EnumName> enumNames(Axis);
     float radius() const { return radius_; }
     // End to end, caps included.
     float height() const { return height_; }
@@ -220,6 +226,7 @@ private:
 // belongs on static or kinematic objects.
 class MeshCollider : public Collider {
 public:
+    static void fields(FieldTable& t);
     // Three indices into `vertices` per triangle.
     void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
     bool convex() const { return convex_; }
@@ -237,6 +244,7 @@ private:
 
 class RigidBody : public Component {
 public:
+    static void fields(FieldTable& t);
     float mass() const { return mass_; }
     void setMass(float m);
     // Velocity decays as e^(-drag * t).
@@ -306,6 +314,7 @@ private:
 // rotation and scale; `center()` is its offset from the object's position.
 class CharacterMover : public Collider {
 public:
+    static void fields(FieldTable& t);
     enum Flags : std::uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 
     CharacterMover();

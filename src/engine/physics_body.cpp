@@ -1,4 +1,5 @@
 #include <cmath>
+#include "engine/field_table.h"
 
 #include "engine/physics_world.h"
 
@@ -191,6 +192,15 @@ void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float 
     Vec3 dir = (com - (center - Vec3{0, upwardsModifier, 0})).normalized();
     if (dir == Vec3{}) dir = Vec3::up();
     pushLinear(dir * (force * falloff), mode);
+}
+
+void RigidBody::fields(FieldTable& t) {
+    t.property<&RigidBody::setMass>("mass");
+    t.property<&RigidBody::setDrag>("drag");
+    t.property<&RigidBody::setAngularDrag>("angularDrag");
+    t.property<&RigidBody::setUseGravity>("useGravity");
+    t.property<&RigidBody::setKinematic>("isKinematic");
+    t.property<&RigidBody::setFreezeRotation>("freezeRotation");
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "engine/field_table.h"
 #include <cmath>
 
 #include "engine/physics_world.h"
@@ -146,6 +147,38 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
     // Bullet cannot build a tree over nothing; a degenerate triangle stands in.
     if (mesh->getNumTriangles() == 0) mesh->addTriangle(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0));
     return std::make_unique<OwningMeshShape>(std::move(mesh));
+}
+
+void Collider::fields(FieldTable& t) {
+    t.property<&Collider::setTrigger>("isTrigger");
+    t.property<&Collider::setCenter>("center");
+}
+
+void BoxCollider::fields(FieldTable& t) {
+    Collider::fields(t);
+    t.property<&BoxCollider::setSize>("size");
+}
+
+void SphereCollider::fields(FieldTable& t) {
+    Collider::fields(t);
+    t.property<&SphereCollider::setRadius>("radius");
+}
+
+std::span<const EnumName> enumNames(CapsuleCollider::Axis) {
+    static constexpr EnumName names[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
+    return names;
+}
+
+void CapsuleCollider::fields(FieldTable& t) {
+    Collider::fields(t);
+    t.property<&CapsuleCollider::setRadius>("radius");
+    t.property<&CapsuleCollider::setHeight>("height");
+    t.property<&CapsuleCollider::setAxis>("axis");
+}
+
+void MeshCollider::fields(FieldTable& t) {
+    Collider::fields(t);
+    t.property<&MeshCollider::setConvex>("convex");
 }
 
 }  // namespace eng

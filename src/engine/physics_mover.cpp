@@ -1,4 +1,5 @@
 // The character mover's collide-and-slide: push out of overlaps, move the
+#include "engine/field_table.h"
 // horizontal part of the motion (walls and too-steep slopes stop it, walkable
 // slopes lift it, ledges up to the step offset are stepped onto), then the
 // vertical part (ground and ledges stop a fall, steep slopes slide it down),
@@ -186,6 +187,15 @@ std::uint8_t CharacterMover::move(Vec3 motion) {
     flags_ = flags;
     grounded_ = (flags & Below) != 0;
     return flags_;
+}
+
+void CharacterMover::fields(FieldTable& t) {
+    t.property<&CharacterMover::setCenter>("center");
+    t.property<&CharacterMover::setHeight>("height");
+    t.property<&CharacterMover::setRadius>("radius");
+    t.field<&CharacterMover::slopeLimit>("slopeLimit");
+    t.field<&CharacterMover::stepOffset>("stepOffset");
+    t.field<&CharacterMover::skinWidth>("skinWidth");
 }
 
 }  // namespace eng

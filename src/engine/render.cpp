@@ -1,4 +1,5 @@
 #include "engine/render.h"
+#include "engine/field_table.h"
 
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,24 @@ void LineRenderer::setPosition(std::size_t index, Vec3 point) {
 Vec3 LineRenderer::position(std::size_t index) const {
     checkIndex(index, positions_.size());
     return positions_[index];
+}
+
+void Renderer::fields(FieldTable& t) {
+    t.property<&Renderer::setMainTexture>("mainTexture");
+    t.property<&Renderer::setColor>("color");
+}
+
+void LightSource::fields(FieldTable& t) {
+    t.field<&LightSource::color>("color");
+    t.field<&LightSource::intensity>("intensity");
+    t.field<&LightSource::range>("range");
+}
+
+void LineRenderer::fields(FieldTable& t) {
+    t.field<&LineRenderer::useWorldSpace>("useWorldSpace");
+    t.field<&LineRenderer::startWidth>("startWidth");
+    t.field<&LineRenderer::endWidth>("endWidth");
+    t.property<&LineRenderer::setPositions>("positions");
 }
 
 }  // namespace eng

@@ -48,6 +48,7 @@ Mesh mergeMeshes(std::span<const MeshPart> parts, std::string name = {});
 
 class Renderer : public Component {
 public:
+    static void fields(FieldTable& t);
     explicit Renderer(Material material = {}) : material_(std::move(material)) {}
     // Draws `mesh`, sub-mesh i with `materials[i]`; its own material starts
     // as a copy of the first.
@@ -71,6 +72,7 @@ private:
 
 class LightSource : public Component {
 public:
+    static void fields(FieldTable& t);
     Color color = Color::white();
     float intensity = 1;
     float range = 10;
@@ -82,6 +84,7 @@ class DetailLevelGroup : public Component {};
 
 class LineRenderer : public Component {
 public:
+    static void fields(FieldTable& t);
     // Points are in world space, or in the object's space when false.
     bool useWorldSpace = true;
     float startWidth = 1;
@@ -89,6 +92,8 @@ public:
 
     // Points keep their values when the count grows (new ones are zero).
     void setPositionCount(std::size_t count) { positions_.resize(count); }
+    // All points at once, as a content file gives them.
+    void setPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
     std::size_t positionCount() const { return positions_.size(); }
     // Throws std::out_of_range for an index at or past the count.
     void setPosition(std::size_t index, Vec3 point);

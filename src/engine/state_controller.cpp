@@ -1,4 +1,5 @@
 #include "engine/state_controller.h"
+#include "engine/field_table.h"
 
 #include <cmath>
 
@@ -102,6 +103,53 @@ void AnimationStateController::onFrame() {
         if (const StateDef* next = find(t.to)) enter(next, 0);
         return;
     }
+}
+
+void AnimationStateController::StateDef::Event::fields(FieldTable& t) {
+    t.field<&Event::normalizedTime>("normalizedTime");
+    t.field<&Event::operation>("operation");
+}
+
+void AnimationStateController::StateDef::fields(FieldTable& t) {
+    t.field<&StateDef::name>("name");
+    t.field<&StateDef::tag>("tag");
+    t.field<&StateDef::length>("length");
+    t.field<&StateDef::loop>("loop");
+    t.field<&StateDef::speed>("speed");
+    t.field<&StateDef::events>("events");
+}
+
+std::span<const EnumName> enumNames(AnimationStateController::Test) {
+    static constexpr EnumName names[] = {
+        {"IsTrue", 0}, {"IsFalse", 1}, {"Greater", 2}, {"Less", 3}, {"Trigger", 4}};
+    return names;
+}
+
+void AnimationStateController::Condition::fields(FieldTable& t) {
+    t.field<&Condition::parameter>("parameter");
+    t.field<&Condition::test>("test");
+    t.field<&Condition::threshold>("threshold");
+}
+
+void AnimationStateController::Transition::fields(FieldTable& t) {
+    t.field<&Transition::from>("from");
+    t.field<&Transition::to>("to");
+    t.field<&Transition::conditions>("conditions");
+    t.field<&Transition::exitTime>("exitTime");
+}
+
+void AnimationStateController::fields(FieldTable& t) {
+    t.property<&AnimationStateController::setStates>("states");
+    t.property<&AnimationStateController::setTransitions>("transitions");
+    t.field<&AnimationStateController::speed>("speed");
+}
+
+void AnimationStateController::setStates(std::vector<StateDef> states) {
+    for (StateDef& s : states) addState(s.name, s.length, s.loop, s.tag) = std::move(s);
+}
+
+void AnimationStateController::setTransitions(std::vector<Transition> transitions) {
+    for (Transition& t : transitions) addTransition(std::move(t));
 }
 
 }  // namespace eng

@@ -23,12 +23,14 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/enum_names.h"
 #include "engine/name.h"
 
 namespace eng {
 
 class AnimationStateController : public Component {
 public:
+    static void fields(FieldTable& t);
     struct StateDef {
         Name name;
         Name tag;
@@ -38,14 +40,18 @@ public:
         struct Event {
             float normalizedTime;
             Name operation;
+            static void fields(FieldTable& t);
         };
         std::vector<Event> events;
+        static void fields(FieldTable& t);
     };
     enum class Test : std::uint8_t { IsTrue, IsFalse, Greater, Less, Trigger };
+    friend std::span<const EnumName> enumNames(Test);
     struct Condition {
         Name parameter;
         Test test;
         float threshold = 0;
+        static void fields(FieldTable& t);
     };
     struct Transition {
         Name from;  // empty: from any state
@@ -55,12 +61,16 @@ public:
         // happen; negative: any time. With no conditions, the state leaves at
         // its exit time.
         float exitTime = -1;
+        static void fields(FieldTable& t);
     };
 
     // --- Building (content) ------------------------------------------------
     // The first state added is the entry state.
     StateDef& addState(Name name, float length = 1, bool loop = false, Name tag = {});
     void addTransition(Transition t);
+    // The same for lists, as content files give them.
+    void setStates(std::vector<StateDef> states);
+    void setTransitions(std::vector<Transition> transitions);
 
     // --- Parameters --------------------------------------------------------
     void setBool(Name p, bool v) { params_[p] = v ? 1.f : 0.f; }

@@ -1,4 +1,5 @@
 #include "engine/ui.h"
+#include "engine/field_table.h"
 
 #include <cmath>
 
@@ -6,14 +7,26 @@
 
 namespace eng {
 
-void UiEvent::add(Handle<Component> target, Name operation) { bound_.push_back({std::move(target), operation}); }
+Payload UiEventArgument::payload() const {
+    switch (kind) {
+        case Payload::Kind::Int: return Payload(static_cast<int>(number));
+        case Payload::Kind::Float: return Payload(static_cast<float>(number));
+        case Payload::Kind::Double: return Payload(number);
+        case Payload::Kind::String: return Payload(std::string_view(text));
+        default: return {};
+    }
+}
+
+void UiEvent::add(Handle<Component> target, Name operation, UiEventArgument argument) {
+    bound_.push_back({std::move(target), operation, std::move(argument)});
+}
 
 void UiEvent::clear() {
     bound_.clear();
     functions_.clear();
 }
 
-void UiEvent::invoke(Engine& engine) const {
+void UiEvent::invoke(Engine& engine, const Payload& value) const {
     // Copies: a listener may rebind the event.
     std::vector<Bound> bound = bound_;
     std::vector<std::function<void()>> functions = functions_;
@@ -25,7 +38,7 @@ void UiEvent::invoke(Engine& engine) const {
             engine.log("UI listener " + b.operation.str() + " has no operation on " + c->className());
             continue;
         }
-        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, Payload{}, b.operation); });
+        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, b.argument.kind == Payload::Kind::None ? value : b.argument.payload(), b.operation); });
     }
     for (const auto& f : functions) engine.guarded(nullptr, "UI listener", f);
 }
@@ -47,7 +60,46 @@ void UiSlider::setValue(float v) {
     if (wholeNumbers) v = std::round(v);
     if (v == value_) return;
     value_ = v;
-    for (const auto& f : onValueChanged) f(v);
+    onValueChanged.invoke(engine(), Payload(v));
 }
+
+void TintedRect::fields(FieldTable& t) {
+    t.field<&TintedRect::size>("size");
+    t.field<&TintedRect::color>("color");
+}
+
+void UiRect::fields(FieldTable& t) {
+    t.field<&UiRect::anchoredPosition>("anchoredPosition");
+    t.field<&UiRect::size>("size");
+}
+
+void UiText::fields(FieldTable& t) {
+    t.field<&UiText::text>("text");
+    t.field<&UiText::color>("color");
+    t.field<&UiText::fontSize>("fontSize");
+}
+
+void UiImage::fields(FieldTable& t) {
+    t.field<&UiImage::sprite>("sprite");
+    t.field<&UiImage::color>("color");
+    t.field<&UiImage::fillAmount>("fillAmount");
+}
+
+void UiButton::fields(FieldTable& t) {
+    t.field<&UiButton::interactable>("interactable");
+    t.field<&UiButton::onClick>("onClick");
+}
+
+void UiSlider::fields(FieldTable& t) {
+    t.field<&UiSlider::minValue>("minValue");
+    t.field<&UiSlider::maxValue>("maxValue");
+    t.field<&UiSlider::wholeNumbers>("wholeNumbers");
+    t.property<&UiSlider::setValue>("value");
+    t.field<&UiSlider::onValueChanged>("onValueChanged");
+}
+
+void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text"); }
+
+void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue>("value"); }
 
 }  // namespace eng

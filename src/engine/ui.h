@@ -17,6 +17,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/name.h"
+#include "engine/payload.h"
 
 namespace eng {
 
@@ -26,6 +27,7 @@ class Canvas : public Component {};
 // A widget's rectangle in its parent: anchored position and size, in pixels.
 class UiRect : public Component {
 public:
+    static void fields(FieldTable& t);
     Vec2 anchoredPosition;
     Vec2 size{100, 100};
 };
@@ -35,6 +37,7 @@ public:
 // its scale the transform's local scale; activating its object shows it.
 class TintedRect : public Component {
 public:
+    static void fields(FieldTable& t);
     // Width and height, pixels.
     Vec2 size;
     Color color = Color::white();
@@ -42,6 +45,7 @@ public:
 
 class UiText : public Component {
 public:
+    static void fields(FieldTable& t);
     std::string text;
     Color color;
     int fontSize = 14;
@@ -49,27 +53,39 @@ public:
 
 class UiImage : public Component {
 public:
+    static void fields(FieldTable& t);
     TextureRef sprite;
     Color color;
     float fillAmount = 1;
+};
+
+// The value a designer binds to a call ("SetLevel" with 3); most calls take none.
+struct UiEventArgument {
+    Payload::Kind kind = Payload::Kind::None;  // None, Int, Float or String
+    double number = 0;
+    std::string text;
+    // Borrows `text`.
+    Payload payload() const;
 };
 
 // A list of calls: named operations of components (as a level designer
 // binds them) and plain functions (as code adds them).
 class UiEvent {
 public:
-    void add(Handle<Component> target, Name operation);
+    void add(Handle<Component> target, Name operation, UiEventArgument argument = {});
     void add(std::function<void()> f) { functions_.push_back(std::move(f)); }
     void clear();
     // Calls every listener in the order added; a listener whose component is
-    // gone is skipped.
-    void invoke(Engine& engine) const;
+    // gone is skipped. A call bound without a value of its own gets `value`
+    // (a slider passes its new value; an operation taking none ignores it).
+    void invoke(Engine& engine, const Payload& value = {}) const;
     std::size_t size() const { return bound_.size() + functions_.size(); }
 
 private:
     struct Bound {
         Handle<Component> target;
         Name operation;
+        UiEventArgument argument;
     };
     std::vector<Bound> bound_;
     std::vector<std::function<void()>> functions_;
@@ -77,6 +93,7 @@ private:
 
 class UiButton : public Component {
 public:
+    static void fields(FieldTable& t);
     bool interactable = true;
     UiEvent onClick;
     // A tap: calls the listeners if the button is shown and interactable.
@@ -86,13 +103,15 @@ public:
 
 class UiSlider : public Component {
 public:
+    static void fields(FieldTable& t);
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }
-    // Clamps (and rounds for whole numbers), then calls onValueChanged when it changed.
+    // Clamps (and rounds for whole numbers), then calls onValueChanged with
+    // the new value when it changed.
     void setValue(float v);
-    std::vector<std::function<void(float)>> onValueChanged;
+    UiEvent onValueChanged;
 
 private:
     float value_ = 0;
@@ -103,6 +122,7 @@ private:
 // one first).
 class UiInputField : public Component {
 public:
+    static void fields(FieldTable& t);
     std::string text;
     UiEvent onSubmit;
     // Calls the submit listeners if the field is shown. Returns whether it did.
@@ -112,6 +132,7 @@ public:
 // A bar whose value is held in 0..1.
 class ProgressBar : public Component {
 public:
+    static void fields(FieldTable& t);
     float value() const { return value_; }
     void setValue(float v) { value_ = clamp01(v); }
 

@@ -7,5 +7,6 @@
 
 class CanvasScaler : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Vec2 referenceResolution{800, 600};
 };

@@ -4,6 +4,7 @@
 
 #include "player/health_controller_player.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/ui.h"
 #include "player/skill_manager.h"
 
@@ -87,4 +88,25 @@ void EnemyCreator::CreateEnemy(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= Enemy.size() || !Enemy[static_cast<std::size_t>(i)]) return;
     if (static_cast<std::size_t>(p) >= CreatPoint.size() || !CreatPoint[static_cast<std::size_t>(p)]) return;
     engine().spawn(Enemy[static_cast<std::size_t>(i)], CreatPoint[static_cast<std::size_t>(p)]->transform());
+}
+
+void EnemyCreator::fields(eng::FieldTable& t) {
+    t.field<&EnemyCreator::Enemy>("Enemy");
+    t.field<&EnemyCreator::Boss>("Boss");
+    t.field<&EnemyCreator::CurEnemyCount>("CurEnemyCount");
+    t.field<&EnemyCreator::CreatPoint>("CreatPoint");
+    t.field<&EnemyCreator::pbar>("pbar");
+    t.field<&EnemyCreator::levelwave>("levelwave");
+    t.field<&EnemyCreator::isCreateEnemy>("isCreateEnemy");
+    t.field<&EnemyCreator::Curwave>("Curwave");
+    t.field<&EnemyCreator::wave_txt>("wave_txt");
+    t.field<&EnemyCreator::killcount>("killcount");
+}
+
+void Wave::fields(eng::FieldTable& t) {
+    t.field<&Wave::curWave>("curWave");
+    t.field<&Wave::CreateEnemyCount>("CreateEnemyCount");
+    t.field<&Wave::Enemy1probability>("Enemy1probability");
+    t.field<&Wave::Enemy2probability>("Enemy2probability");
+    t.field<&Wave::CreateDelay>("CreateDelay");
 }

@@ -31,6 +31,7 @@ class UiText;
 
 // One wave's spawn settings.
 struct Wave {
+    static void fields(eng::FieldTable& t);
     // The designer's label; not read.
     std::int32_t curWave = 0;
     // Enemies spawned, and the kills that fill the bar.
@@ -45,6 +46,7 @@ struct Wave {
 
 class EnemyCreator : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The level's spawner: the first one created wins.
     static inline eng::Handle<EnemyCreator> Instance;
 

@@ -1,7 +1,9 @@
 #include "flow/hud_manager.h"
 
 #include "player/health_controller_player.h"
+#include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/math.h"
 #include "engine/ui.h"
 #include "flow/loop_scroll_list.h"
@@ -9,6 +11,7 @@
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 #include "weapons/throwables.h"
+#include "engine/ui.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -174,4 +177,120 @@ void HUDManager::showScore() {
         gain->fontSize = static_cast<int>(score->scoreSize);
         gain->color.a = eng::clamp01(score->alpha);
     }
+}
+
+void HUDManager::fields(eng::FieldTable& t) {
+    LookSensitivity::fields(t);
+    t.field<&HUDManager::Health>("Health");
+    t.field<&HUDManager::HealthVehicle>("HealthVehicle");
+    t.field<&HUDManager::HP_Vehicle_Value>("HP_Vehicle_Value");
+    t.field<&HUDManager::DamageReciver>("DamageReciver");
+    t.field<&HUDManager::Ammo>("Ammo");
+    t.field<&HUDManager::RootCross>("RootCross");
+    t.field<&HUDManager::CrossUp>("CrossUp");
+    t.field<&HUDManager::CrossDown>("CrossDown");
+    t.field<&HUDManager::CrossLeft>("CrossLeft");
+    t.field<&HUDManager::CrossRight>("CrossRight");
+    t.field<&HUDManager::hitCross>("hitCross");
+    t.field<&HUDManager::ScopeRoot>("ScopeRoot");
+    t.field<&HUDManager::BackScope>("BackScope");
+    t.field<&HUDManager::ScopeCenter>("ScopeCenter");
+    t.field<&HUDManager::SentryGunCount>("SentryGunCount");
+    t.field<&HUDManager::GadgetList>("GadgetList");
+    t.field<&HUDManager::GrenadeList>("GrenadeList");
+    t.field<&HUDManager::StickyList>("StickyList");
+    t.field<&HUDManager::ClaymoreList>("ClaymoreList");
+    t.field<&HUDManager::GrenadeItem>("GrenadeItem");
+    t.field<&HUDManager::StickyItem>("StickyItem");
+    t.field<&HUDManager::ClaymoreItem>("ClaymoreItem");
+    t.field<&HUDManager::WeaponName_First>("WeaponName_First");
+    t.field<&HUDManager::WeaponName_Second>("WeaponName_Second");
+    t.field<&HUDManager::Slots>("Slots");
+    t.field<&HUDManager::AnimSlot1>("AnimSlot1");
+    t.field<&HUDManager::AnimSlot2>("AnimSlot2");
+    t.field<&HUDManager::WeaponInfo>("WeaponInfo");
+    t.field<&HUDManager::WeaponInfo_Text>("WeaponInfo_Text");
+    t.field<&HUDManager::Fuel>("Fuel");
+    t.field<&HUDManager::KMH>("KMH");
+    t.field<&HUDManager::_Fuel>("_Fuel");
+    t.field<&HUDManager::_KMH>("_KMH");
+    t.field<&HUDManager::KMH_UI>("KMH_UI");
+    t.field<&HUDManager::Round>("Round");
+    t.field<&HUDManager::Score>("Score");
+    t.field<&HUDManager::Points>("Points");
+    t.field<&HUDManager::AddPoints>("AddPoints");
+    t.field<&HUDManager::AddPointsAnim>("AddPointsAnim");
+    t.field<&HUDManager::TimerNextRound>("TimerNextRound");
+    t.field<&HUDManager::_TimerNextRound>("_TimerNextRound");
+    t.field<&HUDManager::NumComingRound>("NumComingRound");
+    t.field<&HUDManager::RoundComplete>("RoundComplete");
+    t.field<&HUDManager::SkillInfo>("SkillInfo");
+    t.field<&HUDManager::SkillInfoTexture>("SkillInfoTexture");
+    t.field<&HUDManager::SkillDescription>("SkillDescription");
+    t.field<&HUDManager::NotEnoughPoints>("NotEnoughPoints");
+    t.field<&HUDManager::PointsWarning>("PointsWarning");
+    t.field<&HUDManager::skillPoints>("skillPoints");
+    t.field<&HUDManager::showNotEnoughPoints>("showNotEnoughPoints");
+    t.field<&HUDManager::Skills>("Skills");
+    t.field<&HUDManager::OutputText>("OutputText");
+    t.field<&HUDManager::Command_Input>("Command_Input");
+    t.field<&HUDManager::Value_Input>("Value_Input");
+    t.field<&HUDManager::variable>("variable");
+    t.field<&HUDManager::inputField>("inputField");
+    t.field<&HUDManager::value>("value");
+    t.field<&HUDManager::entries>("entries");
+    t.field<&HUDManager::clearTextFromConsole>("clearTextFromConsole");
+    t.field<&HUDManager::Climb>("Climb");
+    t.field<&HUDManager::_StateHud>("_StateHud");
+    t.field<&HUDManager::HUD_Main>("HUD_Main");
+    t.field<&HUDManager::HUD_Vehicle>("HUD_Vehicle");
+    t.field<&HUDManager::HUD_ScoreManager>("HUD_ScoreManager");
+    t.field<&HUDManager::hide>("hide");
+    t.field<&HUDManager::SensitivityStatus>("SensitivityStatus");
+    t.field<&HUDManager::VolumeStatus>("VolumeStatus");
+    t.field<&HUDManager::MaxValueSensitivity>("MaxValueSensitivity");
+    t.field<&HUDManager::MaxValueVoulme>("MaxValueVoulme");
+    t.field<&HUDManager::soundVol>("soundVol");
+    t.field<&HUDManager::graphicsQual>("graphicsQual");
+    t.field<&HUDManager::Qualnames>("Qualnames");
+    t.field<&HUDManager::Fullscreen>("Fullscreen");
+    t.field<&HUDManager::Fullscreenstatus>("Fullscreenstatus");
+    t.field<&HUDManager::res>("res");
+    t.field<&HUDManager::FPS>("FPS");
+    t.field<&HUDManager::FPSstatus>("FPSstatus");
+    t.field<&HUDManager::qual>("qual");
+    t.field<&HUDManager::Aliasing>("Aliasing");
+    t.field<&HUDManager::Antistatus>("Antistatus");
+    t.field<&HUDManager::Anisotropic>("Anisotropic");
+    t.field<&HUDManager::Filtering>("Filtering");
+    t.field<&HUDManager::updateInterval>("updateInterval");
+    t.field<&HUDManager::accum>("accum");
+    t.field<&HUDManager::frames>("frames");
+    t.field<&HUDManager::timeleft>("timeleft");
+    t.field<&HUDManager::framerate>("framerate");
+    t.field<&HUDManager::showFrameRate>("showFrameRate");
+    t.field<&HUDManager::FrameRate>("FrameRate");
+    t.field<&HUDManager::_FrameRate>("_FrameRate");
+    t.field<&HUDManager::UseKey>("UseKey");
+    t.field<&HUDManager::FadeTexture>("FadeTexture");
+    t.field<&HUDManager::ShowInfo>("ShowInfo");
+    t.field<&HUDManager::UseParkour>("UseParkour");
+    t.field<&HUDManager::Player>("Player");
+    t.field<&HUDManager::ManagerWeapon>("ManagerWeapon");
+    t.field<&HUDManager::ScoreManager>("ScoreManager");
+}
+
+void ConsoleEntryFps::fields(eng::FieldTable& t) {
+    t.field<&ConsoleEntryFps::text>("text");
+    t.field<&ConsoleEntryFps::text2>("text2");
+    t.field<&ConsoleEntryFps::note>("note");
+}
+
+void SkillConfig::fields(eng::FieldTable& t) {
+    t.field<&SkillConfig::skillTexture>("skillTexture");
+    t.field<&SkillConfig::skillName>("skillName");
+    t.field<&SkillConfig::skillDscription>("skillDscription");
+    t.field<&SkillConfig::currentSkillLevel>("currentSkillLevel");
+    t.field<&SkillConfig::maxSkillLevel>("maxSkillLevel");
+    t.field<&SkillConfig::priceForOneLevel>("priceForOneLevel");
 }

@@ -55,6 +55,7 @@
 #include "engine/ui.h"
 #include "flow/vehicle_controls.h"
 #include "weapons/weapon_display.h"
+#include "engine/enum_names.h"
 
 namespace eng {
 class Canvas;
@@ -74,11 +75,19 @@ class WeaponsPlayer;
 
 // Which heads-up display is shown.
 enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
+inline std::span<const eng::EnumName> enumNames(StateHUD) {
+    static constexpr eng::EnumName names[] = {
+        {"Default", static_cast<std::int64_t>(StateHUD::Default)},
+        {"Vehicle", static_cast<std::int64_t>(StateHUD::Vehicle)},
+        {"Disable", static_cast<std::int64_t>(StateHUD::Disable)}};
+    return names;
+}
 
 // `sensitivity` (2) is the look's, and the parts the weapons drive are the
 // weapon display's, from the base classes.
 class HUDManager : public WeaponDisplay {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Health and damage ---------------------------------------------------------
     eng::Handle<eng::UiText> Health, HealthVehicle;
     float HP_Vehicle_Value = 0;

@@ -9,6 +9,7 @@
 
 // One upgradeable skill of the skill screen.
 struct SkillConfig {
+    static void fields(eng::FieldTable& t);
     eng::TextureRef skillTexture;
     std::string skillName;
     std::string skillDscription;
@@ -19,5 +20,6 @@ struct SkillConfig {
 
 // One line of console output: shown green, yellow and cyan.
 struct ConsoleEntryFps {
+    static void fields(eng::FieldTable& t);
     std::string text, text2, note;
 };

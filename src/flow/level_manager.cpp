@@ -5,6 +5,7 @@
 #include "player/health_controller_player.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/canvas_scaler.h"
@@ -317,4 +318,59 @@ void LevelManager::NextButton() {
     eng::Store& store = engine().store();
     store.setInt(kSelectedLevel, store.getInt(kSelectedLevel) + 1);
     engine().loadScene(0);
+}
+
+void LevelManager::fields(eng::FieldTable& t) {
+    t.field<&LevelManager::Env>("Env");
+    t.field<&LevelManager::BuCe>("BuCe");
+    t.field<&LevelManager::Target>("Target");
+    t.field<&LevelManager::skiManager>("skiManager");
+    t.field<&LevelManager::m_levels>("m_levels");
+    t.field<&LevelManager::m_Player>("m_Player");
+    t.field<&LevelManager::m_HeliObj>("m_HeliObj");
+    t.field<&LevelManager::m_Droplocation>("m_Droplocation");
+    t.field<&LevelManager::m_LevelPanels>("m_LevelPanels");
+    t.field<&LevelManager::m_Paused>("m_Paused");
+    t.field<&LevelManager::m_Failed>("m_Failed");
+    t.field<&LevelManager::m_Completed>("m_Completed");
+    t.field<&LevelManager::m_OnGround>("m_OnGround");
+    t.field<&LevelManager::m_EnemiesKilled>("m_EnemiesKilled");
+    t.field<&LevelManager::Anim>("Anim");
+    t.field<&LevelManager::JumpButton>("JumpButton");
+    t.field<&LevelManager::GrenadeButton>("GrenadeButton");
+    t.field<&LevelManager::MeleeButton>("MeleeButton");
+    t.field<&LevelManager::FireButton>("FireButton");
+    t.field<&LevelManager::ZoomButton>("ZoomButton");
+    t.field<&LevelManager::CrouchButton>("CrouchButton");
+    t.field<&LevelManager::JoystickButton>("JoystickButton");
+    t.field<&LevelManager::AmmoTextother>("AmmoTextother");
+    t.field<&LevelManager::SteeringButton>("SteeringButton");
+    t.field<&LevelManager::OffScree>("OffScree");
+    t.field<&LevelManager::MissionPanel>("MissionPanel");
+    t.field<&LevelManager::movPath>("movPath");
+    t.field<&LevelManager::PauseTextStatement>("PauseTextStatement");
+    t.field<&LevelManager::FailTextStatement>("FailTextStatement");
+    t.field<&LevelManager::CompleteTextStatement>("CompleteTextStatement");
+    t.field<&LevelManager::ZhanJibtn>("ZhanJibtn");
+    t.field<&LevelManager::gg>("gg");
+    t.field<&LevelManager::PlayerHealth>("PlayerHealth");
+    t.field<&LevelManager::NeedToKill>("NeedToKill");
+    t.field<&LevelManager::once>("once");
+    t.field<&LevelManager::once1>("once1");
+    t.field<&LevelManager::once2>("once2");
+    t.field<&LevelManager::once3>("once3");
+    t.field<&LevelManager::time>("time");
+}
+
+void Levels::fields(eng::FieldTable& t) {
+    t.field<&Levels::Parashot>("Parashot");
+    t.field<&Levels::GetinCar>("GetinCar");
+    t.field<&Levels::GoCity>("GoCity");
+    t.field<&Levels::GetHeli>("GetHeli");
+    t.field<&Levels::EnemyKills>("EnemyKills");
+    t.field<&Levels::EnemyObj>("EnemyObj");
+    t.field<&Levels::MissionStatements>("MissionStatements");
+    t.field<&Levels::FlyAnimation>("FlyAnimation");
+    t.field<&Levels::PlayerPos>("PlayerPos");
+    t.field<&Levels::DropPos>("DropPos");
 }

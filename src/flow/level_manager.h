@@ -44,6 +44,7 @@ class SkillManager;
 
 // One level's objectives and placement, indexed by level number.
 struct Levels {
+    static void fields(eng::FieldTable& t);
     // Objectives 1 to 4: parachute opened, in a vehicle, reached the city, in the helicopter.
     bool Parashot = false;
     bool GetinCar = false;
@@ -64,6 +65,7 @@ struct Levels {
 
 class LevelManager : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Level number of the wave level.
     static constexpr int kWaveLevel = 9;
     // Indices of `m_LevelPanels`.

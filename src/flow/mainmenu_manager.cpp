@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "host/ad_controller.h"
@@ -323,4 +324,27 @@ void MainmenuManager::RewarGold() {
 void MainmenuManager::RewardGuns() {
     engine().store().setInt(gunKey(m_currentGun), 1);
     SelectionOfGun();
+}
+
+void MainmenuManager::fields(eng::FieldTable& t) {
+    t.field<&MainmenuManager::MainmenuPanels>("MainmenuPanels");
+    t.field<&MainmenuManager::m_currentpanel>("m_currentpanel");
+    t.field<&MainmenuManager::m_currentGun>("m_currentGun");
+    t.field<&MainmenuManager::TotalCash>("TotalCash");
+    t.field<&MainmenuManager::TotalGold>("TotalGold");
+    t.field<&MainmenuManager::LevelObj>("LevelObj");
+    t.field<&MainmenuManager::LevelStatements>("LevelStatements");
+    t.field<&MainmenuManager::MissionText>("MissionText");
+    t.field<&MainmenuManager::MissionObjectiveText>("MissionObjectiveText");
+    t.field<&MainmenuManager::SoundSlid>("SoundSlid");
+    t.field<&MainmenuManager::SenstivitySlide>("SenstivitySlide");
+    t.field<&MainmenuManager::Guns>("Guns");
+    t.field<&MainmenuManager::GunsStatus>("GunsStatus");
+    t.field<&MainmenuManager::SelectGunButton>("SelectGunButton");
+    t.field<&MainmenuManager::BuyGunButton>("BuyGunButton");
+    t.field<&MainmenuManager::VideoImage>("VideoImage");
+    t.field<&MainmenuManager::SurLock>("SurLock");
+    t.field<&MainmenuManager::Solider>("Solider");
+    t.field<&MainmenuManager::g1>("g1");
+    t.field<&MainmenuManager::g2>("g2");
 }

@@ -34,6 +34,7 @@ class UiText;
 
 class MainmenuManager : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Panel indices of `MainmenuPanels`.
     static constexpr int kHome = 0, kMain = 1, kLevelSelect = 2, kBriefing = 3, kLoading = 4, kSettings = 5,
                          kGunShop = 6;

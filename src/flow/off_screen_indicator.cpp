@@ -1,6 +1,7 @@
 #include "flow/off_screen_indicator.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void OffScreenIndicator::BuildTargets() {
     targets_.clear();
@@ -18,4 +19,8 @@ void OffScreenIndicator::AddIndicator(eng::SceneObject& target, int style) {
 
 void OffScreenIndicator::RemoveIndicator(eng::SceneObject& target) {
     std::erase_if(indicators_, [&](const Indicator& i) { return i.target == &target || !i.target; });
+}
+
+void OffScreenIndicator::fields(eng::FieldTable& t) {
+    t.field<&OffScreenIndicator::targetTag>("targetTag");
 }

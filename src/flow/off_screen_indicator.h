@@ -16,6 +16,7 @@ class SceneObject;
 
 class OffScreenIndicator : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The tag of the objects it points at.
     eng::Name targetTag{"Enemy"};
 

@@ -1,6 +1,7 @@
 #include "flow/reload_current_level_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/math.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
@@ -31,4 +32,13 @@ void ReloadCurrentLevelNew::fade(float dt) {
     tempTime = fadeTime > 0 ? eng::inverseLerp(0, fadeTime, time) : 1.f;
     engine().setGlobalVolume(tempTime);
     if (HUD && HUD->FadeTexture) HUD->FadeTexture->color = {1, 1, 1, tempTime};
+}
+
+void ReloadCurrentLevelNew::fields(eng::FieldTable& t) {
+    t.field<&ReloadCurrentLevelNew::secBeforeFade>("secBeforeFade");
+    t.field<&ReloadCurrentLevelNew::fadeTime>("fadeTime");
+    t.field<&ReloadCurrentLevelNew::fadeIn>("fadeIn");
+    t.field<&ReloadCurrentLevelNew::tempTime>("tempTime");
+    t.field<&ReloadCurrentLevelNew::time>("time");
+    t.field<&ReloadCurrentLevelNew::HUD>("HUD");
 }

@@ -23,6 +23,7 @@ class HUDManager;
 
 class ReloadCurrentLevelNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The first fade component that ran a frame.
     static inline eng::Handle<ReloadCurrentLevelNew> instance;
 

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "engine/enum_names.h"
 #include "engine/name.h"
 
 // The kind of surface a projectile hit.
@@ -21,6 +23,12 @@ enum class HitTypeBullet : std::int32_t {
     GLASS = 4,      // "Glass"
     SENTRYGUN = 5,  // "SentryGun"
 };
+
+inline std::span<const eng::EnumName> enumNames(HitTypeBullet) {
+    static constexpr eng::EnumName names[] = {{"BODY", 0},  {"CONCRETE", 1}, {"WOOD", 2},
+                                              {"METAL", 3}, {"GLASS", 4},    {"SENTRYGUN", 5}};
+    return names;
+}
 
 // The surface an entry hit of the penetrating bullet marks, by the hit object's tag.
 HitTypeBullet hitTypeForTag(eng::Name tag);

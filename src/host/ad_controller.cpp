@@ -1,6 +1,7 @@
 #include "host/ad_controller.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "host/host_activity.h"
 
 ADController& ADController::of(eng::Engine& engine) {
@@ -23,3 +24,5 @@ void ADController::GameVideobreathheal() { host::request(engine(), "激励视频
 void ADController::SurUnLockGameVideo() { host::request(engine(), "激励视频", "SurUnLockGameVideo"); }
 void ADController::HealthGameVideo() { host::request(engine(), "激励视频", "HealthGameVideo"); }
 void ADController::Quit() { host::request(engine(), "退出", "Quit"); }
+
+void ADController::fields(eng::FieldTable&) {}

@@ -32,6 +32,7 @@ class Engine;
 
 class ADController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The bridge, built on first use.
     static ADController& of(eng::Engine& engine);
     // Set by `of`; empty until the first use.

@@ -6,5 +6,6 @@
 
 class guanggao : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     void onFirstFrame() override;
 };

@@ -1,6 +1,7 @@
 #include "host/qudao_script.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "host/host_activity.h"
 
@@ -18,4 +19,10 @@ void QudaoScript::Yinsi() { host::request(engine(), "隐私政策", "YinSi"); }
 void QudaoScript::QudaoReward(std::string str) {
     if (str != "1" || !Kefu) return;
     if (auto* picture = Kefu->getComponent<eng::Renderer>()) picture->setMainTexture(image1);
+}
+
+void QudaoScript::fields(eng::FieldTable& t) {
+    t.field<&QudaoScript::Kefu>("Kefu");
+    t.field<&QudaoScript::yinsi>("yinsi");
+    t.field<&QudaoScript::image1>("image1");
 }

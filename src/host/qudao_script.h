@@ -24,6 +24,7 @@ class SceneObject;
 
 class QudaoScript : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The customer-service button; child 0 at creation.
     eng::Handle<eng::SceneObject> Kefu;
     // The privacy-policy button; child 1 at creation.
@@ -40,5 +41,10 @@ public:
     // other text does nothing.
     void QudaoReward(std::string str);
 
-    static void answers(eng::AnswerTable& t) { t.on<&QudaoScript::QudaoReward>("QudaoReward"); }
+    // "kefu" and "Yinsi" for the channel's buttons.
+    static void answers(eng::AnswerTable& t) {
+        t.on<&QudaoScript::QudaoReward>("QudaoReward");
+        t.on<&QudaoScript::kefu>("kefu");
+        t.on<&QudaoScript::Yinsi>("Yinsi");
+    }
 };

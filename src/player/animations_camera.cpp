@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void AnimationsCamera::CameraRunAnim() { show(runAnimation); }
 
@@ -9,4 +10,9 @@ void AnimationsCamera::CameraIdleAnim() { show(idleAnimation); }
 
 void AnimationsCamera::show(eng::Name clip) {
     if (auto* player = getComponent<eng::ClipPlayer>()) player->crossFade(clip);
+}
+
+void AnimationsCamera::fields(eng::FieldTable& t) {
+    t.field<&AnimationsCamera::runAnimation>("runAnimation");
+    t.field<&AnimationsCamera::idleAnimation>("idleAnimation");
 }

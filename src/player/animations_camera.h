@@ -9,6 +9,7 @@
 
 class AnimationsCamera : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Clip names on this object's clip player.
     eng::Name runAnimation{"CameraRun"};
     eng::Name idleAnimation{"CameraIdle"};

@@ -17,6 +17,7 @@ class Jerrycan;
 
 class CharacterControl : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool rifleAiming = false;
     float health = 100;
     float hydratation = 100;

@@ -9,6 +9,7 @@ class HeadLookController;
 
 class CursorHit : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<HeadLookController> headLookVehicle;
     eng::Handle<HeadLookController> headLookHelicopter;
 

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "player/health_controller_player.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 void DamagePlayer::onTriggerEnter(eng::Collider& other) {
@@ -10,3 +11,5 @@ void DamagePlayer::onTriggerEnter(eng::Collider& other) {
     if (!entering.hasTag(tag::Player)) return;
     if (auto* health = entering.getComponent<HealthControllerPlayer>()) health->ApplyDamage(10000);
 }
+
+void DamagePlayer::fields(eng::FieldTable&) {}

@@ -8,5 +8,6 @@
 
 class DamagePlayer : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     void onTriggerEnter(eng::Collider& other) override;
 };

@@ -2,9 +2,15 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 eng::Routine FootStepsController::JumpLand() {
     if (auto* emitter = getComponent<eng::SoundEmitter>(); emitter && landSound)
         emitter->playOneShot(landSound, landVolume);
     co_return;
+}
+
+void FootStepsController::fields(eng::FieldTable& t) {
+    t.field<&FootStepsController::landSound>("landSound");
+    t.field<&FootStepsController::landVolume>("landVolume");
 }

@@ -9,6 +9,7 @@
 
 class FootStepsController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The landing step, played on the sound emitter of this object.
     eng::SoundClipRef landSound;
     float landVolume = 1;

@@ -13,6 +13,7 @@ class SceneObject;
 
 class HeadLookController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> head;
     eng::Vec3 target;
 

@@ -5,8 +5,11 @@
 #include "host/ad_controller.h"
 #include "player/foot_steps_controller.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
+#include "host/ad_controller.h"
+#include "player/foot_steps_controller.h"
 
 using eng::Handle;
 using eng::Quat;
@@ -188,4 +191,31 @@ SoundEmitter* HealthControllerPlayer::ownEmitter() const { return getComponent<S
 bool HealthControllerPlayer::ownEmitterPlaying() const {
     const SoundEmitter* own = ownEmitter();
     return own && own->isPlaying();
+}
+
+void HealthControllerPlayer::fields(eng::FieldTable& t) {
+    t.field<&HealthControllerPlayer::maximumHitPoints>("maximumHitPoints");
+    t.field<&HealthControllerPlayer::hitPoints>("hitPoints");
+    t.field<&HealthControllerPlayer::regenerationSpeed>("regenerationSpeed");
+    t.field<&HealthControllerPlayer::protectFromDamage>("protectFromDamage");
+    t.field<&HealthControllerPlayer::deadReplacement>("deadReplacement");
+    t.field<&HealthControllerPlayer::time>("time");
+    t.field<&HealthControllerPlayer::alpha>("alpha");
+    t.field<&HealthControllerPlayer::playsoundsGO>("playsoundsGO");
+    t.field<&HealthControllerPlayer::dieSound>("dieSound");
+    t.field<&HealthControllerPlayer::legsHitGround>("legsHitGround");
+    t.field<&HealthControllerPlayer::bodyHitGround>("bodyHitGround");
+    t.field<&HealthControllerPlayer::fallDamage>("fallDamage");
+    t.field<&HealthControllerPlayer::deadFallDamage>("deadFallDamage");
+    t.field<&HealthControllerPlayer::hitSound>("hitSound");
+    t.field<&HealthControllerPlayer::returnSpeed>("returnSpeed");
+    t.field<&HealthControllerPlayer::kickGO>("kickGO");
+    t.field<&HealthControllerPlayer::kickGO2>("kickGO2");
+    t.field<&HealthControllerPlayer::kbamount>("kbamount");
+    t.field<&HealthControllerPlayer::minOffset>("minOffset");
+    t.field<&HealthControllerPlayer::maxoffset>("maxoffset");
+    t.field<&HealthControllerPlayer::kbtime>("kbtime");
+    t.field<&HealthControllerPlayer::kickGO3>("kickGO3");
+    t.field<&HealthControllerPlayer::footStepScript>("footStepScript");
+    t.field<&HealthControllerPlayer::noExplosion>("noExplosion");
 }

@@ -27,6 +27,7 @@ class FootStepsController;
 
 class HealthControllerPlayer : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields -------------------------------------------------------
     // Regeneration cap (the maximum-health skill raises it).
     float maximumHitPoints = 200;

@@ -1,6 +1,7 @@
 #include "player/js_mouse_look_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/mouse_look_new.h"
 #include "player/screen_lock.h"
 
@@ -35,4 +36,17 @@ void JSmouseLookNew::onFrame() {
             t.setLocalEulerAngles({-rotationY, t.localEulerAngles().y, 0});
             break;
     }
+}
+
+void JSmouseLookNew::fields(eng::FieldTable& t) {
+    t.field<&JSmouseLookNew::axes>("axes");
+    t.field<&JSmouseLookNew::sensitivityX>("sensitivityX");
+    t.field<&JSmouseLookNew::sensitivityY>("sensitivityY");
+    t.field<&JSmouseLookNew::minimumX>("minimumX");
+    t.field<&JSmouseLookNew::maximumX>("maximumX");
+    t.field<&JSmouseLookNew::minimumY>("minimumY");
+    t.field<&JSmouseLookNew::maximumY>("maximumY");
+    t.field<&JSmouseLookNew::rotationX>("rotationX");
+    t.field<&JSmouseLookNew::rotationY>("rotationY");
+    t.field<&JSmouseLookNew::originalRotation>("originalRotation");
 }

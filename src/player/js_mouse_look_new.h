@@ -4,10 +4,19 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/enum_names.h"
 
 class JSmouseLookNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     enum class RotationAxes2 { MouseX = 0, MouseY = 1, MouseXandY = 2 };
+    friend std::span<const eng::EnumName> enumNames(RotationAxes2) {
+        static constexpr eng::EnumName names[] = {
+            {"MouseX", static_cast<std::int64_t>(RotationAxes2::MouseX)},
+            {"MouseY", static_cast<std::int64_t>(RotationAxes2::MouseY)},
+            {"MouseXandY", static_cast<std::int64_t>(RotationAxes2::MouseXandY)}};
+        return names;
+    }
 
     RotationAxes2 axes = RotationAxes2::MouseX;
     // Degrees per unit of axis input.

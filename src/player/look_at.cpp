@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/character_control.h"
 
 namespace {
@@ -24,4 +25,13 @@ void lookAt::onAfterFrame() {
     // The rig's own correction: the world rotation's x, y, z parts read as degrees.
     const eng::Quat q = bone.rotation();
     bone.rotate({q.x + OffsetX, q.y + OffsetY, q.z + OffsetZ}, eng::Space::Self);
+}
+
+void lookAt::fields(eng::FieldTable& t) {
+    t.field<&lookAt::boneToRotate>("boneToRotate");
+    t.field<&lookAt::OffsetX>("OffsetX");
+    t.field<&lookAt::OffsetY>("OffsetY");
+    t.field<&lookAt::OffsetZ>("OffsetZ");
+    t.field<&lookAt::objPlayer>("objPlayer");
+    t.field<&lookAt::ptrCharContrlScript>("ptrCharContrlScript");
 }

@@ -13,6 +13,7 @@ class CharacterControl;
 
 class lookAt : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> boneToRotate;
     // Extra turn in degrees, in the bone's own space.
     float OffsetX = 0, OffsetY = 0, OffsetZ = 0;

@@ -7,5 +7,6 @@
 
 class LookSensitivity : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float sensitivity = 2;
 };

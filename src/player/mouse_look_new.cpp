@@ -1,7 +1,10 @@
 #include "player/mouse_look_new.h"
 
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
+#include "player/look_sensitivity.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 
@@ -101,4 +104,28 @@ void MouseLookNew::decayKick(float dt) {
     offsetY = eng::smoothDamp(offsetY, 0.f, velocity, dt, dt);
     velocity = offsetX;
     offsetX = eng::smoothDamp(offsetX, 0.f, velocity, dt, dt);
+}
+
+void MouseLookNew::fields(eng::FieldTable& t) {
+    t.field<&MouseLookNew::axes>("axes");
+    t.field<&MouseLookNew::sensitivity>("sensitivity");
+    t.field<&MouseLookNew::savedSensitivity>("savedSensitivity");
+    t.field<&MouseLookNew::minimumX>("minimumX");
+    t.field<&MouseLookNew::maximumX>("maximumX");
+    t.field<&MouseLookNew::minimumY>("minimumY");
+    t.field<&MouseLookNew::maximumY>("maximumY");
+    t.field<&MouseLookNew::normalMinimumY>("normalMinimumY");
+    t.field<&MouseLookNew::normalMaximumY>("normalMaximumY");
+    t.field<&MouseLookNew::proneMinimumY>("proneMinimumY");
+    t.field<&MouseLookNew::proneMaximumY>("proneMaximumY");
+    t.field<&MouseLookNew::rotationX>("rotationX");
+    t.field<&MouseLookNew::rotationY>("rotationY");
+    t.field<&MouseLookNew::offsetX>("offsetX");
+    t.field<&MouseLookNew::offsetY>("offsetY");
+    t.field<&MouseLookNew::kickTime>("kickTime");
+    t.field<&MouseLookNew::FirstCamera>("FirstCamera");
+    t.field<&MouseLookNew::SecondCamera>("SecondCamera");
+    t.field<&MouseLookNew::HUD>("HUD");
+    t.field<&MouseLookNew::controllerScript>("controllerScript");
+    t.field<&MouseLookNew::originalRotation>("originalRotation");
 }

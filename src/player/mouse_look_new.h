@@ -17,6 +17,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "player/look_sensitivity.h"
+#include "engine/enum_names.h"
 
 namespace eng {
 class SceneObject;
@@ -25,7 +26,15 @@ class PlayerController;
 
 class MouseLookNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
+    friend std::span<const eng::EnumName> enumNames(RotationAxes) {
+        static constexpr eng::EnumName names[] = {
+            {"MouseXAndY", static_cast<std::int64_t>(RotationAxes::MouseXAndY)},
+            {"MouseX", static_cast<std::int64_t>(RotationAxes::MouseX)},
+            {"MouseY", static_cast<std::int64_t>(RotationAxes::MouseY)}};
+        return names;
+    }
 
     RotationAxes axes = RotationAxes::MouseXAndY;
     // Effective sensitivity, recomputed every frame.

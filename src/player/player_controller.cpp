@@ -5,8 +5,11 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
+#include "engine/physics.h"
 #include "player/animations_camera.h"
 #include "player/ladder_use.h"
+#include "player/player_hands.h"
 
 namespace {
 const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseY{"Mouse Y"};
@@ -340,4 +343,67 @@ void PlayerController::setShape(float height, eng::Vec3 center) {
 eng::ClipPlayer* PlayerController::armClips() const {
     eng::SceneObject* arms = walkRunAnim.get();
     return arms ? arms->getComponent<eng::ClipPlayer>() : nullptr;
+}
+
+void PlayerController::fields(eng::FieldTable& t) {
+    t.field<&PlayerController::proneSpeed>("proneSpeed");
+    t.field<&PlayerController::crouchSpeed>("crouchSpeed");
+    t.field<&PlayerController::walkSpeed>("walkSpeed");
+    t.field<&PlayerController::runSpeed>("runSpeed");
+    t.field<&PlayerController::jumpSpeed>("jumpSpeed");
+    t.field<&PlayerController::gravity>("gravity");
+    t.field<&PlayerController::baseGravity>("baseGravity");
+    t.field<&PlayerController::proneGravity>("proneGravity");
+    t.field<&PlayerController::normalFDTreshold>("normalFDTreshold");
+    t.field<&PlayerController::proneFDTreshold>("proneFDTreshold");
+    t.field<&PlayerController::fallingDamageThreshold>("fallingDamageThreshold");
+    t.field<&PlayerController::fallDamageMultiplier>("fallDamageMultiplier");
+    t.field<&PlayerController::slideSpeed>("slideSpeed");
+    t.field<&PlayerController::antiBumpFactor>("antiBumpFactor");
+    t.field<&PlayerController::antiBunnyHopFactor>("antiBunnyHopFactor");
+    t.field<&PlayerController::airControl>("airControl");
+    t.field<&PlayerController::run>("run");
+    t.field<&PlayerController::canRun>("canRun");
+    t.field<&PlayerController::running>("running");
+    t.field<&PlayerController::cameraGO>("cameraGO");
+    t.field<&PlayerController::cameraGOw>("cameraGOw");
+    t.field<&PlayerController::moveDirection>("moveDirection");
+    t.field<&PlayerController::grounded>("grounded");
+    t.field<&PlayerController::speed>("speed");
+    t.field<&PlayerController::fallDistance>("fallDistance");
+    t.field<&PlayerController::falling>("falling");
+    t.field<&PlayerController::slideLimit>("slideLimit");
+    t.field<&PlayerController::rayDistance>("rayDistance");
+    t.field<&PlayerController::contactPoint>("contactPoint");
+    t.field<&PlayerController::limitDiagonalSpeed>("limitDiagonalSpeed");
+    t.field<&PlayerController::jumpTimer>("jumpTimer");
+    t.field<&PlayerController::normalHeight>("normalHeight");
+    t.field<&PlayerController::crouchHeight>("crouchHeight");
+    t.field<&PlayerController::proneHeight>("proneHeight");
+    t.field<&PlayerController::state>("state");
+    t.field<&PlayerController::adjustAnimSpeed>("adjustAnimSpeed");
+    t.field<&PlayerController::onLadder>("onLadder");
+    t.field<&PlayerController::ladderJumpSpeed>("ladderJumpSpeed");
+    t.field<&PlayerController::ladderState>("ladderState");
+    t.field<&PlayerController::currentPosition>("currentPosition");
+    t.field<&PlayerController::lastPosition>("lastPosition");
+    t.field<&PlayerController::highestPoint>("highestPoint");
+    t.field<&PlayerController::cameraAnimations>("cameraAnimations");
+    t.field<&PlayerController::controllerHealth>("controllerHealth");
+    t.field<&PlayerController::walkRunAnim>("walkRunAnim");
+    t.field<&PlayerController::controller>("controller");
+    t.field<&PlayerController::crouchProneSpeed>("crouchProneSpeed");
+    t.field<&PlayerController::distanceToObstacle>("distanceToObstacle");
+    t.field<&PlayerController::jumpUp>("jumpUp");
+    t.field<&PlayerController::sliding>("sliding");
+    t.field<&PlayerController::velMagnitude>("velMagnitude");
+    t.field<&PlayerController::canVault>("canVault");
+    t.field<&PlayerController::jumpUpSound>("jumpUpSound");
+    t.field<&PlayerController::jumpBackSound>("jumpBackSound");
+    t.field<&PlayerController::parachute>("parachute");
+    t.field<&PlayerController::parachuteTemplate>("parachuteTemplate");
+    t.field<&PlayerController::parachuteBone>("parachuteBone");
+    t.field<&PlayerController::tempParachute>("tempParachute");
+    t.field<&PlayerController::parachuteTimer>("parachuteTimer");
+    t.field<&PlayerController::PlayerWep>("PlayerWep");
 }

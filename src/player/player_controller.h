@@ -37,10 +37,11 @@ class AnimationsCamera;
 class HealthControllerPlayer;
 class LadderUse;
 class PauseMenu;
-class WeaponsPlayer;
+class PlayerHands;
 
 class PlayerController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ----------------------
     // Ground speeds, m/s.
     int proneSpeed = 1, crouchSpeed = 2, walkSpeed = 4, runSpeed = 7;
@@ -125,7 +126,7 @@ public:
     eng::Handle<eng::SceneObject> parachuteBone;
     eng::Handle<eng::SceneObject> tempParachute;
     float parachuteTimer = 1;
-    eng::Handle<WeaponsPlayer> PlayerWep;
+    eng::Handle<PlayerHands> PlayerWep;  // the inventory
     eng::Handle<PauseMenu> Menu;
 
     // --- Operations ------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "player/health_controller_player.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/state_controller.h"
 #include "engine/store.h"
 #include "engine/ui.h"
@@ -219,4 +220,35 @@ void SkillManager::breathCallBack() {
     engine().store().setInt(kBreathKey, 1);
     if (health) health->regenerationSpeed = 1;
     InitGv();
+}
+
+void SkillContent::fields(eng::FieldTable& t) {
+    t.field<&SkillContent::SkillIcon>("SkillIcon");
+    t.field<&SkillContent::SkillName>("SkillName");
+    t.field<&SkillContent::Skillinfo>("Skillinfo");
+    t.field<&SkillContent::SkillBtn>("SkillBtn");
+}
+
+void SkillManager::fields(eng::FieldTable& t) {
+    t.field<&SkillManager::skills>("skills");
+    t.field<&SkillManager::health>("health");
+    t.field<&SkillManager::SkillSelect>("SkillSelect");
+    t.field<&SkillManager::SkillParent>("SkillParent");
+    t.field<&SkillManager::SkillContent>("SkillContent");
+    t.field<&SkillManager::areadlySkill>("areadlySkill");
+    t.field<&SkillManager::RandomArr>("RandomArr");
+    t.field<&SkillManager::StartWaveBtn>("StartWaveBtn");
+    t.field<&SkillManager::zhanshaskilllock>("zhanshaskilllock");
+    t.field<&SkillManager::breathheallock>("breathheallock");
+    t.field<&SkillManager::toEnable>("toEnable");
+    t.field<&SkillManager::bloodsuckOpen>("bloodsuckOpen");
+    t.field<&SkillManager::CritOpen>("CritOpen");
+    t.field<&SkillManager::relifeState>("relifeState");
+}
+
+void skillinfo::fields(eng::FieldTable& t) {
+    t.field<&skillinfo::SkillId>("SkillId");
+    t.field<&skillinfo::Skillicon>("Skillicon");
+    t.field<&skillinfo::SkillName>("SkillName");
+    t.field<&skillinfo::Skillinf>("Skillinf");
 }

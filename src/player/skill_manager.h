@@ -41,6 +41,7 @@ class HealthControllerPlayer;
 
 // One skill card's texts and picture; its index in `SkillManager::skills` is its id.
 struct skillinfo {
+    static void fields(eng::FieldTable& t);
     // The designer's id; not read.
     std::int32_t SkillId = 0;
     eng::TextureRef Skillicon;
@@ -51,6 +52,7 @@ struct skillinfo {
 // One card on screen: its picture, title, description and button.
 class SkillContent : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::UiImage> SkillIcon;
     eng::Handle<eng::UiText> SkillName;
     eng::Handle<eng::UiText> Skillinfo;
@@ -62,6 +64,7 @@ public:
 
 class SkillManager : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // A result slot that holds no card.
     static constexpr int kNoCard = 99;
 

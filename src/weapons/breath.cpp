@@ -3,6 +3,8 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
+#include "engine/physics.h"
 #include "player/player_controller.h"
 
 namespace {
@@ -23,4 +25,12 @@ void RunBreathNew::onFrame() {
     if (controller->velocity().length() > kPantingSpeed && codCon->grounded) vol = eng::lerp(vol, kPantingVolume, dt / 5);
     else vol = eng::lerp(vol, 0.f, dt * 0.5f);
     if (eng::SoundEmitter* voice = getComponent<eng::SoundEmitter>()) voice->volume = vol;
+}
+
+void AnimationBreath::fields(eng::FieldTable&) {}
+
+void RunBreathNew::fields(eng::FieldTable& t) {
+    t.field<&RunBreathNew::vol>("vol");
+    t.field<&RunBreathNew::controller>("controller");
+    t.field<&RunBreathNew::codCon>("codCon");
 }

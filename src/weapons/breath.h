@@ -12,6 +12,7 @@ class PlayerController;
 // "IdleAnimation" while the right mouse button is held, else to "Breath2".
 class AnimationBreath : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     void onAfterFrame() override;
 
 private:
@@ -22,6 +23,7 @@ private:
 // toward 0 (by half of it). Without the mover or the motor nothing changes.
 class RunBreathNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Current volume.
     float vol = 0;
     eng::Handle<eng::CharacterMover> controller;

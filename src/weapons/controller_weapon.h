@@ -11,6 +11,7 @@ class ScriptWeapon;
 
 class ControllerWeapon : public WeaponRunPose {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<ScriptWeapon> weaponScript;
 
     void onFrame() override;

@@ -10,6 +10,7 @@
 
 class CrosshairBars : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::TintedRect> RootCross;
     eng::Handle<eng::TintedRect> CrossUp;
     eng::Handle<eng::TintedRect> CrossDown;

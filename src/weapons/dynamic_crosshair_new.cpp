@@ -1,6 +1,8 @@
 #include "weapons/dynamic_crosshair_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
+#include "weapons/crosshair_bars.h"
 
 void DynamicCrosshairNew::onFirstFrame() {
     if (!HUD) HUD = engine().findComponent<CrosshairBars>();
@@ -27,4 +29,18 @@ void DynamicCrosshairNew::place(const eng::Handle<eng::TintedRect>& bar, eng::Ve
     bar->transform().setLocalPosition({at.x, at.y, 0});
     bar->size = size;
     bar->color = Color;
+}
+
+void DynamicCrosshairNew::fields(eng::FieldTable& t) {
+    t.field<&DynamicCrosshairNew::showCrosshair>("showCrosshair");
+    t.field<&DynamicCrosshairNew::HUD>("HUD");
+    t.field<&DynamicCrosshairNew::crosshairTexture>("crosshairTexture");
+    t.field<&DynamicCrosshairNew::backTexture>("backTexture");
+    t.field<&DynamicCrosshairNew::Color>("Color");
+    t.field<&DynamicCrosshairNew::cLength>("cLength");
+    t.field<&DynamicCrosshairNew::cWidth>("cWidth");
+    t.field<&DynamicCrosshairNew::borderSize>("borderSize");
+    t.field<&DynamicCrosshairNew::SizeRoot>("SizeRoot");
+    t.field<&DynamicCrosshairNew::spread>("spread");
+    t.field<&DynamicCrosshairNew::crosshairType>("crosshairType");
 }

@@ -17,6 +17,7 @@
 
 class DynamicCrosshairNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool showCrosshair = true;
     // Owner of the bars; looked up in the scene on the first frame when not set.
     eng::Handle<CrosshairBars> HUD;

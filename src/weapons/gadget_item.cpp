@@ -1,7 +1,12 @@
 #include "weapons/gadget_item.h"
 
+#include "engine/field_table.h"
 #include "engine/ui.h"
 
 void GadgetItem::ItemSetup(eng::TextureRef sprite) {
     if (ItemIcon) ItemIcon->sprite = std::move(sprite);
+}
+
+void GadgetItem::fields(eng::FieldTable& t) {
+    t.field<&GadgetItem::ItemIcon>("ItemIcon");
 }

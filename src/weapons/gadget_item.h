@@ -11,6 +11,7 @@ class UiImage;
 
 class GadgetItem : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::UiImage> ItemIcon;
 
     // Shows `sprite` in the cell.

@@ -10,6 +10,7 @@
 // On a pickup's collider object.
 class InfoWeapon : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Index into the inventory's weapon list.
     int weaponIndex = 0;
     std::string weaponName;
@@ -18,6 +19,7 @@ public:
 // On a buy station.
 class InfoBuyWeapon : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Shown, and compared with the drawn weapon's name for ammunition.
     std::string weaponName;
     // Index into the inventory's weapon list.

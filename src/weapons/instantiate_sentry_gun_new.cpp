@@ -1,6 +1,7 @@
 #include "weapons/instantiate_sentry_gun_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "weapons/weapons_player.h"
@@ -42,4 +43,13 @@ void InstantiateSentryGunNew::onTriggerStay(eng::Collider&) {
 void InstantiateSentryGunNew::onTriggerExit(eng::Collider&) {
     canPlant = true;
     trigger = false;
+}
+
+void InstantiateSentryGunNew::fields(eng::FieldTable& t) {
+    t.field<&InstantiateSentryGunNew::rayDistance>("rayDistance");
+    t.field<&InstantiateSentryGunNew::canPlant>("canPlant");
+    t.field<&InstantiateSentryGunNew::sentryGun>("sentryGun");
+    t.field<&InstantiateSentryGunNew::sentrySpawnPos>("sentrySpawnPos");
+    t.field<&InstantiateSentryGunNew::playerWeapons>("playerWeapons");
+    t.field<&InstantiateSentryGunNew::trigger>("trigger");
 }

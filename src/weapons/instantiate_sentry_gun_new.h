@@ -22,6 +22,7 @@ class WeaponsPlayer;
 
 class InstantiateSentryGunNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float rayDistance = 0;
     bool canPlant = false;
     eng::Template sentryGun;

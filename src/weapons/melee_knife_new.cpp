@@ -1,7 +1,9 @@
 #include "weapons/melee_knife_new.h"
 
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 
 namespace {
@@ -121,4 +123,31 @@ void MeleeKnifeNew::showKnife(bool shown) {
 eng::SoundEmitter* MeleeKnifeNew::voice() {
     if (!voice_) voice_ = getComponent<eng::SoundEmitter>();
     return voice_.get();
+}
+
+void MeleeKnifeNew::fields(eng::FieldTable& t) {
+    t.field<&MeleeKnifeNew::force>("force");
+    t.field<&MeleeKnifeNew::knifeAttackRange>("knifeAttackRange");
+    t.field<&MeleeKnifeNew::damage>("damage");
+    t.field<&MeleeKnifeNew::anim>("anim");
+    t.field<&MeleeKnifeNew::cameraKnAnim>("cameraKnAnim");
+    t.field<&MeleeKnifeNew::slash>("slash");
+    t.field<&MeleeKnifeNew::knifeAnimation>("knifeAnimation");
+    t.field<&MeleeKnifeNew::cameraKnifeAnim>("cameraKnifeAnim");
+    t.field<&MeleeKnifeNew::waitTime>("waitTime");
+    t.field<&MeleeKnifeNew::knifeGO>("knifeGO");
+    t.field<&MeleeKnifeNew::defaultParticles>("defaultParticles");
+    t.field<&MeleeKnifeNew::bloodParticles>("bloodParticles");
+    t.field<&MeleeKnifeNew::woodParticles>("woodParticles");
+    t.field<&MeleeKnifeNew::metalParticles>("metalParticles");
+    t.field<&MeleeKnifeNew::concreteParticles>("concreteParticles");
+    t.field<&MeleeKnifeNew::layerMask>("layerMask");
+    t.field<&MeleeKnifeNew::go>("go");
+    t.field<&MeleeKnifeNew::attack>("attack");
+    t.field<&MeleeKnifeNew::audioConcrete>("audioConcrete");
+    t.field<&MeleeKnifeNew::audioEnemy>("audioEnemy");
+    t.field<&MeleeKnifeNew::audioMetal>("audioMetal");
+    t.field<&MeleeKnifeNew::id>("id");
+    t.field<&MeleeKnifeNew::knifeRenderers_>("knifeRenderers_");
+    t.field<&MeleeKnifeNew::voice_>("voice_");
 }

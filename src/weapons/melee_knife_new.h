@@ -38,6 +38,7 @@ class SoundEmitter;
 
 class MeleeKnifeNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Push given to a hit rigid body.
     float force = 500;
     // Reach of the blade; a hit at this distance or farther is missed.

@@ -49,6 +49,7 @@ class WeaponsPlayer;
 
 class ScriptWeapon : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ------------------------
     FireModeGun typeOfFireMode = FireModeGun::Semi;
     ZoomingGun Zoom = ZoomingGun::None;

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void SentryGunAI::onFrame() {
     if (state == kDestroyed) return;
@@ -39,4 +40,19 @@ void SentryGunAI::fireAt(eng::Vec3 target) {
         fireBullet(engine(), bullet, from, along, bulletSetUp(damage, impactForce, maxHits, bulletGravity, spread, speed));
     else
         fireBullet(engine(), bullet, from, along, simpleBulletSetUp(damage, impactForce, spread, speed));
+}
+
+void SentryGunAI::fields(eng::FieldTable& t) {
+    t.field<&SentryGunAI::state>("state");
+    t.field<&SentryGunAI::range>("range");
+    t.field<&SentryGunAI::fireRate>("fireRate");
+    t.field<&SentryGunAI::bullet>("bullet");
+    t.field<&SentryGunAI::muzzle>("muzzle");
+    t.field<&SentryGunAI::penetratingBullets>("penetratingBullets");
+    t.field<&SentryGunAI::damage>("damage");
+    t.field<&SentryGunAI::impactForce>("impactForce");
+    t.field<&SentryGunAI::spread>("spread");
+    t.field<&SentryGunAI::speed>("speed");
+    t.field<&SentryGunAI::maxHits>("maxHits");
+    t.field<&SentryGunAI::bulletGravity>("bulletGravity");
 }

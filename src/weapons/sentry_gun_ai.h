@@ -21,6 +21,7 @@ class SceneObject;
 
 class SentryGunAI : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     static constexpr std::int32_t kDestroyed = 2;
 
     std::int32_t state = 0;

@@ -4,6 +4,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "combat/manager_score.h"
+#include "engine/field_table.h"
 #include "weapons/sentry_gun_ai.h"
 
 void SentryGunHealthNew::answers(eng::AnswerTable& t) { t.on<&SentryGunHealthNew::ApplyDamage>(msg::ApplyDamage); }
@@ -39,4 +40,13 @@ void SentryGunHealthNew::explode(bool scores) {
     if (scores && scoreManager) scoreManager->addScore(pointsToAdd);
     if (sentryGunAI) sentryGunAI->state = SentryGunAI::kDestroyed;
     engine().destroy(object(), 15);
+}
+
+void SentryGunHealthNew::fields(eng::FieldTable& t) {
+    t.field<&SentryGunHealthNew::hitPoints>("hitPoints");
+    t.field<&SentryGunHealthNew::scoreManager>("scoreManager");
+    t.field<&SentryGunHealthNew::pointsToAdd>("pointsToAdd");
+    t.field<&SentryGunHealthNew::sentryGunAI>("sentryGunAI");
+    t.field<&SentryGunHealthNew::destroyParticles>("destroyParticles");
+    t.field<&SentryGunHealthNew::selfDestryAfter>("selfDestryAfter");
 }

@@ -17,6 +17,7 @@ class SentryGunAI;
 
 class SentryGunHealthNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 0;
     // Found by the tag "ScoreManager" at the first frame.
     eng::Handle<ManagerScore> scoreManager;

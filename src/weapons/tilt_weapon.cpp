@@ -1,6 +1,7 @@
 #include "weapons/tilt_weapon.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/pivot_ease.h"
 
 namespace {
@@ -20,4 +21,15 @@ void TiltWeaponSidewaysNew::onFrame() {
     const eng::Input& input = engine().input();
     const float roll = input.button(kAim) ? 0.f : -input.axis(kHorizontal) * tiltAngle;
     pivot_ease::rotation(transform(), {0, 0, roll}, smooth * engine().time().deltaTime);
+}
+
+void TiltWeapon2New::fields(eng::FieldTable& t) {
+    t.field<&TiltWeapon2New::smooth>("smooth");
+    t.field<&TiltWeapon2New::tiltAngle>("tiltAngle");
+    t.field<&TiltWeapon2New::on>("on");
+}
+
+void TiltWeaponSidewaysNew::fields(eng::FieldTable& t) {
+    t.field<&TiltWeaponSidewaysNew::smooth>("smooth");
+    t.field<&TiltWeaponSidewaysNew::tiltAngle>("tiltAngle");
 }

@@ -9,6 +9,7 @@
 // it the pivot eases back to no rotation.
 class TiltWeapon2New : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float smooth = 4;
     float tiltAngle = 5;
     bool on = false;
@@ -20,6 +21,7 @@ public:
 // while "Fire2" (aiming) is held.
 class TiltWeaponSidewaysNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float smooth = 4;
     float tiltAngle = 5;
 

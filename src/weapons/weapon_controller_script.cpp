@@ -1,6 +1,7 @@
 #include "weapons/weapon_controller_script.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/store.h"
 #include "weapons/weapons_player.h"
 
@@ -19,4 +20,9 @@ void WeaponControllerScript::onFirstFrame() {
     inventory.weaponsInUse[static_cast<std::size_t>(slot)] = inventory.weaponList[static_cast<std::size_t>(item)];
     inventory.weaponList[static_cast<std::size_t>(item)]->inUse = true;
     inventory.SelectWeapon(inventory.weaponToSelect, WeaponsPlayer::kFirearm);
+}
+
+void WeaponControllerScript::fields(eng::FieldTable& t) {
+    t.field<&WeaponControllerScript::GunsIndexs>("GunsIndexs");
+    t.field<&WeaponControllerScript::PlayerWeapon>("PlayerWeapon");
 }

@@ -13,6 +13,7 @@ class WeaponsPlayer;
 
 class WeaponControllerScript : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The gun-shop table: the gun number the shop stores → a `weaponList` index.
     std::vector<int> GunsIndexs;
     eng::Handle<WeaponsPlayer> PlayerWeapon;

@@ -11,12 +11,14 @@
 #include "engine/template.h"
 
 namespace eng {
+class FieldTable;
 class SceneObject;
 }
 class ControllerWeapon;
 class ScriptWeapon;
 
 struct WeaponListNew {
+    static void fields(eng::FieldTable& t);
     // Display name; compared with a buy station's name for ammunition.
     // "C4" marks the remote-charge entry, which the put-aways leave alone.
     std::string weaponName;

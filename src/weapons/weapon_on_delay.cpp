@@ -1,6 +1,7 @@
 #include "weapons/weapon_on_delay.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/pivot_ease.h"
 
 namespace {
@@ -30,4 +31,23 @@ void WeaponOnDelay2::onFrame() {
     pivot_ease::position(transform(), def + trail(input, amount * dt, maxAmount), smooth * dt);
     const float yaw = on ? input.axis(kMouseX) * tiltAngle * 0.5f : 0.f;
     pivot_ease::rotation(transform(), {0, yaw, 0}, smooth * dt);
+}
+
+void WeaponOnDelay::fields(eng::FieldTable& t) {
+    t.field<&WeaponOnDelay::amount>("amount");
+    t.field<&WeaponOnDelay::maxAmount>("maxAmount");
+    t.field<&WeaponOnDelay::smooth>("smooth");
+    t.field<&WeaponOnDelay::def>("def");
+    t.field<&WeaponOnDelay::tiltAngle>("tiltAngle");
+    t.field<&WeaponOnDelay::maxAngle>("maxAngle");
+    t.field<&WeaponOnDelay::on>("on");
+}
+
+void WeaponOnDelay2::fields(eng::FieldTable& t) {
+    t.field<&WeaponOnDelay2::amount>("amount");
+    t.field<&WeaponOnDelay2::maxAmount>("maxAmount");
+    t.field<&WeaponOnDelay2::smooth>("smooth");
+    t.field<&WeaponOnDelay2::def>("def");
+    t.field<&WeaponOnDelay2::tiltAngle>("tiltAngle");
+    t.field<&WeaponOnDelay2::on>("on");
 }

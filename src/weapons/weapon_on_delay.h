@@ -11,6 +11,7 @@
 // ±`maxAngle`. `def` is the local position on the first frame.
 class WeaponOnDelay : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float amount = 0.02f;
     float maxAmount = 0.03f;
     float smooth = 3;
@@ -27,6 +28,7 @@ public:
 // bounded, and every value (`def` too) is the editor's.
 class WeaponOnDelay2 : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float amount = 0;
     float maxAmount = 0;
     float smooth = 0;

@@ -3,6 +3,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/script_weapon.h"
 
 namespace {
@@ -173,4 +174,29 @@ void WeaponScriptAnimations::onFrame() {
     } else if (!weaponScript || !weaponScript->reloading) {
         c->queue(idleAnim, 0.8f);
     }
+}
+
+void WeaponScriptAnimations::fields(eng::FieldTable& t) {
+    t.field<&WeaponScriptAnimations::drawAnim>("drawAnim");
+    t.field<&WeaponScriptAnimations::drawReturnAnim>("drawReturnAnim");
+    t.field<&WeaponScriptAnimations::fireAnim>("fireAnim");
+    t.field<&WeaponScriptAnimations::reloadAnim>("reloadAnim");
+    t.field<&WeaponScriptAnimations::fireEmptyAnim>("fireEmptyAnim");
+    t.field<&WeaponScriptAnimations::idleAnim>("idleAnim");
+    t.field<&WeaponScriptAnimations::drawAnimSpeed>("drawAnimSpeed");
+    t.field<&WeaponScriptAnimations::drawReturnSpeed>("drawReturnSpeed");
+    t.field<&WeaponScriptAnimations::reloadAnimSpeed>("reloadAnimSpeed");
+    t.field<&WeaponScriptAnimations::fireSound>("fireSound");
+    t.field<&WeaponScriptAnimations::soundGO>("soundGO");
+    t.field<&WeaponScriptAnimations::drawSound>("drawSound");
+    t.field<&WeaponScriptAnimations::reloadSound>("reloadSound");
+    t.field<&WeaponScriptAnimations::outOfAmmo>("outOfAmmo");
+    t.field<&WeaponScriptAnimations::startReload>("startReload");
+    t.field<&WeaponScriptAnimations::insertBullet>("insertBullet");
+    t.field<&WeaponScriptAnimations::endReload>("endReload");
+    t.field<&WeaponScriptAnimations::SGinsert>("SGinsert");
+    t.field<&WeaponScriptAnimations::SGpump>("SGpump");
+    t.field<&WeaponScriptAnimations::weaponScript>("weaponScript");
+    t.field<&WeaponScriptAnimations::idleLoadedAnim>("idleLoadedAnim");
+    t.field<&WeaponScriptAnimations::audioShellEject>("audioShellEject");
 }

@@ -23,6 +23,7 @@ class ScriptWeapon;
 
 class WeaponScriptAnimations : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields, in the designer's order ------------------------------------
     eng::Name drawAnim, drawReturnAnim, fireAnim, reloadAnim, fireEmptyAnim, idleAnim;
     float drawAnimSpeed = 1, drawReturnSpeed = 1, reloadAnimSpeed = 1;

@@ -3,6 +3,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "combat/manager_score.h"
@@ -361,4 +362,53 @@ bool WeaponsPlayer::holdsFirearm() const {
     if (slot >= weaponsInUse.size()) return false;
     const WeaponEntry emptyHand = weaponList.empty() ? nullptr : weaponList.front();
     return weaponsInUse[slot] != emptyHand;
+}
+
+void WeaponsPlayer::fields(eng::FieldTable& t) {
+    // The list before the slots, which name its entries.
+    t.field<&WeaponsPlayer::weaponList>("weaponList");
+    t.property<&WeaponsPlayer::setWeaponsInUse>("weaponsInUse");
+    t.field<&WeaponsPlayer::special>("special");
+    t.field<&WeaponsPlayer::sentrygunUnits>("sentrygunUnits");
+    t.field<&WeaponsPlayer::canSwitch>("canSwitch");
+    t.field<&WeaponsPlayer::i>("i");
+    t.field<&WeaponsPlayer::weaponToSelect>("weaponToSelect");
+    t.field<&WeaponsPlayer::currentWeapon>("currentWeapon");
+    t.field<&WeaponsPlayer::switching>("switching");
+    t.field<&WeaponsPlayer::bullets>("bullets");
+    t.field<&WeaponsPlayer::mags>("mags");
+    t.field<&WeaponsPlayer::SentryGUN>("SentryGUN");
+    t.field<&WeaponsPlayer::spawnPos>("spawnPos");
+    t.field<&WeaponsPlayer::dropPosition>("dropPosition");
+    t.field<&WeaponsPlayer::specialSelected>("specialSelected");
+    t.field<&WeaponsPlayer::layerMaskWeapon>("layerMaskWeapon");
+    t.field<&WeaponsPlayer::scoreManager>("scoreManager");
+    t.field<&WeaponsPlayer::codcontroller>("codcontroller");
+    t.field<&WeaponsPlayer::showInfo>("showInfo");
+    t.field<&WeaponsPlayer::pickupGUI>("pickupGUI");
+    t.field<&WeaponsPlayer::buyWepGUI>("buyWepGUI");
+    t.field<&WeaponsPlayer::textWepName>("textWepName");
+    t.field<&WeaponsPlayer::wepInUseGUI>("wepInUseGUI");
+    t.field<&WeaponsPlayer::wepPrice>("wepPrice");
+    t.field<&WeaponsPlayer::ammoPrice>("ammoPrice");
+    t.field<&WeaponsPlayer::enoughMoney>("enoughMoney");
+    t.field<&WeaponsPlayer::ammoPricePickup>("ammoPricePickup");
+    t.field<&WeaponsPlayer::ammoPickup>("ammoPickup");
+    t.field<&WeaponsPlayer::sentryGunTexture>("sentryGunTexture");
+    t.field<&WeaponsPlayer::errorSound>("errorSound");
+    t.field<&WeaponsPlayer::myFloat1>("myFloat1");
+    t.field<&WeaponsPlayer::myFloat2>("myFloat2");
+    t.field<&WeaponsPlayer::gadgetSelected>("gadgetSelected");
+    t.field<&WeaponsPlayer::selectWepSlot1>("selectWepSlot1");
+    t.field<&WeaponsPlayer::selectWepSlot2>("selectWepSlot2");
+    t.field<&WeaponsPlayer::HUD_MGR>("HUD_MGR");
+    t.field<&WeaponsPlayer::PBP>("PBP");
+    t.field<&WeaponsPlayer::ZhanJiGv>("ZhanJiGv");
+}
+
+void WeaponsPlayer::setWeaponsInUse(std::vector<int> listIndices) {
+    weaponsInUse.clear();
+    for (int index : listIndices)
+        if (index >= 0 && index < static_cast<int>(weaponList.size()))
+            weaponsInUse.push_back(weaponList[static_cast<std::size_t>(index)]);
 }

@@ -51,6 +51,7 @@ class PlayerController;
 
 class WeaponsPlayer : public PlayerHands {
 public:
+    static void fields(eng::FieldTable& t);
     // Selection kinds of SelectWeapon and DeselectWeapon.
     static constexpr int kFirearm = 1, kGadget = 2, kSpecial = 3;
     // The gadget slot.
@@ -60,6 +61,9 @@ public:
     std::vector<WeaponEntry> weaponsInUse;
     // Every weapon of the player model; entry 0 is the empty hand.
     std::vector<WeaponEntry> weaponList;
+    // Content files name the slots' weapons by their index in weaponList
+    // (an index past its end leaves that slot out).
+    void setWeaponsInUse(std::vector<int> listIndices);
     // Special items; entry 0 is the sentry-gun placement preview.
     std::vector<eng::Handle<eng::SceneObject>> special;
     int sentrygunUnits = 0;

@@ -103,10 +103,11 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
     Outcome list = run({"help"});
     EXPECT_EQ(list.code, 0);
     EXPECT_NE(list.out.find("  range "), std::string::npos);
+    EXPECT_NE(list.out.find("  check "), std::string::npos);
     for (auto args : {std::vector<const char*>{"help", "range"}, std::vector<const char*>{"range", "--help"}}) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_TRUE(r.out.starts_with("usage: shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]\n"))
+        EXPECT_TRUE(r.out.starts_with("usage: shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]\n"))
             << r.out;
         EXPECT_EQ(r.err, "");
     }

@@ -9,10 +9,9 @@
 #include "game/damage.h"
 #include "player/damage_player.h"
 #include "player/health_controller_player.h"
-#include "content/dead_body_template.h"
-#include "content/player_template.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game_content.h"
 #include "player/look_sensitivity.h"
 
 using namespace eng;
@@ -60,9 +59,8 @@ struct KillZoneScene : ::testing::Test {
 };
 
 TEST_F(KillZoneScene, WalkingInTurnsThePlayerIntoTheDeadBodyWithItsPoseAndVelocity) {
-    content::PlayerSettings settings;
-    settings.deadReplacement = content::makeDeadBodyTemplate();
-    SceneObject& player = engine.spawn(content::makePlayerTemplate(settings), {0, 1.02f, 0}, {});
+    // The player template turns into player/dead-body.
+    SceneObject& player = engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
     auto& health = *player.getComponent<HealthControllerPlayer>();
     auto& mover = *player.getComponent<CharacterMover>();
     frames(10);
@@ -88,8 +86,8 @@ TEST_F(KillZoneScene, WalkingInTurnsThePlayerIntoTheDeadBodyWithItsPoseAndVeloci
     EXPECT_NEAR(distance(v, mover.velocity()), 0, 1e-4f);
     // Each part takes the pose of the player's part of the same name: the view
     // goes on from where the player looked.
-    for (const char* part : {content::player_parts::kCameraHolder, content::player_parts::kCameraAnimations,
-                             content::player_parts::kCameraKick, content::player_parts::kMainCamera}) {
+    for (const char* part : {"Camera Holder", "Camera Animations",
+                             "kickGO", "Main Camera"}) {
         SCOPED_TRACE(part);
         SceneObject* mine = find(part, body->transform());
         SceneObject* players = find(part, player.transform());
@@ -98,7 +96,7 @@ TEST_F(KillZoneScene, WalkingInTurnsThePlayerIntoTheDeadBodyWithItsPoseAndVeloci
         EXPECT_LT(distance(mine->transform().position(), players->transform().position()), 1e-5f);
         EXPECT_LT(angle(mine->transform().rotation(), players->transform().rotation()), 1e-3f);
     }
-    const Transform& view = find(content::player_parts::kMainCamera, body->transform())->transform();
+    const Transform& view = find("Main Camera", body->transform())->transform();
     EXPECT_NEAR(view.position().y, 0.8f, 0.1f);
     EXPECT_GT(std::fabs(view.forward().y), 0.01f);
     EXPECT_EQ(engine.findWithTag(Name("MainCamera")), &view.object());

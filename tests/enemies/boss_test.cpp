@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/boss_template.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
 #include "enemies/enemy_scene.h"
@@ -16,13 +15,14 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/level_manager.h"
+#include "engine/particles.h"
+#include "game_content.h"
 
 namespace {
 
 using enemy_test::EnemyScene;
 using enemy_test::flatDistance;
 using eng::Vec3;
-namespace parts = content::boss_parts;
 
 struct BossScene : EnemyScene, ::testing::Test {
     eng::SceneObject* boss = nullptr;
@@ -35,11 +35,16 @@ struct BossScene : EnemyScene, ::testing::Test {
     // Built asleep at the origin facing +Z, then woken.
     void wake(float health = 1000, float speed = 1.5f) {
         ASSERT_TRUE(buildMesh());
-        content::BossSettings settings;
-        settings.player = &player;
-        settings.health = health;
-        boss = &engine.spawn(content::makeBossTemplate(settings), {0, 0, 0}, {});
+        boss = &engine.spawn(game_content::named("enemies/boss"), {0, 0, 0}, {});
         self = boss->getComponent<MonsterSolider>();
+        // What a level sets: the player, and the charge marker under it at its feet.
+        self->Health = health;
+        self->Player = &player;
+        eng::SceneObject& marker = engine.createObject("firePos", &player.transform());
+        marker.transform().setLocalPosition(MonsterSolider::kFirePosUnderPlayer);
+        marker.addComponent<eng::ParticleEmitter>();
+        marker.setActive(false);
+        self->firePos = &marker;
         ASSERT_FALSE(boss->activeSelf());
         ASSERT_FALSE(engine.log().contains("BOSS当前生命1")) << "alive before it is woken";
         self->agent->setSpeed(speed);
@@ -47,7 +52,7 @@ struct BossScene : EnemyScene, ::testing::Test {
     }
     eng::SceneObject& part(const char* name) const { return boss->transform().find(name)->object(); }
     AttackCheck& check(const char* name) const { return *part(name).getComponent<AttackCheck>(); }
-    int roars() const { return static_cast<int>(part(parts::kVoice).getComponent<eng::SoundEmitter>()->playCount()); }
+    int roars() const { return static_cast<int>(part("Voice").getComponent<eng::SoundEmitter>()->playCount()); }
     void blow() const { boss->send("ToHitPlayerCheck"); }
 };
 
@@ -67,7 +72,7 @@ TEST_P(BossHit, NoHitRemovesMoreThan300AndEveryHitIsLogged) {
     const BossHitCase& c = GetParam();
     wake();
     EXPECT_TRUE(engine.log().contains("BOSS当前生命1"));
-    auto& bar = *part(parts::kHealthBar).getComponent<eng::ProgressBar>();
+    auto& bar = *part("Health Bar").getComponent<eng::ProgressBar>();
     EXPECT_TRUE(bar.object().activeSelf());
     frames(1);
 
@@ -89,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Boss, BossHit,
 // Its claws and fire cloud stand before it; shots go through them to its hit boxes.
 TEST_F(BossScene, ShotsPassTheAttackVolumesAndMeetTheHitBoxes) {
     wake();
-    part(parts::kFireCloud).setActive(true);
+    part("Fire Cloud").setActive(true);
     frames(1);
     EXPECT_EQ(firstShot({0, 1.9f, 8}, {0, 1.9f, 0}), "Body");
     EXPECT_EQ(firstShot({0, 3.05f, 8}, {0, 3.05f, 0}), "Head");
@@ -117,7 +122,7 @@ TEST_F(BossScene, ChargesOnceAtSixtyPercentAndAgainAfterTheChargeEnds) {
     placePlayer({0, 0, 14});
     wake();
     auto& firePos = *self->firePos;
-    auto& cloud = part(parts::kFireCloud);
+    auto& cloud = part("Fire Cloud");
     frames(1);
 
     hit(*boss, "Body", 200);
@@ -246,7 +251,7 @@ TEST_P(BossDeath, NothingHappensAfterDeathAndTheLevelIsCompletedOnceTwoSecondsLa
     const float left = self->curHealth;
     EXPECT_FALSE(self->enableState);
     EXPECT_TRUE(self->agent->isStopped());
-    EXPECT_FALSE(part(parts::kHealthBar).activeSelf());
+    EXPECT_FALSE(part("Health Bar").activeSelf());
     EXPECT_FALSE(self->fireCloud->activeSelf());
     EXPECT_FALSE(self->firePos->activeSelf());
 
@@ -285,8 +290,8 @@ TEST_F(BossScene, AnythingButThePlayerEnteringAClawClearsItUntilThePlayerEntersA
     placePlayer({0, 0, 2.5f});  // straight ahead, inside both claws
     wake(1000, 0);
     frames(2);
-    AttackCheck& left = check(parts::kLeftClaw);
-    AttackCheck& right = check(parts::kRightClaw);
+    AttackCheck& left = check("Left Claw");
+    AttackCheck& right = check("Right Claw");
     ASSERT_TRUE(left.playerInRange);
     ASSERT_TRUE(right.playerInRange);
     EXPECT_EQ(health->hitPoints, 200.f) << "a claw strikes only at a blow";
@@ -329,7 +334,7 @@ TEST_F(BossScene, TheFireCloudBurnsThePlayerInsideItOnceWhenItAppears) {
     runFor(0.2f);
     ASSERT_TRUE(self->fireCloud->activeSelf());
     EXPECT_EQ(before - health->hitPoints, 20.f);
-    EXPECT_TRUE(check(parts::kFireCloud).playerInRange);
+    EXPECT_TRUE(check("Fire Cloud").playerInRange);
     runFor(1);
     EXPECT_EQ(before - health->hitPoints, 20.f) << "it burns on entering, not while inside";
 }
@@ -341,7 +346,7 @@ TEST_F(BossScene, AHiddenVolumeForgetsThePlayerWhoLeftMeanwhile) {
     hit(*boss, "Body", 300);
     hit(*boss, "Body", 300);
     runFor(1.1f);
-    AttackCheck& cloud = check(parts::kFireCloud);
+    AttackCheck& cloud = check("Fire Cloud");
     ASSERT_TRUE(cloud.playerInRange);
     // Hidden (as the end of a charge hides it) while the player walks off, then shown again.
     self->fireCloud->setActive(false);

@@ -7,18 +7,25 @@
 
 #include <algorithm>
 
-#include "content/zombie_templates.h"
 #include "enemies/zombie.h"
 #include "enemies/enemy_scene.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
+#include "game_content.h"
 
 namespace {
 
 using enemy_test::EnemyScene;
 using enemy_test::flatDistance;
 using eng::Vec3;
-namespace parts = content::zombie_parts;
+// The two kinds of the wave level, as their content files tune them.
+struct Kind {
+    const char* templateName;
+    float speed;  // until the first hit
+};
+const Kind kWalker{"enemies/zombie", 1.2f}, kRunner{"enemies/runner-zombie", 2.4f};
+// Per claw and swing, both kinds.
+constexpr float kClawDamage = 5;
 
 // A hit box that nobody gave a multiplier.
 constexpr const char* kBareBox = "Bare Box";
@@ -30,13 +37,14 @@ struct ZombieScene : EnemyScene, ::testing::Test {
         waves.levelwave = {Wave{1, 5, 10, 0, 1}};
     }
 
-    eng::SceneObject& spawn(const content::ZombieSettings& settings, Vec3 at) {
-        auto bareBox = [](eng::SceneObject& root) {
-            eng::SceneObject& o = content::monster_parts::hitBoxObject(root.engine(), root, kBareBox, {0, 1.2f, -0.2f},
-                                                                       {0.3f, 0.3f, 0.1f});
-            o.addComponent<zhitbox>().zombie = root.getComponent<zombie>();
-        };
-        return engine.spawn(content::makeZombieTemplate(settings, bareBox), at, {});
+    eng::SceneObject& spawn(const Kind& kind, Vec3 at) {
+        eng::SceneObject& root = engine.spawn(game_content::named(kind.templateName), at, {});
+        eng::SceneObject& o = engine.createObject(kBareBox, &root.transform());
+        o.setTag(tag::HitBox);
+        o.transform().setLocalPosition({0, 1.2f, -0.2f});
+        o.addComponent<eng::BoxCollider>().setSize({0.3f, 0.3f, 0.1f});
+        o.addComponent<zhitbox>().zombie = root.getComponent<zombie>();
+        return root;
     }
     void takeDamageCard() {
         eng::SceneObject& o = engine.createObject("Skills");
@@ -59,11 +67,11 @@ TEST_P(ZombieHit, EveryHitBoxHitMakesItBleedRunAndFlinch) {
     const HitCase& c = GetParam();
     if (c.damageCard) takeDamageCard();
     ASSERT_TRUE(buildMesh());
-    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    eng::SceneObject& z = spawn(kWalker, {0, 0, 0});
     auto& self = *z.getComponent<zombie>();
     frames(1);
     ASSERT_FALSE(self.animator->getBool("run"));
-    ASSERT_EQ(self.agent->speed(), content::walkerZombie().speed);
+    ASSERT_EQ(self.agent->speed(), kWalker.speed);
 
     hit(z, c.part, 10);
     EXPECT_FLOAT_EQ(self.curHealth, c.expectedHealth);
@@ -77,25 +85,25 @@ TEST_P(ZombieHit, EveryHitBoxHitMakesItBleedRunAndFlinch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zombie, ZombieHit,
-    ::testing::Values(HitCase{"Torso", parts::kTorso, false, 90}, HitCase{"HeadCountsTwice", parts::kHead, false, 80},
-                      HitCase{"LimbCountsHalf", parts::kLeftLeg, false, 95},
-                      HitCase{"DamageCardTakesOneTenthMore", parts::kTorso, true, 89},
+    ::testing::Values(HitCase{"Torso", "Torso", false, 90}, HitCase{"HeadCountsTwice", "Head", false, 80},
+                      HitCase{"LimbCountsHalf", "Left Leg", false, 95},
+                      HitCase{"DamageCardTakesOneTenthMore", "Torso", true, 89},
                       HitCase{"BoxWithoutMultiplierDealsNothingButStillReacts", kBareBox, false, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Its claws reach out before its chest, yet shots from every side meet its hit boxes.
 TEST_F(ZombieScene, ShotsPassTheClawsAndMeetTheHitBoxes) {
-    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    eng::SceneObject& z = spawn(kWalker, {0, 0, 0});
     frames(1);
-    ASSERT_TRUE(z.transform().find(parts::kLeftClaw)->object().getComponent<eng::Collider>()->isTrigger());
+    ASSERT_TRUE(z.transform().find("Left Claw")->object().getComponent<eng::Collider>()->isTrigger());
     struct Shot {
         Vec3 from, to;
         const char* meets;
     };
-    for (const Shot& s : {Shot{{0.1f, 1.15f, 5}, {0.1f, 1.15f, 0}, parts::kTorso},
-                          Shot{{-0.1f, 1.62f, 5}, {-0.1f, 1.62f, 0}, parts::kHead},
-                          Shot{{0.13f, 0.43f, -5}, {0.13f, 0.43f, 0}, parts::kRightLeg},
-                          Shot{{5, 1.15f, 0.1f}, {0, 1.15f, 0.1f}, parts::kRightArm}})
+    for (const Shot& s : {Shot{{0.1f, 1.15f, 5}, {0.1f, 1.15f, 0}, "Torso"},
+                          Shot{{-0.1f, 1.62f, 5}, {-0.1f, 1.62f, 0}, "Head"},
+                          Shot{{0.13f, 0.43f, -5}, {0.13f, 0.43f, 0}, "Right Leg"},
+                          Shot{{5, 1.15f, 0.1f}, {0, 1.15f, 0.1f}, "Right Arm"}})
         EXPECT_EQ(firstShot(s.from, s.to), s.meets) << "from " << s.from.x << ", " << s.from.y << ", " << s.from.z;
 }
 
@@ -103,23 +111,23 @@ TEST_F(ZombieScene, ShotsPassTheClawsAndMeetTheHitBoxes) {
 
 TEST_F(ZombieScene, DiesOnceReportsOneKillAndIsRemovedTwoSecondsLater) {
     ASSERT_TRUE(buildMesh());
-    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    eng::SceneObject& z = spawn(kWalker, {0, 0, 0});
     auto& self = *z.getComponent<zombie>();
     eng::Handle<eng::SceneObject> handle = &z;
     frames(1);
     ASSERT_FLOAT_EQ(waves.killcount, 0);
 
-    hit(z, parts::kTorso, 60);
-    hit(z, parts::kHead, 30);  // 60 + 60: the killing hit goes past 0
+    hit(z, "Torso", 60);
+    hit(z, "Head", 30);  // 60 + 60: the killing hit goes past 0
     EXPECT_FALSE(self.acticon);
     EXPECT_FLOAT_EQ(self.curHealth, -20);
     EXPECT_FLOAT_EQ(waves.killcount, 1);
     EXPECT_TRUE(self.agent->isStopped());
-    EXPECT_FALSE(z.transform().find(parts::kBody)->object().getComponent<eng::CapsuleCollider>()->enabled());
+    EXPECT_FALSE(z.transform().find("Body")->object().getComponent<eng::CapsuleCollider>()->enabled());
 
     // Bullets still find the body: nothing more is taken or counted.
-    hit(z, parts::kTorso, 50);
-    hit(z, parts::kHead, 500);
+    hit(z, "Torso", 50);
+    hit(z, "Head", 500);
     EXPECT_FLOAT_EQ(self.curHealth, -20);
     EXPECT_FLOAT_EQ(waves.killcount, 1);
     EXPECT_EQ(engine.log().countStartingWith("进度条的值"), 1u);
@@ -136,17 +144,17 @@ TEST_F(ZombieScene, DiesOnceReportsOneKillAndIsRemovedTwoSecondsLater) {
 
 TEST_F(ZombieScene, SlowedForFiveSecondsThenBackToItsOwnPace) {
     ASSERT_TRUE(buildMesh());
-    eng::SceneObject& z = spawn(content::runnerZombie(), {0, 0, 0});
+    eng::SceneObject& z = spawn(kRunner, {0, 0, 0});
     auto& self = *z.getComponent<zombie>();
     frames(1);
     z.send("TimeLow");
     EXPECT_FLOAT_EQ(self.animator->speed, 0.2f);
-    EXPECT_FLOAT_EQ(self.agent->speed(), 0.2f * content::runnerZombie().speed);
+    EXPECT_FLOAT_EQ(self.agent->speed(), 0.2f * kRunner.speed);
     runFor(4.9f);
     EXPECT_FLOAT_EQ(self.animator->speed, 0.2f);
     runFor(0.2f);
     EXPECT_FLOAT_EQ(self.animator->speed, 1);
-    EXPECT_FLOAT_EQ(self.agent->speed(), content::runnerZombie().speed);
+    EXPECT_FLOAT_EQ(self.agent->speed(), kRunner.speed);
 }
 
 // --- Reach ----------------------------------------------------------------------------
@@ -163,7 +171,7 @@ TEST_P(ZombieReach, StrikesWithinTheStoppingDistanceAndWalksOtherwise) {
     const ReachCase& c = GetParam();
     ASSERT_TRUE(buildMesh());
     placePlayer({c.distance, 0, 0});
-    eng::SceneObject& z = spawn(content::walkerZombie(), {0, 0, 0});
+    eng::SceneObject& z = spawn(kWalker, {0, 0, 0});
     auto& self = *z.getComponent<zombie>();
     ASSERT_EQ(self.agent->stoppingDistance(), 1.4f);
 
@@ -188,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Zombie, ZombieReach,
 
 struct ChaseCase {
     const char* name;
-    content::ZombieSettings settings;
+    Kind kind;
     float seconds;
 };
 
@@ -200,7 +208,7 @@ TEST_P(ZombieChase, WalksAroundTheWallToThePlayerAndItsBlowsLand) {
     box("Wall", {0, 1, 0}, {10, 2, 0.5f});
     ASSERT_TRUE(buildMesh());
     placePlayer({0, 0, 8});
-    eng::SceneObject& z = spawn(c.settings, {0, 0, -8});
+    eng::SceneObject& z = spawn(c.kind, {0, 0, -8});
     auto& self = *z.getComponent<zombie>();
 
     float widest = 0;
@@ -216,13 +224,13 @@ TEST_P(ZombieChase, WalksAroundTheWallToThePlayerAndItsBlowsLand) {
     EXPECT_EQ(self.ani->currentState(), eng::Name("Attack"));
     // Each swing strikes once per claw, both around the player.
     const float lost = 200 - health->hitPoints;
-    EXPECT_GE(lost, 2.f * c.settings.clawDamage);
-    EXPECT_EQ(std::fmod(lost, 2.f * c.settings.clawDamage), 0.f);
+    EXPECT_GE(lost, 2.f * kClawDamage);
+    EXPECT_EQ(std::fmod(lost, 2.f * kClawDamage), 0.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zombie, ZombieChase,
-                         ::testing::Values(ChaseCase{"Walker", content::walkerZombie(), 25},
-                                           ChaseCase{"Runner", content::runnerZombie(), 14}),
+                         ::testing::Values(ChaseCase{"Walker", kWalker, 25},
+                                           ChaseCase{"Runner", kRunner, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

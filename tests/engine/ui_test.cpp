@@ -11,8 +11,13 @@ namespace {
 
 struct Wave : Component {
     int started = 0;
+    std::vector<float> volumes;
     void StartWave() { ++started; }
-    static void answers(AnswerTable& t) { t.on<&Wave::StartWave>("StartWave"); }
+    void SetVolume(float v) { volumes.push_back(v); }
+    static void answers(AnswerTable& t) {
+        t.on<&Wave::StartWave>("StartWave");
+        t.on<&Wave::SetVolume>("SetVolume");
+    }
 };
 
 TEST(UiTest, ButtonCallsBoundOperationsAndFunctionsWhenShown) {
@@ -47,11 +52,22 @@ TEST(UiTest, SliderAndProgressBarHoldTheirRanges) {
     slider.maxValue = 10;
     slider.wholeNumbers = true;
     std::vector<float> seen;
-    slider.onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    slider.onValueChanged.add([&] { seen.push_back(slider.value()); });
     slider.setValue(3.6f);
     slider.setValue(4.2f);
     slider.setValue(25);
     EXPECT_EQ(seen, (std::vector<float>{4, 10}));
+
+    // Bound operations get the new value unless bound with one of their own.
+    auto& wave = o.addComponent<Wave>();
+    slider.wholeNumbers = false;
+    slider.onValueChanged.clear();
+    slider.onValueChanged.add(Handle<Component>(wave), "SetVolume");
+    slider.onValueChanged.add(Handle<Component>(wave), "SetVolume", {Payload::Kind::Float, 0.5, {}});
+    slider.onValueChanged.add(Handle<Component>(wave), "StartWave");
+    slider.setValue(2.5f);
+    EXPECT_EQ(wave.volumes, (std::vector<float>{2.5f, 0.5f}));
+    EXPECT_EQ(wave.started, 1);
 
     auto& bar = o.addComponent<ProgressBar>();
     bar.setValue(1.5f);

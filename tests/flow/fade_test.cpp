@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "game/damage.h"
-#include "content/dead_body_template.h"
-#include "content/hud_content.h"
-#include "content/player_template.h"
+#include "player/health_controller_player.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/reload_current_level_new.h"
@@ -26,10 +25,10 @@ constexpr float kFrame = 0.25f;  // exact in binary: the fade's seconds end on f
 
 // The dead body template with the fade on it, as the level designer finishes it.
 eng::Template deadBodyWithFade(float fadeTime) {
-    const eng::Template body = content::makeDeadBodyTemplate();
+    const eng::Template body = game_content::named("player/dead-body");
     return eng::Template(body.name(), [body, fadeTime](eng::Engine& e) -> eng::SceneObject& {
         eng::SceneObject& root = e.spawn(body);
-        root.addComponent<ReloadCurrentLevelNew>().fadeTime = fadeTime;
+        root.getComponent<ReloadCurrentLevelNew>()->fadeTime = fadeTime;
         return root;
     });
 }
@@ -47,14 +46,10 @@ public:
             flow = &engine.createObject("LevelManager").addComponent<LevelManager>();
             flow->m_levels.resize(1);
             flow->m_levels[0].EnemyKills = 1;
-            content::PlayerSettings settings;
-            settings.deadReplacement = deadBodyWithFade(fadeTime);
-            player = &engine.spawn(content::makePlayerTemplate(settings), {0, 1.02f, 0}, {});
+            player = &engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
+            player->getComponent<HealthControllerPlayer>()->deadReplacement = deadBodyWithFade(fadeTime);
             flow->m_Player = player;
-            content::HudSettings display;
-            display.flow = flow;
-            display.player = player;
-            hud = content::addHud(engine, display);
+            hud = flow_test::spawnDisplay(engine, player, flow);
         }
         frames(2);
     }
@@ -87,7 +82,7 @@ public:
     host::HostScope hostScope{host};
     LevelManager* flow = nullptr;
     eng::SceneObject* player = nullptr;
-    content::Hud hud;
+    flow_test::Display hud;
 };
 
 TEST(ReloadCurrentLevelNewTest, TheOutcomePanelOpensSixSecondsInAndIsReportedOnce) {

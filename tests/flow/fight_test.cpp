@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "player/health_controller_player.h"
-#include "content/wave_level.h"
 #include "enemies/monster_solider.h"
 #include "flow/level_manager.h"
 #include "enemies/zombie.h"
@@ -20,6 +19,10 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "host/hosted_engine.h"
+#include "flow/enemy_creator.h"
+#include "flow/level_manager.h"
+#include "player/skill_manager.h"
+#include "game_content.h"
 #include "host/test_host.h"
 
 namespace fight_test {
@@ -43,20 +46,39 @@ float angleDiff(float from, float to) { return std::remainder(to - from, 360.f);
 
 class Fight : public HostedEngine {
 public:
-    content::WaveLevel level;
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    // The wave level's parts in the game scene.
+    struct Parts {
+        eng::Handle<eng::SceneObject> player, boss, panel, startButton, cards;
+        eng::Handle<SkillManager> skills;
+        eng::Handle<EnemyCreator> creator;
+    } level;
+    int completions = 0;
     std::vector<int> chosen;
     std::vector<std::string> labels;
 
     Fight() {
         // The gun shop's rifle in slot 0.
         engine.store().setInt("SelectedWeapon", 2);
-        engine.registerScene(1, "Game", [this](eng::Engine& e) {
-            const content::WaveLevelSettings settings;
-            level = content::buildWaveLevel(e, settings);
-            // The level flow the boss completes the level through.
-            e.createObject("LevelManager").addComponent<LevelManager>();
-        });
+        engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+        engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
+        engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
         engine.loadSceneNow(1);
+        // The level flow reports the completion; count it on the way.
+        LevelCompletion::PlayerCompletedLevel = [this, report = LevelCompletion::PlayerCompletedLevel] {
+            ++completions;
+            if (report) report();
+        };
+        using game_content::at;
+        level.player = &at(engine, "PlayerController");
+        level.boss = &at(engine, "Wave Level/Boss");
+        level.panel = &at(engine, "Wave Level/Skill Select");
+        level.startButton = &at(engine, "Wave Level/Skill Select/Start Wave Button");
+        level.cards = &at(engine, "Wave Level/Skill Select/Skill Parent");
+        level.skills = level.player->getComponent<SkillManager>();
+        level.creator = at(engine, "Wave Level/Enemy Creator").getComponent<EnemyCreator>();
         camera = engine.findWithTag(kMainCameraTag);
     }
     // The level flow marks "SurLock" in the store when the level is won.
@@ -73,7 +95,7 @@ public:
     void step() {
         if (!between()) aimAndFire();
         engine.frame(kFrame);
-        const std::string& label = level.hud.label->text;
+        const std::string& label = level.creator->wave_txt->text;
         if (labels.empty() || labels.back() != label) labels.push_back(label);
     }
 
@@ -82,12 +104,12 @@ private:
 
     // The panel is up: tap the best card on screen, then the start button.
     bool between() {
-        if (!level.panel.panel->activeInHierarchy()) return false;
+        if (!level.panel->activeInHierarchy()) return false;
         release();
-        auto* start = level.panel.startButton->getComponent<eng::UiButton>();
+        auto* start = level.startButton->getComponent<eng::UiButton>();
         if (start->click()) return true;
         const auto& shown = level.skills->curCreateSkill;
-        eng::Transform& cards = level.panel.cards->transform();
+        eng::Transform& cards = level.cards->transform();
         for (int id : kLiking)
             for (std::size_t k = 0; k < shown.size() && k < cards.childCount(); ++k)
                 if (shown[k] == id && cards.child(k).object().getComponent<eng::UiButton>()->click()) {

@@ -13,8 +13,6 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "content/player_template.h"
-#include "content/wave_level.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/state_controller.h"
@@ -23,7 +21,10 @@
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
 #include "host/hosted_engine.h"
+#include "flow/folding_button.h"
+#include "game_content.h"
 #include "host/test_host.h"
+#include "weapons/weapons_player.h"
 
 namespace flow_test {
 
@@ -31,6 +32,26 @@ inline constexpr float kFrame = 0.25f;  // exact in binary, so waits end on fram
 
 inline eng::Template marker(const std::string& name) {
     return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
+
+// The card panel's widgets (flow/skill-select).
+struct SkillPanel {
+    eng::Handle<eng::SceneObject> panel, cards, startButton, slashLock, breathLock;
+};
+// The wave label and bar (flow/wave-hud).
+struct WaveHud {
+    eng::Handle<eng::UiText> label;
+    eng::Handle<eng::ProgressBar> bar;
+};
+
+// The deck of the wave level, as scenes/game.json gives the player's selection.
+inline const std::vector<skillinfo>& waveDeck() {
+    static const std::vector<skillinfo> deck = [] {
+        eng::Engine scratch;
+        game_content::content().buildScene(scratch, "Game");
+        return scratch.findComponent<SkillManager>()->skills;
+    }();
+    return deck;
 }
 
 struct SceneOptions {
@@ -44,8 +65,11 @@ struct SceneOptions {
 
 class FlowScene : public HostedEngine {
 public:
-    content::SkillPanel panel;
-    content::WaveHud hud;
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    SkillPanel panel;
+    WaveHud hud;
     eng::SceneObject* player = nullptr;
     HealthControllerPlayer* health = nullptr;
     SkillManager* skills = nullptr;
@@ -59,11 +83,25 @@ public:
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({50, 1, 50});
-        hud = content::buildWaveHud(engine);
-        panel = content::buildSkillPanel(engine);
-        player = &engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        eng::SceneObject& display = engine.spawn(game_content::named("flow/wave-hud"));
+        hud.label = display.transform().find("Wave Label")->object().getComponent<eng::UiText>();
+        hud.bar = display.transform().find("Wave Progress")->object().getComponent<eng::ProgressBar>();
+        eng::SceneObject& select = engine.spawn(game_content::named("flow/skill-select"));
+        auto part = [&select](const char* name) { return &select.transform().find(name)->object(); };
+        panel = {&select, part("Skill Parent"), part("Start Wave Button"), part("Zhansha Lock"), part("Breath Heal Lock")};
+        player = &engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         health = player->getComponent<HealthControllerPlayer>();
-        skills = &content::addSkillSelection(*player, panel, o.cards);
+        // The selection as the game scene puts it on its player.
+        skills = &player->addComponent<SkillManager>();
+        skills->skills = waveDeck();
+        skills->health = health;
+        skills->SkillSelect = panel.panel;
+        skills->SkillParent = panel.cards;
+        skills->SkillContent = game_content::named("flow/skill-card");
+        skills->StartWaveBtn = panel.startButton;
+        skills->zhanshaskilllock = panel.slashLock;
+        skills->breathheallock = panel.breathLock;
+        skills->toEnable = o.cards;
         skills->areadlySkill = o.chosen;
 
         boss = &engine.createObject("Boss");
@@ -79,11 +117,26 @@ public:
         creator->pbar = hud.bar;
         creator->wave_txt = hud.label;
         creator->levelwave = o.waves;
-        content::bindSkillPanel(panel, *creator, *skills);
+        bindPanel();
     }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+
+    // The game scene's bindings: the start button starts the wave before it
+    // folds itself and the panel; the locks ask for their videos.
+    void bindPanel() {
+        auto& start = *panel.startButton->getComponent<eng::UiButton>();
+        start.onClick.clear();
+        start.onClick.add(eng::Handle<eng::Component>(creator), eng::Name("StartWave"));
+        start.onClick.add(eng::Handle<eng::Component>(panel.startButton->getComponent<FoldingButton>()), eng::Name("Fold"));
+        start.onClick.add(eng::Handle<eng::Component>(panel.panel->getComponent<FoldingButton>()), eng::Name("Fold"));
+        panel.breathLock->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(skills),
+                                                                     eng::Name("breathunGameVideo"));
+        if (auto* inventory = player->getComponentInChildren<WeaponsPlayer>(true))
+            panel.slashLock->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(inventory),
+                                                                        eng::Name("zhanji"));
     }
 
     // --- The screen ---------------------------------------------------------------
@@ -98,7 +151,7 @@ public:
     }
     // The card id each card on screen shows, read from its title.
     std::vector<int> shownIds() const {
-        const std::vector<skillinfo> deck = content::makeWaveSkills();
+        const std::vector<skillinfo>& deck = waveDeck();
         std::vector<int> ids;
         for (eng::SceneObject* card : cards()) {
             const std::string& title = card->getComponent<SkillContent>()->SkillName->text;

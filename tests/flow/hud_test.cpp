@@ -10,22 +10,21 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "content/combat_templates.h"
-#include "content/hud_content.h"
-#include "content/player_template.h"
-#include "content/weapon_rig.h"
 #include "engine/animation.h"
+#include "combat/enemy_damage_ragdoll_new.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/loop_scroll_list.h"
 #include "combat/manager_score.h"
 #include "player/player_controller.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
+#include "weapons/info_weapon.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -50,11 +49,8 @@ public:
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
-        player = &engine.spawn(armed ? content::makeArmedPlayerTemplate() : content::makePlayerTemplate(),
-                               {0, 1.02f, 0}, {});
-        content::HudSettings settings;
-        settings.player = player;
-        hud = content::addHud(engine, settings);
+        player = &engine.spawn(game_content::named(armed ? "player/armed-player" : "player/player"), {0, 1.02f, 0}, {});
+        hud = flow_test::spawnDisplay(engine, player, nullptr);
     }
     ~HudScene() {
         for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
@@ -65,10 +61,11 @@ public:
     }
     // A figure that scores `points` for each body hit, far enough not to be in the way.
     eng::SceneObject& enemy(int points, Vec3 at) {
-        content::EnemySettings s;
-        s.hitPoints = 1000;
-        s.pointsToAdd = points;
-        return engine.spawn(content::makeRagdollEnemyTemplate(s), at, {});
+        eng::SceneObject& o = engine.spawn(game_content::named("combat/ragdoll-enemy"), at, {});
+        auto& health = *o.getComponent<EnemyDamageRagdollNew>();
+        health.hitPoints = 1000;
+        health.pointsToAdd = points;
+        return o;
     }
     // A body hit, sent as a bullet sends it.
     void hit(eng::SceneObject& target) { target.send(msg::ApplyDamage, 10.f, eng::Reach::Upward); }
@@ -105,7 +102,7 @@ public:
 
     eng::Engine engine;
     eng::SceneObject* player = nullptr;
-    content::Hud hud;
+    flow_test::Display hud;
 };
 
 TEST(HudManagerTest, FindsThePlayerAndTheScoreKeeperOnTheFirstFrameUnlessThePlayerWasSetBefore) {
@@ -218,7 +215,10 @@ TEST(HudManagerTest, TheArmedPlayerSeesItsClipAndThePriceAndAPurchaseLowersTheSc
     EXPECT_EQ(s.hud.ammo->text, "<size=30><color=#FFF24D>" + std::to_string(inventory.bullets) + "</color></size>");
 
     // A station within the inventory's look-at ray.
-    s.engine.spawn(content::makeBuyStationTemplate({content::RigWeapon::Sniper, 500}), {0, 1, 1.5f}, {});
+    eng::SceneObject& station = s.engine.spawn(game_content::named("weapons/buy-station"), {0, 1, 1.5f}, {});
+    auto& offer = *station.getComponent<InfoBuyWeapon>();
+    offer.weaponIndex = 5;  // the sniper rifle
+    offer.weaponName = "狙击枪";
     s.frames(1);
     ASSERT_TRUE(inventory.showInfo);
     HUDManager& hud = *s.hud.manager;
@@ -333,17 +333,17 @@ TEST(HudManagerTest, TheFrameRateAveragesTheFramesOfEachIntervalAndSkipsPausedOn
 TEST(OnScreenControlTest, ATapHoldsItsButtonOrKeyForOneFrame) {
     struct Case {
         const char* what;
-        eng::Handle<eng::UiButton> content::Hud::*control;
+        eng::Handle<eng::UiButton> flow_test::Display::*control;
         const char* button;
         eng::Key key;
     } cases[] = {
-        {"fire", &content::Hud::fire, "Fire1", eng::Key::None},
-        {"zoom", &content::Hud::zoom, "Fire2", eng::Key::None},
-        {"jump", &content::Hud::jump, "Jump", eng::Key::None},
-        {"crouch", &content::Hud::crouch, "Crouch", eng::Key::None},
-        {"switch", &content::Hud::switchWeapon, "Select Next Weapon", eng::Key::None},
-        {"reload", &content::Hud::reload, nullptr, eng::Key::R},
-        {"grenade", &content::Hud::grenade, nullptr, eng::Key::G},
+        {"fire", &flow_test::Display::fire, "Fire1", eng::Key::None},
+        {"zoom", &flow_test::Display::zoom, "Fire2", eng::Key::None},
+        {"jump", &flow_test::Display::jump, "Jump", eng::Key::None},
+        {"crouch", &flow_test::Display::crouch, "Crouch", eng::Key::None},
+        {"switch", &flow_test::Display::switchWeapon, "Select Next Weapon", eng::Key::None},
+        {"reload", &flow_test::Display::reload, nullptr, eng::Key::R},
+        {"grenade", &flow_test::Display::grenade, nullptr, eng::Key::G},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +363,7 @@ TEST(OnScreenControlTest, AFingerHoldsAControlUntilItLeavesOrTheControlsAreHidde
     HudScene s;
     s.frames(1);
     const eng::Name fire{"Fire1"};
-    auto& control = *s.hud.fire->getComponent<content::OnScreenControl>();
+    auto& control = *s.hud.fire->getComponent<OnScreenControl>();
     control.press();
     s.frames(3);
     EXPECT_TRUE(s.engine.input().button(fire));

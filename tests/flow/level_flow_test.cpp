@@ -8,14 +8,13 @@
 #include <climits>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "content/game_scene.h"
-#include "content/game_scenes.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/store.h"
@@ -25,11 +24,53 @@
 #include "flow/off_screen_indicator.h"
 #include "player/skill_manager.h"
 #include "host/hosted_engine.h"
+#include "game_content.h"
 #include "host/test_host.h"
 
 namespace {
 
 constexpr float kFrame = 0.125f;  // exact in binary, so waits end on frame boundaries
+constexpr int kMenuScene = 0, kGameScene = 1;
+constexpr int kCampaignLevels = 9;
+// Where scenes/game.json starts the player in the wave level.
+constexpr float kWaveStartZ = -12;
+
+// The parts of the game scene a test reads and taps, found by their paths.
+struct GameParts {
+    explicit GameParts(const eng::Engine& e) {
+        using game_content::at;
+        using game_content::componentAt;
+        flow = e.findComponent<LevelManager>();
+        environment = &at(e, "Campaign Environment");
+        targets = &at(e, "Campaign Targets");
+        waveObjects = &at(e, "Wave Level");
+        for (int n = 0; n < kCampaignLevels; ++n)
+            campaignEnemies.emplace_back(&at(e, "Campaign Targets/Level " + std::to_string(n) + " Enemies"));
+        player = &at(e, "PlayerController");
+        skills = player->getComponent<SkillManager>();
+        boss = &at(e, "Wave Level/Boss");
+        cards = &at(e, "Wave Level/Skill Select/Skill Parent");
+        for (const char* p : {"Pause Panel", "Fail Panel", "Complete Panel", "Controls Panel", "Vehicle Panel"})
+            panels.emplace_back(&at(e, std::string("Level Canvas/") + p));
+        health = componentAt<eng::UiText>(e, "HUDManager/HUD_Main/Health");
+        missionText = componentAt<eng::UiText>(e, "Level Canvas/Mission Panel/Mission Text");
+        needToKill = componentAt<eng::UiText>(e, "Level Canvas/Controls Panel/Need To Kill");
+        pause = componentAt<eng::UiButton>(e, "Level Canvas/Controls Panel/Pause");
+        resume = componentAt<eng::UiButton>(e, "Level Canvas/Pause Panel/Resume");
+        next = componentAt<eng::UiButton>(e, "Level Canvas/Complete Panel/Next");
+        completeHome = componentAt<eng::UiButton>(e, "Level Canvas/Complete Panel/Home");
+        failRestart = componentAt<eng::UiButton>(e, "Level Canvas/Fail Panel/Restart");
+    }
+    eng::Handle<LevelManager> flow;
+    eng::Handle<eng::SceneObject> environment, targets, waveObjects, player, boss, cards;
+    eng::Handle<SkillManager> skills;
+    // By level number, 0 to 8.
+    std::vector<eng::Handle<eng::SceneObject>> campaignEnemies;
+    // Panels 0 to 4.
+    std::vector<eng::Handle<eng::SceneObject>> panels;
+    eng::Handle<eng::UiText> health, missionText, needToKill;
+    eng::Handle<eng::UiButton> pause, resume, next, completeHome, failRestart;
+};
 
 struct LevelOptions {
     int level = 0;
@@ -39,7 +80,10 @@ struct LevelOptions {
 
 class Level : public HostedEngine {
 public:
-    content::GameScene scene;
+    eng::Engine engine;
+    host::TestHost host{engine};
+    host::HostScope hostScope{host};
+    std::optional<GameParts> scene;
     LevelManager* flow = nullptr;
 
     explicit Level(const LevelOptions& o = {}) {
@@ -47,12 +91,10 @@ public:
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         engine.screen() = o.screen;
         engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
-        engine.registerScene(1, "Game", [this](eng::Engine& e) {
-            const content::GameSceneSettings settings;
-            scene = content::buildGameScene(e, settings);
-        });
-        engine.loadSceneNow(1);
-        flow = scene.flow.get();
+        engine.registerScene(kGameScene, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
+        engine.loadSceneNow(kGameScene);
+        scene.emplace(engine);
+        flow = scene->flow.get();
     }
     ~Level() { EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u); }
 
@@ -74,8 +116,8 @@ public:
 
     std::vector<int> shownPanels() const {
         std::vector<int> out;
-        for (std::size_t i = 0; i < scene.hud.panels.size(); ++i)
-            if (scene.hud.panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < scene->panels.size(); ++i)
+            if (scene->panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
         return out;
     }
     int calls(std::string_view method) const {
@@ -83,18 +125,18 @@ public:
         for (const std::string& c : host.calls()) n += c == method;
         return n;
     }
-    eng::SceneObject& player() const { return *scene.wave.player; }
+    eng::SceneObject& player() const { return *scene->player; }
     HealthControllerPlayer& health() const { return *player().getComponent<HealthControllerPlayer>(); }
-    eng::SceneObject* missionPanel() const { return &scene.hud.missionText->transform().parent()->object(); }
-    const std::string& missionText() const { return scene.hud.missionText->text; }
-    const content::LevelInfo& info() const {
-        return content::levelInfos()[static_cast<std::size_t>(LevelManager::m_CurrentLevel)];
-    }
+    eng::SceneObject* missionPanel() const { return &scene->missionText->transform().parent()->object(); }
+    const std::string& missionText() const { return scene->missionText->text; }
+    // The record of the level being played, as scenes/game.json gives it.
+    const Levels& info() const { return flow->m_levels[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]; }
+    std::size_t enemiesPlaced() const { return info().EnemyObj->transform().childCount(); }
     // The campaign enemies still standing in the level being played.
     std::vector<eng::SceneObject*> enemies() const {
         std::vector<eng::SceneObject*> out;
         eng::Transform& root =
-            scene.campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]->transform();
+            scene->campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]->transform();
         for (std::size_t k = 0; k < root.childCount(); ++k)
             if (!root.child(k).object().destroyRequested()) out.push_back(&root.child(k).object());
         return out;
@@ -122,15 +164,15 @@ public:
 
 TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
     Level l({.level = 2});
-    EXPECT_TRUE(l.scene.environment->activeSelf());
-    EXPECT_TRUE(l.scene.targets->activeSelf());
-    EXPECT_FALSE(l.scene.waveObjects->activeSelf());
-    EXPECT_FALSE(l.scene.wave.skills->toEnable);
+    EXPECT_TRUE(l.scene->environment->activeSelf());
+    EXPECT_TRUE(l.scene->targets->activeSelf());
+    EXPECT_FALSE(l.scene->waveObjects->activeSelf());
+    EXPECT_FALSE(l.scene->skills->toEnable);
     l.frames();
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
     l.seconds(0.5f);
-    for (int n = 0; n < content::kCampaignLevels; ++n)
-        EXPECT_EQ(l.scene.campaignEnemies[static_cast<std::size_t>(n)]->activeSelf(), n == 2) << n;
+    for (int n = 0; n < kCampaignLevels; ++n)
+        EXPECT_EQ(l.scene->campaignEnemies[static_cast<std::size_t>(n)]->activeSelf(), n == 2) << n;
     const eng::Vec3 at = l.player().transform().position();
     EXPECT_NEAR(at.x, -20, 0.1f);
     EXPECT_NEAR(at.z, -50, 0.1f);
@@ -138,8 +180,8 @@ TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
     EXPECT_EQ(l.engine.findObject("Drop Location"), nullptr);
     // The indicator points at this level's enemies and nothing else.
     const auto& targets = l.flow->OffScree->targets();
-    EXPECT_GE(targets.size(), static_cast<std::size_t>(l.info().enemies));
-    for (const auto& t : targets) EXPECT_TRUE(t->transform().isChildOf(l.scene.campaignEnemies[2]->transform()));
+    EXPECT_GE(targets.size(), l.enemiesPlaced());
+    for (const auto& t : targets) EXPECT_TRUE(t->transform().isChildOf(l.scene->campaignEnemies[2]->transform()));
     EXPECT_EQ(l.calls("TeShuCha"), 0);
 }
 
@@ -151,10 +193,10 @@ TEST(LevelFlow, TheParachuteObjectiveIsMetAtCreationSoTheFirstMissionTextIsTheVe
     // level start shows it again 2 s after it placed the player.
     l.frames(2);
     EXPECT_TRUE(l.missionPanel()->activeSelf());
-    EXPECT_EQ(l.missionText(), l.info().statements[1]);
+    EXPECT_EQ(l.missionText(), l.info().MissionStatements[1]);
     l.seconds(2.5f);
     EXPECT_TRUE(l.missionPanel()->activeSelf());
-    EXPECT_EQ(l.missionText(), l.info().statements[1]);
+    EXPECT_EQ(l.missionText(), l.info().MissionStatements[1]);
     l.seconds(2);
     EXPECT_FALSE(l.missionPanel()->activeSelf());
 }
@@ -162,17 +204,17 @@ TEST(LevelFlow, TheParachuteObjectiveIsMetAtCreationSoTheFirstMissionTextIsTheVe
 TEST(LevelFlow, KillsCountDownAndTheTargetLeadsToTheHelicopterObjective) {
     Level l({.level = 0});
     l.seconds(3);
-    EXPECT_EQ(l.scene.hud.needToKill->text, std::to_string(l.info().enemyKills));
+    EXPECT_EQ(l.scene->needToKill->text, std::to_string(l.info().EnemyKills));
     l.killEnemies(1);
     EXPECT_EQ(l.flow->m_EnemiesKilled, 1);
-    EXPECT_EQ(l.scene.hud.needToKill->text, std::to_string(l.info().enemyKills - 1));
+    EXPECT_EQ(l.scene->needToKill->text, std::to_string(l.info().EnemyKills - 1));
     EXPECT_FALSE(l.flow->m_levels[0].GoCity);
-    l.killEnemies(l.info().enemyKills - 1);
-    EXPECT_EQ(l.scene.hud.needToKill->text, "0");
+    l.killEnemies(l.info().EnemyKills - 1);
+    EXPECT_EQ(l.scene->needToKill->text, "0");
     EXPECT_TRUE(l.flow->m_levels[0].GoCity);
     EXPECT_TRUE(l.flow->m_levels[0].GetinCar);
     EXPECT_TRUE(l.missionPanel()->activeSelf());
-    EXPECT_EQ(l.missionText(), l.info().statements[3]);
+    EXPECT_EQ(l.missionText(), l.info().MissionStatements[3]);
     EXPECT_TRUE(l.engine.log().contains("hahah"));
     EXPECT_TRUE(l.flow->OffScree->targets().empty());
     EXPECT_FALSE(l.flow->m_Completed);
@@ -181,7 +223,7 @@ TEST(LevelFlow, KillsCountDownAndTheTargetLeadsToTheHelicopterObjective) {
 TEST(LevelFlow, AllObjectivesFadeOutAndReportFailureThenCompletionInOneFrame) {
     Level l({.level = 0});
     l.seconds(3);
-    l.killEnemies(l.info().enemyKills);
+    l.killEnemies(l.info().EnemyKills);
     // The helicopter's boarding.
     l.flow->PlayerInHeli();
     l.frames();
@@ -213,7 +255,7 @@ TEST(LevelFlow, CompletionUnlocksTheNextCampaignLevelAndPaysOnceWhileEveryComple
         // Gold at the top of its range stays there.
         {3, 3, INT_MAX - 1, 4, INT_MAX},
         {3, 3, INT_MAX, 4, INT_MAX},
-        {content::kWaveLevelNumber, 2, 7, 2, 7},
+        {LevelManager::kWaveLevel, 2, 7, 2, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " unlocked " + std::to_string(c.unlocked));
@@ -229,25 +271,25 @@ TEST(LevelFlow, CompletionUnlocksTheNextCampaignLevelAndPaysOnceWhileEveryComple
             EXPECT_EQ(store.getInt("TotalGold"), c.goldAfter);
             EXPECT_EQ(store.getInt("SelectedLevel"), c.level);
             EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kCompletePanel});
-            EXPECT_FALSE(l.scene.waveObjects->activeSelf());
+            EXPECT_FALSE(l.scene->waveObjects->activeSelf());
         }
         EXPECT_EQ(l.calls("OnPanelCha"), 2);
     }
 }
 
 TEST(LevelFlow, TheWaveLevelShowsItsObjectsOpensTheFirstCardsAndItsBossCompletesIt) {
-    Level l({.level = content::kWaveLevelNumber});
-    EXPECT_FALSE(l.scene.environment->activeSelf());
-    EXPECT_FALSE(l.scene.targets->activeSelf());
-    EXPECT_TRUE(l.scene.waveObjects->activeSelf());
-    EXPECT_TRUE(l.scene.wave.skills->toEnable);
-    EXPECT_EQ(l.scene.wave.panel.cards->transform().childCount(), 3u);
+    Level l({.level = LevelManager::kWaveLevel});
+    EXPECT_FALSE(l.scene->environment->activeSelf());
+    EXPECT_FALSE(l.scene->targets->activeSelf());
+    EXPECT_TRUE(l.scene->waveObjects->activeSelf());
+    EXPECT_TRUE(l.scene->skills->toEnable);
+    EXPECT_EQ(l.scene->cards->transform().childCount(), 3u);
     EXPECT_EQ(l.calls("TeShuCha"), 1);
     l.seconds(3);
-    EXPECT_NEAR(l.player().transform().position().z, content::kPlayerStart.z, 0.1f);
+    EXPECT_NEAR(l.player().transform().position().z, kWaveStartZ, 0.1f);
     EXPECT_FALSE(l.missionPanel()->activeSelf());
 
-    eng::SceneObject& boss = *l.scene.wave.boss;
+    eng::SceneObject& boss = *l.scene->boss;
     boss.setActive(true);
     l.frames();
     for (int i = 0; i < 10; ++i) boss.transform().find("Body")->object().send(msg::ApplyDamage, 300.f);
@@ -256,7 +298,7 @@ TEST(LevelFlow, TheWaveLevelShowsItsObjectsOpensTheFirstCardsAndItsBossCompletes
     l.seconds(0.5f);
     EXPECT_EQ(l.engine.store().getInt("SurLock"), 1);
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kCompletePanel});
-    EXPECT_FALSE(l.scene.waveObjects->activeSelf());
+    EXPECT_FALSE(l.scene->waveObjects->activeSelf());
     EXPECT_EQ(l.engine.store().getInt("LevelUnlocked"), 0);
     EXPECT_EQ(l.calls("OnPanelCha"), 1);
 }
@@ -274,13 +316,13 @@ TEST(LevelFlow, PauseStopsTimeUntilResumedByTheButtonOrTheBackKey) {
     l.seconds(1);
     EXPECT_EQ(l.flow->time, before);
 
-    l.tap(l.scene.hud.resume);
+    l.tap(l.scene->resume);
     EXPECT_FALSE(l.flow->m_Paused);
     EXPECT_EQ(l.engine.time().timeScale, 1);
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
     EXPECT_EQ(l.calls("OnPanelCha"), 1);
 
-    l.tap(l.scene.hud.pause);
+    l.tap(l.scene->pause);
     EXPECT_EQ(l.calls("OnPanelCha"), 2);
     l.back();
     EXPECT_EQ(l.engine.time().timeScale, 1);
@@ -292,9 +334,9 @@ TEST(LevelFlow, ResumingWhileThePlayerIsAwayShowsTheVehiclePanelToo) {
     Level l({.level = 1});
     l.seconds(1);
     l.player().setActive(false);
-    l.tap(l.scene.hud.pause);
+    l.tap(l.scene->pause);
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kPausePanel});
-    l.tap(l.scene.hud.resume);
+    l.tap(l.scene->resume);
     EXPECT_EQ(l.shownPanels(), (std::vector<int>{LevelManager::kControlsPanel, LevelManager::kExtraPanel}));
     l.back();
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kPausePanel});
@@ -337,7 +379,7 @@ TEST(LevelFlow, SixteenByNineAndFourByThreeScreensGetTheirFixedResolutions) {
         EXPECT_EQ(l.engine.screen().height, c.height);
         const bool fixed = c.width != c.screen.width;
         EXPECT_EQ(l.engine.screen().fullscreen, fixed);
-        auto* scaler = l.scene.hud.panels[0]->transform().parent()->object().getComponent<CanvasScaler>();
+        auto* scaler = l.scene->panels[0]->transform().parent()->object().getComponent<CanvasScaler>();
         ASSERT_NE(scaler, nullptr);
         EXPECT_EQ(scaler->referenceResolution.x, c.reference.x);
         EXPECT_EQ(scaler->referenceResolution.y, c.reference.y);
@@ -347,71 +389,72 @@ TEST(LevelFlow, SixteenByNineAndFourByThreeScreensGetTheirFixedResolutions) {
 TEST(LevelFlow, TheHealthTextShowsWholePercent) {
     Level l({.level = 1});
     l.frames();
-    EXPECT_EQ(l.scene.hud.health->text, "100");
+    EXPECT_EQ(l.scene->health->text, "100");
     l.health().ApplyDamage(150);
     l.frames();
     EXPECT_EQ(l.health().hitPoints, 50);
-    EXPECT_EQ(l.scene.hud.health->text, "25");
+    EXPECT_EQ(l.scene->health->text, "25");
     l.health().ApplyDamage(1);
     l.frames();
-    EXPECT_EQ(l.scene.hud.health->text, "24");
+    EXPECT_EQ(l.scene->health->text, "24");
     // No maximum: no percentage to divide out.
     l.health().maximumHitPoints = 0;
     l.frames();
-    EXPECT_EQ(l.scene.hud.health->text, "0");
+    EXPECT_EQ(l.scene->health->text, "0");
 }
 
 TEST(LevelFlow, ALevelNumberWithoutARecordPlaysWithoutObjectives) {
     // What the completion panel's next button stores after the wave level.
-    Level l({.level = content::kWaveLevelNumber + 1});
+    Level l({.level = LevelManager::kWaveLevel + 1});
     l.seconds(3);
-    EXPECT_TRUE(l.scene.targets->activeSelf());
+    EXPECT_TRUE(l.scene->targets->activeSelf());
     EXPECT_FALSE(l.missionPanel()->activeSelf());
-    for (const auto& enemies : l.scene.campaignEnemies) EXPECT_FALSE(enemies->activeSelf());
+    for (const auto& enemies : l.scene->campaignEnemies) EXPECT_FALSE(enemies->activeSelf());
     EXPECT_EQ(l.shownPanels(), std::vector<int>{LevelManager::kControlsPanel});
 }
 
 TEST(LevelFlow, LeavingALevelAlwaysGoesThroughTheMainMenu) {
     struct Case {
         const char* button;
-        eng::Handle<eng::UiButton> content::Hud::*tap;
+        eng::Handle<eng::UiButton> GameParts::*tap;
         int selectedAfter;
     };
     const std::vector<Case> cases{
-        {"next", &content::Hud::next, 5},
-        {"home", &content::Hud::completeHome, 4},
-        {"restart", &content::Hud::failRestart, 4},
+        {"next", &GameParts::next, 5},
+        {"home", &GameParts::completeHome, 4},
+        {"restart", &GameParts::failRestart, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Level l({.level = 4});
         l.seconds(1);
-        if (c.tap == &content::Hud::failRestart) l.flow->PlayerFaildLevel();
+        if (c.tap == &GameParts::failRestart) l.flow->PlayerFaildLevel();
         else LevelManager::m_instance->PlayerCompletedLevel();
-        l.tap(l.scene.hud.*c.tap);
+        l.tap((*l.scene).*c.tap);
         EXPECT_EQ(l.engine.activeScene(), 0);
         EXPECT_EQ(l.engine.store().getInt("SelectedLevel"), c.selectedAfter);
         EXPECT_EQ(l.engine.time().timeScale, 1);
     }
 }
 
-TEST(GameScenes, BothScenesAreRegisteredByBuildIndexAndTheMenuObjectTakesTheRewards) {
+TEST(GameScenes, TheContentsScenesAreRegisteredByBuildIndexAndTheMenuObjectTakesTheRewards) {
     eng::Engine engine;
     host::TestHost host{engine};
     host::HostScope scope{host};
-    content::registerGameScenes(engine);
-    EXPECT_EQ(engine.sceneCount(), 2);
-    engine.loadSceneNow(content::kMenuScene);
+    game_content::content().registerScenes(engine);
+    // The menu, the game and the firing range.
+    EXPECT_EQ(engine.sceneCount(), 3);
+    engine.loadSceneNow(kMenuScene);
     engine.frame(kFrame);
     ASSERT_NE(engine.findObject("MainmenuManager"), nullptr);
     host.deliver("MainmenuManager", "RewarGold");
     EXPECT_EQ(engine.store().getInt("TotalGold"), 5);
-    engine.store().setInt("SelectedLevel", content::kWaveLevelNumber);
-    engine.loadSceneNow(content::kGameScene);
+    engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+    engine.loadSceneNow(kGameScene);
     engine.frame(kFrame);
     EXPECT_EQ(engine.findObject("MainmenuManager"), nullptr);
     ASSERT_NE(engine.findObject("LevelManager"), nullptr);
-    EXPECT_EQ(LevelManager::m_CurrentLevel, content::kWaveLevelNumber);
+    EXPECT_EQ(LevelManager::m_CurrentLevel, LevelManager::kWaveLevel);
     EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
 }
 

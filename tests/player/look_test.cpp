@@ -51,7 +51,7 @@ TEST_F(LookTest, TurnsWithSensitivityTimeScaleFieldOfViewAndStance) {
         EXPECT_NEAR(pitchLook->rotationY, c.pitch, 1e-4f);
         EXPECT_NEAR(player->transform().eulerAngles().y, c.yaw, 1e-3f);
         EXPECT_NEAR(pitchOf(mainCamera->transform().localRotation()), c.pitch, 1e-3f);
-        const eng::Transform& weaponCamera = transformOf(content::player_parts::kWeaponCamera);
+        const eng::Transform& weaponCamera = transformOf("Weapon Camera");
         EXPECT_EQ(weaponCamera.localRotation(), mainCamera->transform().localRotation());
         engine.time().timeScale = 1;
         engine.input().releaseAll();

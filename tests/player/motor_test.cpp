@@ -358,10 +358,10 @@ TEST_F(MotorTest, TheArmsWalkAtTheirPaceAndTheCameraRunsOnlyWhileSprinting) {
         if (!c.button.empty()) hold(c.button);
         frames(60);
         EXPECT_EQ(motor->running, c.running);
-        auto& arms = *transformOf(content::player_parts::kArms).object().getComponent<eng::ClipPlayer>();
+        auto& arms = *transformOf("Walk Run Arms").object().getComponent<eng::ClipPlayer>();
         EXPECT_EQ(arms.state(c.arms).weight, 1.f);
         EXPECT_NEAR(arms.state(c.arms).speed, c.armSpeed, 1e-3f);
-        auto& camera = *transformOf(content::player_parts::kCameraAnimations).object().getComponent<eng::ClipPlayer>();
+        auto& camera = *transformOf("Camera Animations").object().getComponent<eng::ClipPlayer>();
         EXPECT_EQ(camera.state(c.camera).weight, 1.f);
         engine.input().releaseAll();
         engine.destroy(*player);

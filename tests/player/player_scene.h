@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "content/player_template.h"
+#include "game_content.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -60,13 +60,13 @@ protected:
     // The player standing with its feet at `feet` (a hair above, to settle),
     // facing `yaw` degrees, after `settle` frames with no input.
     void spawnPlayer(eng::Vec3 feet, int settle = 10, float yaw = 0) {
-        player = &engine.spawn(content::makePlayerTemplate(), feet + eng::Vec3{0, 1.02f, 0},
+        player = &engine.spawn(game_content::named("player/player"), feet + eng::Vec3{0, 1.02f, 0},
                                eng::Quat::euler(0, yaw, 0));
         motor = player->getComponent<PlayerController>();
         mover = player->getComponent<eng::CharacterMover>();
         voice = player->getComponent<eng::SoundEmitter>();
-        holder = &transformOf(content::player_parts::kCameraHolder);
-        mainCamera = &transformOf(content::player_parts::kMainCamera).object();
+        holder = &transformOf("Camera Holder");
+        mainCamera = &transformOf("Main Camera").object();
         yawLook = player->getComponent<MouseLookNew>();
         pitchLook = mainCamera->getComponent<MouseLookNew>();
         frames(settle);

@@ -24,27 +24,27 @@ TEST_F(PlayerTemplateTest, IsFoundByItsTagsAndNamesAndWiredToItsParts) {
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(motor->controllerHealth.get(), health);
     EXPECT_EQ(motor->controller.get(), mover);
-    EXPECT_EQ(motor->walkRunAnim.get(), &transformOf(content::player_parts::kArms).object());
-    EXPECT_EQ(motor->cameraGOw.get(), &transformOf(content::player_parts::kWeaponCamera).object());
+    EXPECT_EQ(motor->walkRunAnim.get(), &transformOf("Walk Run Arms").object());
+    EXPECT_EQ(motor->cameraGOw.get(), &transformOf("Weapon Camera").object());
     EXPECT_NE(motor->cameraAnimations.get(), nullptr);
-    EXPECT_EQ(health->kickGO.get(), &transformOf(content::player_parts::kCameraKick).object());
-    EXPECT_EQ(health->kickGO2.get(), &transformOf(content::player_parts::kWeaponKick).object());
+    EXPECT_EQ(health->kickGO.get(), &transformOf("kickGO").object());
+    EXPECT_EQ(health->kickGO2.get(), &transformOf("kickGO2").object());
     EXPECT_EQ(health->kickGO3.get(), mainCamera);
     EXPECT_EQ(health->footStepScript.get(), player->getComponent<FootStepsController>());
-    EXPECT_EQ(health->playsoundsGO.get(), &transformOf(content::player_parts::kHurtSounds).object());
+    EXPECT_EQ(health->playsoundsGO.get(), &transformOf("Hurt Sounds").object());
     EXPECT_EQ(health->hitPoints, 200);
 
     EXPECT_EQ(yawLook->axes, MouseLookNew::RotationAxes::MouseX);
     EXPECT_EQ(pitchLook->axes, MouseLookNew::RotationAxes::MouseY);
     EXPECT_EQ(pitchLook->HUD.get(), sensitivity);
-    auto* weaponView = transformOf(content::player_parts::kWeaponCamera).object().getComponent<eng::Camera>();
+    auto* weaponView = transformOf("Weapon Camera").object().getComponent<eng::Camera>();
     ASSERT_EQ(pitchLook->SecondCamera.size(), 1u);
     EXPECT_EQ(pitchLook->SecondCamera[0].get(), weaponView);
     EXPECT_GT(weaponView->depth, mainCamera->getComponent<eng::Camera>()->depth);
 }
 
 TEST_F(PlayerTemplateTest, EachCopyPointsIntoItself) {
-    const eng::Template t = content::makePlayerTemplate();
+    const eng::Template t = game_content::named("player/player");
     eng::SceneObject& a = engine.spawn(t, {0, 1, 0}, {});
     eng::SceneObject& b = engine.spawn(t, {5, 1, 0}, {});
     auto* motorA = a.getComponent<PlayerController>();

@@ -16,8 +16,6 @@
 #include "game/damage.h"
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "player/health_controller_player.h"
-#include "content/combat_templates.h"
-#include "content/player_template.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -31,6 +29,7 @@
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_script_animations.h"
 #include "weapons/weapons_player.h"
+#include "game_content.h"
 
 namespace firearm_test {
 namespace {
@@ -106,10 +105,10 @@ struct FirearmRig {
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
 
-        player = &engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        player = &engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         motor = player->getComponent<PlayerController>();
-        mainCamera = &part(content::player_parts::kMainCamera);
-        weaponKick = &part(content::player_parts::kWeaponKick);
+        mainCamera = &part("Main Camera");
+        weaponKick = &part("kickGO2");
 
         auto& holder = engine.createObject("Weapon Holder", &mainCamera->transform());
         inventory = &holder.addComponent<WeaponsPlayer>();
@@ -202,7 +201,7 @@ struct FirearmRig {
         driver.weaponScript = &weapon;
 
         weapon.mainCamera = mainCamera;
-        weapon.weaponCamera = &part(content::player_parts::kWeaponCamera);
+        weapon.weaponCamera = &part("Weapon Camera");
         weapon.kickGO = weaponKick;
         weapon.codcontroller = motor;
         weapon.weaponAnimationScript = &driver;
@@ -550,8 +549,8 @@ TEST(FirearmTest, ScopeOverlayComesUpAfterTheAimTimeAndGoesOnRelease) {
     EXPECT_FALSE(FirearmRig::shown(w));
     EXPECT_EQ(w.object().transform().localPosition(), w.aimPosition);
     rig.frames(32);  // narrowing by the scope's field of view per zoom-in time
-    EXPECT_EQ(rig.fieldOfView(content::player_parts::kMainCamera), 10);
-    EXPECT_EQ(rig.fieldOfView(content::player_parts::kWeaponCamera), 10);
+    EXPECT_EQ(rig.fieldOfView("Main Camera"), 10);
+    EXPECT_EQ(rig.fieldOfView("Weapon Camera"), 10);
     EXPECT_FALSE(rig.inventory->canSwitch) << "no switching while aiming";
 
     rig.hold(kFire2, false);
@@ -560,8 +559,8 @@ TEST(FirearmTest, ScopeOverlayComesUpAfterTheAimTimeAndGoesOnRelease) {
     EXPECT_FALSE(w.show);
     EXPECT_TRUE(FirearmRig::shown(w));
     rig.frames(16);
-    EXPECT_EQ(rig.fieldOfView(content::player_parts::kMainCamera), 60);
-    EXPECT_EQ(rig.fieldOfView(content::player_parts::kWeaponCamera), 45);
+    EXPECT_EQ(rig.fieldOfView("Main Camera"), 60);
+    EXPECT_EQ(rig.fieldOfView("Weapon Camera"), 45);
     EXPECT_EQ(w.object().transform().localPosition(), w.hipPosition);
 }
 
@@ -730,13 +729,13 @@ TEST(FirearmTest, RifleShotsThroughInputDamageARagdollEnemyScoreAndMarkAWoodWall
     FirearmRig rig;
     ScriptWeapon& w = *rig.rifle;
     w.typeOfFireMode = FireModeGun::Semi;
-    w.bulletTemplate = content::makeBulletSimpleTemplate({}, content::makeImpactTemplates());
-    ManagerScore& score = *rig.engine.spawn(content::makeScoreManagerTemplate()).getComponent<ManagerScore>();
-    content::EnemySettings enemySettings;
-    enemySettings.pointsToAdd = 10;
-    eng::SceneObject& enemy = rig.engine.spawn(content::makeRagdollEnemyTemplate(enemySettings), {0, 0, 10}, {});
-    eng::SceneObject& wall =
-        rig.engine.spawn(content::makePanelTemplate("Wood wall", tag::Wood, {4, 3, 0.2f}), {6, 1.5f, 10}, {});
+    w.bulletTemplate = game_content::named("combat/bullet-simple");
+    ManagerScore& score = *rig.engine.spawn(game_content::named("combat/score-manager")).getComponent<ManagerScore>();
+    // 10 points a body hit.
+    eng::SceneObject& enemy = rig.engine.spawn(game_content::named("combat/ragdoll-enemy"), {0, 0, 10}, {});
+    eng::SceneObject& wall = rig.engine.spawn(game_content::named("combat/panel"), {6, 1.5f, 10}, {});
+    wall.setTag(tag::Wood);
+    wall.getComponent<eng::BoxCollider>()->setSize({4, 3, 0.2f});
     auto& health = *enemy.getComponent<EnemyDamageRagdollNew>();
     rig.ready(w);
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "content/combat_templates.h"
-#include "content/weapon_rig.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -19,6 +17,7 @@
 #include "engine/ui.h"
 #include "combat/manager_score.h"
 #include "player/skill_manager.h"
+#include "game_content.h"
 #include "host/test_host.h"
 #include "player/player_controller.h"
 #include "weapons/info_weapon.h"
@@ -33,7 +32,21 @@
 namespace inventory_test {
 namespace {
 
-using content::RigWeapon;
+// The entries of the armed player's weapon list (player/armed-player).
+enum class RigWeapon : int { Hands, Pistol, Rifle, Carbine, Shotgun, Sniper, Launcher, RemoteCharge };
+constexpr int kRigWeaponCount = 8;
+// The templates of the pickups, by entry (none for the hand and the charge).
+const char* const kPickups[kRigWeaponCount] = {
+    nullptr, "weapons/pistol-pickup", "weapons/rifle-pickup", "weapons/carbine-pickup", "weapons/shotgun-pickup",
+    "weapons/sniper-pickup", "weapons/launcher-pickup", nullptr};
+
+// The buy station (weapons/buy-station) offering `weapon` and its ammunition.
+struct WeaponOffer {
+    RigWeapon weapon = RigWeapon::Rifle;
+    int weaponPrice = 500;
+    int ammoPrice = 25;
+    int ammoAmount = 30;
+};
 using eng::Vec3;
 
 constexpr float kFrame = 0.02f;
@@ -54,14 +67,14 @@ public:
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
-        score = engine.spawn(content::makeScoreManagerTemplate()).getComponent<ManagerScore>();
+        score = engine.spawn(game_content::named("combat/score-manager")).getComponent<ManagerScore>();
         engine.store().setInt("SelectedWeapon", selectedWeapon);
         if (slashUnlocked) engine.store().setInt("zhanji", 1);
-        content::WeaponRigSettings weapons;
-        weapons.scoreManager = score;
-        weapons.sentrygunUnits = sentrygunUnits;
-        player = &engine.spawn(content::makeArmedPlayerTemplate({}, weapons), {0, 1.02f, 0}, {});
+        player = &engine.spawn(game_content::named("player/armed-player"), {0, 1.02f, 0}, {});
         inventory = player->getComponentInChildren<WeaponsPlayer>();
+        // What a level sets: the points account purchases are paid from, and the units.
+        inventory->scoreManager = score;
+        inventory->sentrygunUnits = sentrygunUnits;
         motor = player->getComponent<PlayerController>();
         EXPECT_TRUE(untilReady());
     }
@@ -106,7 +119,7 @@ public:
     ScriptWeapon& firearm(RigWeapon w) const { return *entry(w).weapon; }
     // The list entry slot `s` holds.
     RigWeapon inSlot(int s) const {
-        for (int w = 0; w < content::kRigWeaponCount; ++w)
+        for (int w = 0; w < kRigWeaponCount; ++w)
             if (inventory->weaponsInUse[static_cast<std::size_t>(s)].get() == &entry(static_cast<RigWeapon>(w)))
                 return static_cast<RigWeapon>(w);
         throw std::runtime_error("a slot outside the weapon list");
@@ -114,7 +127,7 @@ public:
     // The firearm drawn and ready, if any.
     std::optional<RigWeapon> drawn() const {
         std::optional<RigWeapon> found;
-        for (int w = 0; w < content::kRigWeaponCount; ++w) {
+        for (int w = 0; w < kRigWeaponCount; ++w) {
             const WeaponListNew& e = entry(static_cast<RigWeapon>(w));
             if (e.weapon && e.weapon->gunActive) {
                 EXPECT_FALSE(found) << "two firearms drawn";
@@ -125,12 +138,22 @@ public:
     }
 
     eng::SceneObject& place(const eng::Template& t, Vec3 at = kInReach) { return engine.spawn(t, at, {}); }
+    eng::SceneObject& station(const WeaponOffer& offer) {
+        eng::SceneObject& o = place(game_content::named("weapons/buy-station"));
+        auto& info = *o.getComponent<InfoBuyWeapon>();
+        info.weaponIndex = index(offer.weapon);
+        info.weaponName = entry(offer.weapon).weaponName;
+        info.weaponPrice = offer.weaponPrice;
+        info.ammoPrice = offer.ammoPrice;
+        info.ammoAmount = offer.ammoAmount;
+        return o;
+    }
     // A static table whose top is at the eye, with a pickup of `w` lying on it.
     eng::SceneObject& pickupOnTable(RigWeapon w) {
         eng::SceneObject& table = engine.createObject("Table");
         table.transform().setPosition({0, 0.35f, 1.5f});
         table.addComponent<eng::BoxCollider>().setSize({1, 0.7f, 1});
-        return place(content::makeWeaponPickupTemplate(w), {0, 0.81f, 1.5f});
+        return place(game_content::named(kPickups[index(w)]), {0, 0.81f, 1.5f});
     }
     void setPoints(float points) { score->currentScore = score->tempScore = points; }
     int refusals() const {
@@ -152,8 +175,8 @@ public:
         throw std::runtime_error(name);
     }
     eng::ProgressBar& bar() const { return *inventory->PBP; }
-    bool clickSlash() const { return part(content::weapon_parts::kSlashButton).getComponent<eng::UiButton>()->click(); }
-    bool stroke() const { return part(content::player_parts::kMainCamera).getComponent<MeleeKnifeNew>()->attack; }
+    bool clickSlash() const { return part("Slash Button").getComponent<eng::UiButton>()->click(); }
+    bool stroke() const { return part("Main Camera").getComponent<MeleeKnifeNew>()->attack; }
 
     eng::Engine engine;
     host::TestHost host{engine};
@@ -214,7 +237,7 @@ TEST(InventoryTest, KeyFourSpendsAUnitAtOnceAndThePreviewPlacesTheGun) {
     for (int units : {0, 2}) {
         SCOPED_TRACE(units);
         Scene s(2, units);
-        eng::SceneObject& preview = s.part(content::weapon_parts::kSentryPreview);
+        eng::SceneObject& preview = s.part("Sentry Gun Preview");
         s.press(eng::Key::Alpha4);
         if (units == 0) {
             EXPECT_FALSE(s.inventory->specialSelected);
@@ -251,7 +274,7 @@ TEST(InventoryTest, ThePreviewPlacesNothingWhereSomethingStands) {
     crate.addComponent<eng::BoxCollider>().setSize({1, 1, 1});
     s.press(eng::Key::Alpha4);
     s.seconds(0.6f);
-    eng::SceneObject& preview = s.part(content::weapon_parts::kSentryPreview);
+    eng::SceneObject& preview = s.part("Sentry Gun Preview");
     ASSERT_TRUE(preview.activeSelf());
     EXPECT_EQ(preview.getComponent<eng::Renderer>()->material().color, eng::Color(1, 0, 0, 0.5f));
     s.pressButton(kFire1);
@@ -271,7 +294,7 @@ TEST(InventoryTest, AmmunitionIsSoldUpToAReserveOf299) {
         SCOPED_TRACE(c.reserve);
         Scene s;
         s.setPoints(100);
-        s.place(content::makeBuyStationTemplate({RigWeapon::Rifle, 500, 25, 30}));
+        s.station({RigWeapon::Rifle, 500, 25, 30});
         s.firearm(RigWeapon::Rifle).numberOfClips = c.reserve;
         s.frames(1);
         EXPECT_TRUE(s.inventory->buyWepGUI);
@@ -290,7 +313,7 @@ TEST(InventoryTest, AWeaponIsBoughtWithPointsEqualToItsPrice) {
         SCOPED_TRACE(points);
         Scene s;
         s.setPoints(points);
-        s.place(content::makeBuyStationTemplate({RigWeapon::Shotgun, 500}));
+        s.station({RigWeapon::Shotgun, 500});
         s.frames(1);
         EXPECT_FALSE(s.inventory->wepInUseGUI);
         EXPECT_EQ(s.inventory->wepPrice, 500);
@@ -329,7 +352,7 @@ TEST(InventoryTest, AHeldWeaponsOfferSellsAmmunitionOnlyForThatWeaponDrawnAndNam
             s.press(eng::Key::Alpha2);
             ASSERT_TRUE(s.untilReady());
         }
-        eng::SceneObject& station = s.place(content::makeBuyStationTemplate({RigWeapon::Rifle, 500, 25, 30}));
+        eng::SceneObject& station = s.station({RigWeapon::Rifle, 500, 25, 30});
         station.getComponent<InfoBuyWeapon>()->weaponName = c.offerName;
         s.frames(1);
         s.press(eng::Key::E);
@@ -392,7 +415,7 @@ TEST(InventoryTest, APickupIsTakenUnlessItsWeaponIsAlreadyInASlot) {
 
 TEST(InventoryTest, TheSlashWaitsForAFullBar) {
     Scene s(2, 0, true);
-    ASSERT_FALSE(s.part(content::weapon_parts::kSlashLock).activeSelf());
+    ASSERT_FALSE(s.part("Slash Lock").activeSelf());
     ASSERT_EQ(s.bar().value(), 1);
     ASSERT_TRUE(s.clickSlash());
     EXPECT_TRUE(s.stroke());
@@ -419,14 +442,14 @@ TEST(InventoryTest, TheLockedSlashAsksForTheVideoAndItsRewardUnlocksItForGood) {
     eng::SceneObject& panelMarker = s.engine.createObject("Video", &panelLock.transform());
     s.player->addComponent<SkillManager>().zhanshaskilllock = &panelLock;
 
-    eng::SceneObject& lock = s.part(content::weapon_parts::kSlashLock);
+    eng::SceneObject& lock = s.part("Slash Lock");
     EXPECT_TRUE(lock.activeSelf());
     s.clickSlash();
     EXPECT_EQ(s.host.calls(), std::vector<std::string>{"GameVideoZhanJi"});
     EXPECT_FALSE(s.stroke());
     EXPECT_EQ(s.bar().value(), 1);
 
-    s.host.deliver(content::weapon_parts::kWeaponHolder, "zhanjiCallBack");
+    s.host.deliver("Weapon Holder", "zhanjiCallBack");
     EXPECT_FALSE(lock.activeSelf());
     EXPECT_EQ(s.engine.store().getInt("zhanji"), 1);
     EXPECT_FALSE(panelButton.interactable);
@@ -455,7 +478,7 @@ TEST(InventoryTest, TheGunShopWeaponStartsInSlotZero) {
         EXPECT_EQ(s.inventory->ammoText(),
                   "<size=30><color=#FFF24D>" + std::to_string(s.firearm(c.weapon).bulletsPerClip) + "</color></size>");
         // Slot 0 held the empty hand before, so nothing flew off.
-        for (int w = 0; w < content::kRigWeaponCount; ++w) EXPECT_EQ(s.pickupsOf(static_cast<RigWeapon>(w)), 0);
+        for (int w = 0; w < kRigWeaponCount; ++w) EXPECT_EQ(s.pickupsOf(static_cast<RigWeapon>(w)), 0);
     }
 }
 

@@ -1,0 +1,28 @@
+#include "app/content_option.h"
+#include "app/range_parts.h"
+#include "combat/components.h"
+#include "enemies/components.h"
+#include "engine/component_registry.h"
+#include "flow/components.h"
+#include "host/components.h"
+#include "player/components.h"
+#include "weapons/components.h"
+
+namespace app {
+
+void registerGameComponents(eng::ComponentRegistry& r) {
+    eng::registerEngineComponents(r);
+    registerCombatComponents(r);
+    registerWeaponComponents(r);
+    registerEnemyComponents(r);
+    registerFlowComponents(r);
+    registerPlayerComponents(r);
+    registerHostComponents(r);
+    // The firing range's counters live with the program that runs the range.
+    r.add<RangeTally>("RangeTally");
+    r.add<TargetCounter>("TargetCounter");
+    r.add<SpawnCounter>("SpawnCounter");
+    r.add<RangeMuzzle>("RangeMuzzle");
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// The content directory a command reads: `--content DIR`, by default the
+// source tree's content/ (eng::defaultContentDirectory()).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "engine/content_loader.h"
+
+namespace eng {
+class ComponentRegistry;
+}
+
+namespace app {
+
+// Every component class a content file may name: the engine's and those of each game folder.
+void registerGameComponents(eng::ComponentRegistry& registry);
+
+// Adds `--content DIR` to a command's options.
+void addContentOption(OptionParser& options, std::string& dir);
+
+// A directory that is missing or empty is refused with a line on `err`
+// ("shooter check: no content directory 'x'"); returns whether it can be read.
+bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view command, std::ostream& err);
+
+// Reads and checks `dir` (empty: the default one) with every game class.
+// Refuses an unusable directory, and prints each error of the files as one
+// line on `err`; empty in both cases (the command then exits with 2).
+std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err);
+
+// The directory `dir` names, the default one when empty.
+std::filesystem::path contentDirectory(const std::string& dir);
+
+}  // namespace app

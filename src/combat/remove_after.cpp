@@ -1,0 +1,8 @@
+#include "combat/remove_after.h"
+
+#include "engine/engine.h"
+#include "engine/field_table.h"
+
+void RemoveAfter::onCreate() { engine().destroy(object(), seconds); }
+
+void RemoveAfter::fields(eng::FieldTable& t) { t.field<&RemoveAfter::seconds>("seconds"); }

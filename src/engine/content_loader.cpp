@@ -1,0 +1,962 @@
+#include "engine/content_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component_registry.h"
+#include "engine/content_prototype.h"
+#include "engine/engine.h"
+
+namespace eng {
+
+// Ordered: override entries, added components and children take effect in file order.
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+std::string ContentError::text() const { return file + ": " + pointer + ": " + reason; }
+
+fs::path defaultContentDirectory() { return SHOOTER_CONTENT_DIR; }
+
+struct Content::Library {
+    std::map<std::string, SoundClipRef, std::less<>> sounds;
+    std::map<std::string, TextureRef, std::less<>> textures;
+    std::map<std::string, AnimationClipRef, std::less<>> animations;
+    std::map<std::string, Template, std::less<>> templates;
+    struct Scene {
+        std::string name;
+        int index;
+        std::shared_ptr<Prototype> prototype;
+    };
+    std::vector<Scene> scenes;  // by build index
+    Counts counts;
+};
+
+namespace {
+
+// What a template's build reads; filled once its file is compiled, so
+// templates may name each other in fields in any order.
+struct TemplateCell {
+    std::shared_ptr<const Prototype> prototype;
+};
+
+std::string pointerToken(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A value as an error shows it, cut short.
+std::string describe(const json& v) {
+    std::string text = v.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+const std::set<std::string_view> kObjectKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+class FileCompiler;
+
+// Loads a directory: parses every file, then compiles templates on demand
+// (a template's instances need its compiled form) and the scenes.
+class Loader {
+public:
+    Loader(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors)
+        : dir_(dir), registry_(registry), errors_(errors) {}
+
+    std::shared_ptr<Content::Library> run();
+
+    void error(const std::string& file, std::string pointer, std::string reason) {
+        errors_.push_back({file, std::move(pointer), std::move(reason)});
+    }
+    const ComponentRegistry& registry() const { return registry_; }
+    const Content::Library& library() const { return *library_; }
+    // The compiled template, or null (with an error for `file` when it is unknown or in a cycle).
+    const Prototype* templatePrototype(const std::string& name, const std::string& file, const std::string& pointer);
+
+private:
+    struct Source {
+        std::string file;
+        json doc;
+    };
+    struct TemplateSource {
+        Source source;
+        std::shared_ptr<TemplateCell> cell;
+        enum class State { Waiting, Compiling, Done } state = State::Waiting;
+        std::shared_ptr<Prototype> prototype;  // null when it failed
+    };
+
+    bool readFiles();
+    bool parse(const fs::path& path, const std::string& file, json& out);
+    void readAssets(const Source& s);
+    void compileTemplate(TemplateSource& t);
+    void compileScene(const Source& s);
+
+    fs::path dir_;
+    const ComponentRegistry& registry_;
+    std::vector<ContentError>& errors_;
+    std::shared_ptr<Content::Library> library_ = std::make_shared<Content::Library>();
+    std::optional<Source> assets_;
+    std::map<std::string, TemplateSource> templates_;
+    std::vector<Source> scenes_;
+    std::vector<std::string> compiling_;  // the chain of templates being compiled
+};
+
+// Compiles one file's objects into a prototype: first the structure (objects,
+// components, instances with their object keys), then every value, so that
+// references can name objects anywhere in the file.
+class FileCompiler {
+public:
+    // In a template, paths start below its one root; in a scene, at the roots.
+    FileCompiler(Loader& loader, std::string file, bool isTemplate)
+        : loader_(loader), file_(std::move(file)), isTemplate_(isTemplate) {}
+
+    void error(const std::string& pointer, std::string reason) { loader_.error(file_, pointer, std::move(reason)); }
+    Loader& loader() { return loader_; }
+    Prototype& prototype() { return prototype_; }
+
+    // Adds an object (or an instance) and its subtree; -1 when it could not be made.
+    int addObject(const json& j, const std::string& ptr, int parent);
+    // The part of an instance or a derived template: `templateKey` names the template.
+    int addInstance(const json& j, const std::string& ptr, int parent, const char* templateKey,
+                    const std::set<std::string_view>& allowed);
+    // Compiles the values found while adding objects.
+    void compileValues();
+
+    // A path from the roots of the file ("." is the root of `holder`'s hierarchy).
+    int resolve(std::string_view path, int holder, std::string& why) const;
+    // A path below `from` ("" is `from` itself).
+    // `shown` is the path as the file wrote it, for the error.
+    int resolveBelow(int from, std::string_view path, std::string& why, std::string_view shown = {}) const;
+    int rootOf(int o) const {
+        while (prototype_.objects[o].parent >= 0) o = prototype_.objects[o].parent;
+        return o;
+    }
+
+private:
+    struct Pending {
+        int component;
+        std::uint32_t field;
+        const json* value;
+        std::string pointer;
+    };
+    void readObjectKey(ProtoObject& o, const std::string& key, const json& v, const std::string& ptr);
+    void addComponents(int object, const json& list, const std::string& ptr);
+    void readFields(int component, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
+    void applyOverrides(int root, const json& overrides, const std::string& ptr);
+    void addChildren(int object, const json& children, const std::string& ptr);
+    // The components and children of an object, in file order.
+    void addParts(int object, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
+
+    Loader& loader_;
+    std::string file_;
+    bool isTemplate_;
+    Prototype prototype_;
+    std::vector<Pending> pending_;
+};
+
+// The loader's side of ValueReader: one JSON value at one place of a file.
+class JsonReader final : public ValueReader {
+public:
+    JsonReader(FileCompiler& fc, const json& v, std::string pointer, int holder)
+        : fc_(fc), v_(v), ptr_(std::move(pointer)), holder_(holder) {}
+
+    bool readInt(std::int64_t& out, std::int64_t min, std::int64_t max) override {
+        const std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        if (v_.is_number_integer()) {
+            if (v_.is_number_unsigned() ? v_.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                                        : v_.get<std::int64_t>() < min || v_.get<std::int64_t>() > max)
+                return wants(range);
+            out = v_.is_number_unsigned() ? static_cast<std::int64_t>(v_.get<std::uint64_t>()) : v_.get<std::int64_t>();
+            return true;
+        }
+        if (v_.is_number_float()) {
+            const double d = v_.get<double>();
+            if (d != std::floor(d)) return wants("a whole number");
+            // 2^63 rounds the 64-bit bound up as a double; nothing from it on fits.
+            if (d < static_cast<double>(min) || d > static_cast<double>(max) || d >= 0x1p63) return wants(range);
+            out = static_cast<std::int64_t>(d);
+            return true;
+        }
+        return wants("a whole number");
+    }
+    bool readNumber(double& out) override {
+        if (!v_.is_number()) return wants("a number");
+        out = v_.get<double>();
+        return true;
+    }
+    bool readBool(bool& out) override {
+        if (!v_.is_boolean()) return wants("true or false");
+        out = v_.get<bool>();
+        return true;
+    }
+    bool readString(std::string& out) override {
+        if (!v_.is_string()) return wants("a string");
+        out = v_.get<std::string>();
+        return true;
+    }
+    bool readFloats(std::span<float> out, std::size_t minCount) override {
+        std::string want = minCount == out.size() ? "an array of " + std::to_string(out.size()) + " numbers"
+                                                  : "an array of " + std::to_string(minCount) + " to " +
+                                                        std::to_string(out.size()) + " numbers";
+        if (!v_.is_array() || v_.size() < minCount || v_.size() > out.size()) return wants(want);
+        for (std::size_t i = 0; i < v_.size(); ++i) {
+            if (!v_[i].is_number()) return wants(want);
+            out[i] = v_[i].get<float>();
+        }
+        return true;
+    }
+    bool readEnum(std::span<const EnumName> names, std::int64_t& out) override {
+        if (v_.is_string())
+            for (const EnumName& n : names)
+                if (v_.get<std::string>() == n.name) {
+                    out = n.value;
+                    return true;
+                }
+        std::string list;
+        for (const EnumName& n : names) list += (list.empty() ? "" : ", ") + std::string(n.name);
+        return wants("one of " + list);
+    }
+    bool readArray(const std::function<bool(ValueReader&)>& element) override {
+        if (!v_.is_array()) return wants("an array");
+        bool ok = true;
+        for (std::size_t i = 0; i < v_.size(); ++i) {
+            JsonReader e(fc_, v_[i], ptr_ + "/" + std::to_string(i), holder_);
+            ok = element(e) && ok;
+        }
+        return ok;
+    }
+    bool readRecord(const FieldTable& table, std::vector<FieldValue>& out) override {
+        if (!v_.is_object()) return wants("an object");
+        bool ok = true;
+        for (auto it = v_.begin(); it != v_.end(); ++it) {
+            const std::string at = ptr_ + "/" + pointerToken(it.key());
+            int f = table.indexOf(it.key());
+            if (f < 0) {
+                fc_.error(at, "unknown field " + inQuotes(it.key()));
+                ok = false;
+                continue;
+            }
+            JsonReader r(fc_, it.value(), at, holder_);
+            FieldApply apply;
+            if (!table.fields()[f].compile(r, apply)) {
+                ok = false;
+                continue;
+            }
+            out.push_back({static_cast<std::uint32_t>(f), std::move(apply)});
+        }
+        std::stable_sort(out.begin(), out.end(), [](const FieldValue& a, const FieldValue& b) { return a.field < b.field; });
+        return ok;
+    }
+    bool readObject(Slot& out) override {
+        if (v_.is_null()) {
+            out = -1;
+            return true;
+        }
+        if (!v_.is_object() || v_.size() != 1 || !v_.contains("object") || !v_["object"].is_string())
+            return wants("{\"object\": \"path\"} or null");
+        return path(v_["object"].get<std::string>(), "/object", out);
+    }
+    bool readComponent(bool (*accepts)(const ComponentClass&), std::string_view wanted, Slot& out) override {
+        if (v_.is_null()) {
+            out = -1;
+            return true;
+        }
+        const bool shaped = v_.is_object() && v_.contains("component") && v_["component"].is_string() &&
+                            v_.size() == (v_.contains("on") ? 2u : 1u) && (!v_.contains("on") || v_["on"].is_string());
+        if (!shaped) return wants("{\"component\": \"Class\", \"on\": \"path\"} or null");
+        int object = holder_;
+        if (v_.contains("on") && !path(v_["on"].get<std::string>(), "/on", object)) return false;
+        const ComponentClass* cls = nullptr;
+        int slot = componentOn(object, v_["component"].get<std::string>(), ptr_ + "/component", cls);
+        if (slot < 0) return false;
+        if (!accepts(*cls)) return fail("wants a " + std::string(wanted) + ", not a " + cls->name());
+        out = slot;
+        return true;
+    }
+    bool readTemplate(Template& out) override {
+        if (v_.is_null()) {
+            out = {};
+            return true;
+        }
+        if (!v_.is_string()) return wants("a template name");
+        return find(fc_.loader().library().templates, "template", out);
+    }
+    bool readSound(SoundClipRef& out) override { return asset(fc_.loader().library().sounds, "sound", out); }
+    bool readTexture(TextureRef& out) override { return asset(fc_.loader().library().textures, "texture", out); }
+    bool readAnimation(AnimationClipRef& out) override {
+        return asset(fc_.loader().library().animations, "animation", out);
+    }
+    bool readEvents(std::vector<EventCall>& out) override {
+        if (!v_.is_array()) return wants("an array of calls");
+        bool ok = true;
+        for (std::size_t i = 0; i < v_.size(); ++i) {
+            JsonReader e(fc_, v_[i], ptr_ + "/" + std::to_string(i), holder_);
+            EventCall call;
+            if (e.readCall(call)) out.push_back(std::move(call));
+            else ok = false;
+        }
+        return ok;
+    }
+
+private:
+    bool fail(std::string reason) {
+        fc_.error(ptr_, std::move(reason));
+        return false;
+    }
+    bool wants(const std::string& what) { return fail("wants " + what + ", not " + describe(v_)); }
+
+    bool path(const std::string& p, const char* key, int& out) {
+        std::string why;
+        out = fc_.resolve(p, holder_, why);
+        if (out >= 0) return true;
+        fc_.error(ptr_ + key, why);
+        return false;
+    }
+
+    // The slot of the component named "Class" or "Class#n" on `object`.
+    int componentOn(int object, const std::string& name, const std::string& at, const ComponentClass*& cls) {
+        std::string className = name;
+        std::size_t nth = 0;
+        if (auto hash = name.find('#'); hash != std::string::npos) {
+            className = name.substr(0, hash);
+            nth = static_cast<std::size_t>(std::atoi(name.c_str() + hash + 1));
+        }
+        cls = fc_.loader().registry().find(className);
+        if (!cls) {
+            fc_.error(at, "unknown class " + inQuotes(className));
+            return -1;
+        }
+        const Prototype& p = fc_.prototype();
+        const ProtoObject& o = p.objects[object];
+        for (int c : o.components)
+            if (p.components[c].cls == cls && nth-- == 0) return c;
+        fc_.error(at, inQuotes(o.name) + " has no " + name);
+        return -1;
+    }
+
+    template <class Map, class T>
+    bool find(const Map& map, const char* kind, T& out) {
+        auto it = map.find(v_.get<std::string>());
+        if (it == map.end()) return fail(std::string("unknown ") + kind + " " + describe(v_));
+        out = it->second;
+        return true;
+    }
+    template <class Map, class T>
+    bool asset(const Map& map, const char* kind, T& out) {
+        if (v_.is_null()) {
+            out = {};
+            return true;
+        }
+        if (!v_.is_string()) return wants(std::string("a ") + kind + " name");
+        return find(map, kind, out);
+    }
+
+    bool readCall(EventCall& call) {
+        if (!v_.is_object() || !v_.contains("target") || !v_.contains("call") || !v_["call"].is_string())
+            return wants("{\"target\": {\"object\": \"path\"}, \"call\": \"Operation\"}");
+        for (auto it = v_.begin(); it != v_.end(); ++it)
+            if (it.key() != "target" && it.key() != "call" && it.key() != "value")
+                return fc_.error(ptr_ + "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key())), false;
+        JsonReader target(fc_, v_["target"], ptr_ + "/target", holder_);
+        Slot object = -1;
+        if (!target.readObject(object)) return false;
+        if (object < 0) return target.wants("a target object");
+        const std::string op = v_["call"].get<std::string>();
+        call.operation = Name(op);
+        const Prototype& p = fc_.prototype();
+        const ProtoObject& o = p.objects[object];
+        const AnswerTable::Entry* entry = nullptr;
+        for (std::size_t i = 0; i < o.components.size() && !entry; ++i)
+            if ((entry = p.components[o.components[i]].cls->answers().find(call.operation)))
+                call.target = o.components[i];
+        if (!entry) {
+            fc_.error(ptr_ + "/call", "no component of " + inQuotes(o.name) + " answers " + inQuotes(op));
+            return false;
+        }
+        return readArgument(*entry, op, call.argument);
+    }
+
+    bool readArgument(const AnswerTable::Entry& entry, const std::string& op, UiEventArgument& arg) {
+        if (!v_.contains("value")) {
+            if (entry.param == ParamKind::None) return true;
+            return fail(inQuotes(op) + " wants a value");
+        }
+        JsonReader value(fc_, v_["value"], ptr_ + "/value", holder_);
+        switch (entry.param) {
+            case ParamKind::None: return value.fail(inQuotes(op) + " takes no value");
+            case ParamKind::Int: {
+                std::int64_t n = 0;
+                if (!value.readInt(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) return false;
+                arg = {Payload::Kind::Int, static_cast<double>(n), {}};
+                return true;
+            }
+            case ParamKind::Float:
+            case ParamKind::Double: {
+                double d = 0;
+                if (!value.readNumber(d)) return false;
+                arg = {entry.param == ParamKind::Float ? Payload::Kind::Float : Payload::Kind::Double, d, {}};
+                return true;
+            }
+            case ParamKind::String: {
+                std::string s;
+                if (!value.readString(s)) return false;
+                arg = {Payload::Kind::String, 0, std::move(s)};
+                return true;
+            }
+            case ParamKind::FloatArray: break;
+        }
+        return value.fail(inQuotes(op) + " takes an array, which a UI call cannot bind");
+    }
+
+    FileCompiler& fc_;
+    const json& v_;
+    std::string ptr_;
+    int holder_;
+};
+
+// --- FileCompiler ------------------------------------------------------------
+
+void FileCompiler::readObjectKey(ProtoObject& o, const std::string& key, const json& v, const std::string& ptr) {
+    JsonReader r(*this, v, ptr, -1);
+    if (key == "name") {
+        std::string name;
+        if (r.readString(name)) o.name = std::move(name);
+    } else if (key == "tag") {
+        std::string tag;
+        if (r.readString(tag)) o.tag = Name(tag);
+    } else if (key == "layer") {
+        std::int64_t layer;
+        if (r.readInt(layer, 0, 31)) o.layer = static_cast<int>(layer);
+    } else if (key == "active") {
+        r.readBool(o.active);
+    } else {
+        float v3[3] = {0, 0, 0};
+        if (!r.readFloats(v3, 3)) return;
+        if (key == "position") o.position = {v3[0], v3[1], v3[2]};
+        else if (key == "rotation") o.rotation = Quat::euler(v3[0], v3[1], v3[2]);
+        else o.scale = {v3[0], v3[1], v3[2]};
+    }
+}
+
+int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
+    if (!j.is_object()) {
+        error(ptr, "wants an object, not " + describe(j));
+        return -1;
+    }
+    if (j.contains("template")) {
+        static const std::set<std::string_view> allowed{"template", "name",      "tag",        "layer",
+                                                        "active",   "position",  "rotation",   "scale",
+                                                        "overrides", "components", "children"};
+        return addInstance(j, ptr, parent, "template", allowed);
+    }
+    if (!j.contains("name") || !j["name"].is_string()) {
+        error(ptr, j.contains("name") ? "\"name\" wants a string" : "an object needs a \"name\"");
+        return -1;
+    }
+    ProtoObject o;
+    o.parent = parent;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (kObjectKeys.count(it.key())) readObjectKey(o, it.key(), it.value(), ptr + "/" + pointerToken(it.key()));
+    const int index = prototype_.addObject(std::move(o));
+    addParts(index, j, ptr, {});
+    return index;
+}
+
+void FileCompiler::addParts(int object, const json& j, const std::string& ptr, const std::set<std::string_view>& skip) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        if (it.key() == "components") addComponents(object, it.value(), at);
+        else if (it.key() == "children") addChildren(object, it.value(), at);
+        else if (!kObjectKeys.count(it.key()) && !skip.count(it.key())) error(at, "unknown key " + inQuotes(it.key()));
+    }
+}
+
+void FileCompiler::addChildren(int object, const json& children, const std::string& ptr) {
+    if (!children.is_array()) {
+        error(ptr, "wants an array of objects, not " + describe(children));
+        return;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) addObject(children[i], ptr + "/" + std::to_string(i), object);
+}
+
+void FileCompiler::addComponents(int object, const json& list, const std::string& ptr) {
+    if (!list.is_array()) {
+        error(ptr, "wants an array of components, not " + describe(list));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& c = list[i];
+        const std::string at = ptr + "/" + std::to_string(i);
+        if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+            error(at, "a component wants a \"class\"");
+            continue;
+        }
+        const ComponentClass* cls = loader_.registry().find(c["class"].get<std::string>());
+        if (!cls) {
+            error(at + "/class", "unknown class " + describe(c["class"]));
+            continue;
+        }
+        const int component = prototype_.addComponent(object, cls);
+        static const std::set<std::string_view> skip{"class"};
+        readFields(component, c, at, skip);
+    }
+}
+
+void FileCompiler::readFields(int component, const json& j, const std::string& ptr,
+                              const std::set<std::string_view>& skip) {
+    ProtoComponent& c = prototype_.components[component];
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (skip.count(it.key())) continue;
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        if (it.key() == "enabled") {
+            JsonReader(*this, it.value(), at, c.object).readBool(c.enabled);
+            continue;
+        }
+        int f = c.cls->fields().indexOf(it.key());
+        if (f < 0) {
+            error(at, c.cls->name() + " has no field " + inQuotes(it.key()));
+            continue;
+        }
+        pending_.push_back({component, static_cast<std::uint32_t>(f), &it.value(), at});
+    }
+}
+
+int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent, const char* templateKey,
+                              const std::set<std::string_view>& allowed) {
+    if (!j[templateKey].is_string()) {
+        error(ptr + "/" + templateKey, "wants a template name, not " + describe(j[templateKey]));
+        return -1;
+    }
+    const Prototype* t =
+        loader_.templatePrototype(j[templateKey].get<std::string>(), file_, ptr + "/" + templateKey);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!allowed.count(it.key())) error(ptr + "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
+    if (!t) return -1;
+    const int root = prototype_.append(*t, parent);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        if (kObjectKeys.count(it.key())) readObjectKey(prototype_.objects[root], it.key(), it.value(), at);
+        else if (it.key() == "overrides") applyOverrides(root, it.value(), at);
+        else if (it.key() == "components") addComponents(root, it.value(), at);
+        else if (it.key() == "children") addChildren(root, it.value(), at);
+    }
+    return root;
+}
+
+void FileCompiler::applyOverrides(int root, const json& overrides, const std::string& ptr) {
+    if (!overrides.is_object()) {
+        error(ptr, "wants an object of paths, not " + describe(overrides));
+        return;
+    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string at = ptr + "/" + pointerToken(it.key());
+        std::string why;
+        const int object = resolveBelow(root, it.key(), why);
+        if (object < 0) {
+            error(at, why);
+            continue;
+        }
+        if (!it.value().is_object()) {
+            error(at, "wants an object of keys and classes, not " + describe(it.value()));
+            continue;
+        }
+        for (auto k = it.value().begin(); k != it.value().end(); ++k) {
+            const std::string kat = at + "/" + pointerToken(k.key());
+            if (kObjectKeys.count(k.key())) {
+                readObjectKey(prototype_.objects[object], k.key(), k.value(), kat);
+            } else if (k.key() == "components") {
+                addComponents(object, k.value(), kat);
+            } else if (k.key() == "children") {
+                addChildren(object, k.value(), kat);
+            } else if (!loader_.registry().find(k.key().substr(0, k.key().find('#')))) {
+                error(kat, "unknown key or class " + inQuotes(k.key()));
+            } else if (!k.value().is_object()) {
+                error(kat, "wants an object of fields, not " + describe(k.value()));
+            } else {
+                // The component by the rule a component reference follows: "Class" or "Class#n".
+                json ref{{"component", k.key()}};
+                Slot component = -1;
+                JsonReader finder(*this, ref, kat, object);
+                if (finder.readComponent([](const ComponentClass&) { return true; }, "", component))
+                    readFields(component, k.value(), kat, {});
+            }
+        }
+    }
+}
+
+void FileCompiler::compileValues() {
+    for (const Pending& p : pending_) {
+        ProtoComponent& c = prototype_.components[p.component];
+        JsonReader r(*this, *p.value, p.pointer, c.object);
+        FieldApply apply;
+        if (c.cls->fields().fields()[p.field].compile(r, apply)) c.set({p.field, std::move(apply)});
+    }
+    pending_.clear();
+}
+
+int FileCompiler::resolveBelow(int from, std::string_view path, std::string& why, std::string_view shown) const {
+    if (shown.empty()) shown = path;
+    int at = from;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        int found = -1, count = 0;
+        for (int child : prototype_.objects[at].children)
+            if (prototype_.objects[child].name == segment) {
+                if (count++ == 0) found = child;
+            }
+        if (count != 1) {
+            why = inQuotes(shown) + (count == 0 ? " names nothing: " : " is ambiguous: ") + inQuotes(prototype_.objects[at].name) +
+                  (count == 0 ? " has no child " : " has more than one child ") + inQuotes(segment);
+            return -1;
+        }
+        at = found;
+        start = end + 1;
+    }
+    return at;
+}
+
+int FileCompiler::resolve(std::string_view path, int holder, std::string& why) const {
+    if (path == ".") return rootOf(holder);
+    if (isTemplate_) return resolveBelow(0, path, why);
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    int found = -1, count = 0;
+    for (std::size_t i = 0; i < prototype_.objects.size(); ++i)
+        if (prototype_.objects[i].parent < 0 && prototype_.objects[i].name == first) {
+            if (count++ == 0) found = static_cast<int>(i);
+        }
+    if (count != 1) {
+        why = inQuotes(path) + (count == 0 ? " names nothing: no root object " : " is ambiguous: more than one root object ") +
+              inQuotes(first);
+        return -1;
+    }
+    return slash == std::string_view::npos ? found : resolveBelow(found, path.substr(slash + 1), why, path);
+}
+
+// --- Loader --------------------------------------------------------------------
+
+bool Loader::parse(const fs::path& path, const std::string& file, json& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error(file, "", "cannot be read");
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        out = json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // Line and column of the byte where parsing stopped.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (auto colon = what.find(": ", what.find("column")); colon != std::string::npos) what = what.substr(colon + 2);
+        error(file, "", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                            what);
+        return false;
+    }
+    if (!out.is_object()) {
+        error(file, "", "wants a JSON object, not " + describe(out));
+        return false;
+    }
+    return true;
+}
+
+bool Loader::readFiles() {
+    std::error_code ec;
+    if (!fs::is_directory(dir_, ec)) {
+        error(dir_.string(), "", "is not a directory");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+        error(dir_.string(), "", "cannot be listed: " + ec.message());
+        return false;
+    }
+    // Sorted, so the same files load in the same order everywhere.
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string file = path.lexically_relative(dir_).generic_string();
+        const std::string stem = fs::path(file).replace_extension().generic_string();
+        const bool isTemplate = file.rfind("templates/", 0) == 0;
+        const bool isScene = file.rfind("scenes/", 0) == 0;
+        if (file != "assets.json" && !isTemplate && !isScene) {
+            error(file, "", "is not a content file: content is assets.json, templates/ and scenes/");
+            continue;
+        }
+        json doc;
+        if (!parse(path, file, doc)) continue;
+        if (file == "assets.json") assets_ = Source{file, std::move(doc)};
+        else if (isScene) scenes_.push_back({file, std::move(doc)});
+        else templates_[stem.substr(std::string("templates/").size())].source = {file, std::move(doc)};
+    }
+    if (!assets_ && !fs::exists(dir_ / "assets.json")) error("assets.json", "", "missing file");
+    if (files.empty()) return false;
+    return true;
+}
+
+void Loader::readAssets(const Source& s) {
+    static const std::set<std::string_view> kinds{"animations", "sounds", "textures"};
+    for (auto it = s.doc.begin(); it != s.doc.end(); ++it) {
+        const std::string at = "/" + pointerToken(it.key());
+        if (!kinds.count(it.key())) {
+            error(s.file, at, "unknown key " + inQuotes(it.key()) + ": assets are animations, sounds and textures");
+            continue;
+        }
+        if (!it.value().is_object()) {
+            error(s.file, at, "wants an object of assets by name, not " + describe(it.value()));
+            continue;
+        }
+        for (auto a = it.value().begin(); a != it.value().end(); ++a) {
+            const std::string aat = at + "/" + pointerToken(a.key());
+            const json& v = a.value();
+            if (!v.is_object()) {
+                error(s.file, aat, "wants an object, not " + describe(v));
+                continue;
+            }
+            auto number = [&](const char* key, bool whole, double& out) {
+                if (!v.contains(key)) return true;
+                const json& n = v[key];
+                if (!n.is_number() || n.get<double>() < 0 || (whole && !n.is_number_integer())) {
+                    error(s.file, aat + "/" + key,
+                          std::string("wants ") + (whole ? "a whole number" : "a number") + " of at least 0, not " +
+                              describe(n));
+                    return false;
+                }
+                out = n.get<double>();
+                return true;
+            };
+            std::set<std::string_view> keys;
+            double length = 0, width = 0, height = 0;
+            bool ok = true;
+            if (it.key() == "animations") {
+                keys = {"length", "wrap"};
+                ok = number("length", false, length);
+                Wrap wrap = Wrap::Once;
+                if (v.contains("wrap")) {
+                    const json& w = v["wrap"];
+                    if (w == "Once") wrap = Wrap::Once;
+                    else if (w == "Loop") wrap = Wrap::Loop;
+                    else if (w == "ClampForever") wrap = Wrap::ClampForever;
+                    else ok = (error(s.file, aat + "/wrap", "wants one of Once, Loop, ClampForever, not " + describe(w)), false);
+                }
+                if (ok) library_->animations[a.key()] = makeAnimation(a.key(), static_cast<float>(length), wrap);
+            } else if (it.key() == "sounds") {
+                keys = {"length"};
+                ok = number("length", false, length);
+                if (ok) library_->sounds[a.key()] = makeSound(a.key(), static_cast<float>(length));
+            } else {
+                keys = {"width", "height"};
+                ok = number("width", true, width) & number("height", true, height);
+                Texture t;
+                t.name = a.key();
+                t.width = static_cast<int>(width);
+                t.height = static_cast<int>(height);
+                if (ok) library_->textures[a.key()] = std::make_shared<const Texture>(std::move(t));
+            }
+            for (auto k = v.begin(); k != v.end(); ++k)
+                if (!keys.count(k.key())) error(s.file, aat + "/" + pointerToken(k.key()), "unknown key " + inQuotes(k.key()));
+        }
+    }
+}
+
+const Prototype* Loader::templatePrototype(const std::string& name, const std::string& file,
+                                           const std::string& pointer) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        error(file, pointer, "unknown template " + inQuotes(name));
+        return nullptr;
+    }
+    TemplateSource& t = it->second;
+    if (t.state == TemplateSource::State::Compiling) {
+        std::string chain;
+        auto from = std::find(compiling_.begin(), compiling_.end(), name);
+        for (auto c = from; c != compiling_.end(); ++c) chain += *c + " -> ";
+        error(file, pointer, "a cycle of templates: " + chain + name);
+        return nullptr;
+    }
+    if (t.state == TemplateSource::State::Waiting) compileTemplate(t);
+    return t.prototype.get();
+}
+
+void Loader::compileTemplate(TemplateSource& t) {
+    const std::string name = fs::path(t.source.file).replace_extension().generic_string().substr(10);
+    t.state = TemplateSource::State::Compiling;
+    compiling_.push_back(name);
+    const std::size_t errorsBefore = errors_.size();
+    FileCompiler fc(*this, t.source.file, true);
+    const json& doc = t.source.doc;
+    if (doc.contains("object") == doc.contains("base")) {
+        error(t.source.file, "", "a template wants either \"object\" or \"base\"");
+    } else if (doc.contains("object")) {
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "object") error(t.source.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
+        fc.addObject(doc["object"], "/object", -1);
+    } else {
+        static const std::set<std::string_view> allowed{"base",      "name",     "tag",      "layer",
+                                                        "active",    "position", "rotation", "scale",
+                                                        "overrides", "components", "children"};
+        fc.addInstance(doc, "", -1, "base", allowed);
+    }
+    fc.compileValues();
+    compiling_.pop_back();
+    t.state = TemplateSource::State::Done;
+    if (errors_.size() == errorsBefore && !fc.prototype().objects.empty()) {
+        t.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
+        t.prototype->classes = registry_.classesOwner();
+    }
+}
+
+void Loader::compileScene(const Source& s) {
+    FileCompiler fc(*this, s.file, false);
+    Content::Library::Scene scene;
+    bool ok = true;
+    for (auto it = s.doc.begin(); it != s.doc.end(); ++it)
+        if (it.key() != "name" && it.key() != "index" && it.key() != "objects")
+            ok = (error(s.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key())), false);
+    if (!s.doc.contains("name") || !s.doc["name"].is_string())
+        ok = (error(s.file, "/name", "a scene wants a \"name\" string"), false);
+    else
+        scene.name = s.doc["name"].get<std::string>();
+    if (!s.doc.contains("index") || !s.doc["index"].is_number_integer() || s.doc["index"].get<std::int64_t>() < 0)
+        ok = (error(s.file, "/index", "a scene wants an \"index\", a whole number of at least 0"), false);
+    else
+        scene.index = s.doc["index"].get<int>();
+    if (s.doc.contains("objects")) {
+        const json& objects = s.doc["objects"];
+        if (!objects.is_array()) {
+            ok = (error(s.file, "/objects", "wants an array of objects, not " + describe(objects)), false);
+        } else {
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                fc.addObject(objects[i], "/objects/" + std::to_string(i), -1);
+        }
+    }
+    fc.compileValues();
+    if (!ok) return;
+    for (const auto& other : library_->scenes) {
+        if (other.index == scene.index)
+            error(s.file, "/index", "scene index " + std::to_string(scene.index) + " is taken by " + inQuotes(other.name));
+        if (other.name == scene.name) error(s.file, "/name", "scene name " + inQuotes(scene.name) + " is taken");
+    }
+    scene.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
+    scene.prototype->classes = registry_.classesOwner();
+    library_->scenes.push_back(std::move(scene));
+}
+
+std::shared_ptr<Content::Library> Loader::run() {
+    if (!readFiles()) return nullptr;
+    if (assets_) readAssets(*assets_);
+    // Every template has its handle before any file is compiled, so fields may name any of them.
+    for (auto& [name, t] : templates_) {
+        t.cell = std::make_shared<TemplateCell>();
+        library_->templates[name] = Template(name, [cell = t.cell](Engine& e) -> SceneObject& {
+            return *cell->prototype->build(e);
+        });
+    }
+    for (auto& [name, t] : templates_)
+        if (t.state == TemplateSource::State::Waiting) compileTemplate(t);
+    for (const Source& s : scenes_) compileScene(s);
+    if (!errors_.empty()) return nullptr;
+    Content::Counts& counts = library_->counts;
+    for (auto& [name, t] : templates_) {
+        t.cell->prototype = t.prototype;
+        counts.objects += static_cast<int>(t.prototype->objects.size());
+    }
+    counts.templates = static_cast<int>(templates_.size());
+    std::sort(library_->scenes.begin(), library_->scenes.end(),
+              [](const auto& a, const auto& b) { return a.index < b.index; });
+    for (const auto& s : library_->scenes) counts.objects += static_cast<int>(s.prototype->objects.size());
+    counts.scenes = static_cast<int>(library_->scenes.size());
+    return library_;
+}
+
+}  // namespace
+
+// --- Content -----------------------------------------------------------------------
+
+Content::Content() = default;
+Content::~Content() = default;
+Content::Content(Content&&) noexcept = default;
+Content& Content::operator=(Content&&) noexcept = default;
+
+Content Content::load(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors) {
+    const std::size_t before = errors.size();
+    std::vector<ContentError> found;
+    Content c;
+    auto library = Loader(dir, registry, found).run();
+    errors.insert(errors.end(), found.begin(), found.end());
+    if (library && errors.size() == before) c.library_ = std::move(library);
+    return c;
+}
+
+namespace {
+template <class Map>
+auto findIn(const std::shared_ptr<const Content::Library>& library, Map Content::Library::*map, std::string_view name)
+    -> typename Map::mapped_type {
+    if (!library) return {};
+    auto it = ((*library).*map).find(name);
+    return it == ((*library).*map).end() ? typename Map::mapped_type{} : it->second;
+}
+}  // namespace
+
+Template Content::findTemplate(std::string_view name) const { return findIn(library_, &Library::templates, name); }
+
+Template Content::templateNamed(std::string_view name) const {
+    Template t = findTemplate(name);
+    if (!t) throw std::out_of_range("no template named " + std::string(name));
+    return t;
+}
+
+SoundClipRef Content::findSound(std::string_view name) const { return findIn(library_, &Library::sounds, name); }
+TextureRef Content::findTexture(std::string_view name) const { return findIn(library_, &Library::textures, name); }
+AnimationClipRef Content::findAnimation(std::string_view name) const {
+    return findIn(library_, &Library::animations, name);
+}
+
+void Content::registerScenes(Engine& engine) const {
+    if (!library_) return;
+    for (const auto& s : library_->scenes)
+        engine.registerScene(s.index, s.name, [prototype = s.prototype](Engine& e) { prototype->build(e); });
+}
+
+void Content::buildScene(Engine& engine, std::string_view name) const {
+    if (library_)
+        for (const auto& s : library_->scenes)
+            if (s.name == name) {
+                s.prototype->build(engine);
+                return;
+            }
+    throw std::out_of_range("no scene named " + std::string(name));
+}
+
+Content::Counts Content::counts() const { return library_ ? library_->counts : Counts{}; }
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/component_registry.h"
+#include "engine/navigation.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/state_controller.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+void registerEngineComponents(ComponentRegistry& r) {
+    r.add<BoxCollider>("BoxCollider");
+    r.add<SphereCollider>("SphereCollider");
+    r.add<CapsuleCollider>("CapsuleCollider");
+    r.add<MeshCollider>("MeshCollider");
+    r.add<RigidBody>("RigidBody");
+    r.add<CharacterMover>("CharacterMover");
+    r.add<Renderer>("Renderer");
+    r.add<LightSource>("LightSource");
+    r.add<LineRenderer>("LineRenderer");
+    r.add<Camera>("Camera");
+    r.add<SoundEmitter>("SoundEmitter");
+    r.add<ClipPlayer>("ClipPlayer");
+    r.add<AnimationStateController>("AnimationStateController");
+    r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<NavigationSurface>("NavigationSurface");
+    r.add<NavigationAgent>("NavigationAgent");
+    r.add<Canvas>("Canvas");
+    r.add<UiRect>("UiRect");
+    r.add<TintedRect>("TintedRect");
+    r.add<UiText>("UiText");
+    r.add<UiImage>("UiImage");
+    r.add<UiButton>("UiButton");
+    r.add<UiSlider>("UiSlider");
+    r.add<UiInputField>("UiInputField");
+    r.add<ProgressBar>("ProgressBar");
+}
+
+}  // namespace eng

@@ -1,0 +1,470 @@
+// Field tables: the editor fields of a component class (or of a record, a
+// plain struct held in such a field), which a content file may set.
+//
+// A class lists its fields once, beside the class, in declaration order:
+//   static void fields(eng::FieldTable& t);           // in the class
+//   void ScriptWeapon::fields(eng::FieldTable& t) {   // in its .cpp
+//       t.field<&ScriptWeapon::typeOfFireMode>("typeOfFireMode");
+//       t.field<&ScriptWeapon::bulletsPerClip>("bulletsPerClip");
+//   }
+// A value held behind a setter (a collider's size) is listed as a property:
+//   t.property<&BoxCollider::setSize>("size");
+// A class that also wants its base's fields calls `Base::fields(t)` first.
+//
+// The kind of value a field takes follows from its C++ type: whole numbers,
+// float, double, bool, std::string, Vec2, Vec3, Color, Quat (Euler degrees),
+// enumerations with names (engine/enum_names.h), std::vector of any of these,
+// records (structs with their own `static void fields(eng::FieldTable&)`),
+// handles to scene objects and components, templates, sound / texture /
+// animation assets, and UI event lists.
+//
+// Reading a file compiles each value once into a setter; building a copy
+// only runs the setters, so spawning does no parsing and no checking.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/enum_names.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/name.h"
+#include "engine/scene_object.h"
+#include "engine/template.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+class Component;
+class ComponentClass;
+class FieldTable;
+class SceneObject;
+
+// The objects and components of one fresh copy, in creation order: where
+// the references of its setters land.
+struct Links {
+    SceneObject* const* objects = nullptr;
+    Component* const* components = nullptr;
+};
+// An index into Links; -1 is an empty reference.
+using Slot = std::int32_t;
+
+// Sets one field of an owner (a component or a record) in a fresh copy.
+using FieldApply = std::function<void(void* owner, const Links& links)>;
+
+// A compiled value with the index of its field in the owner's table.
+struct FieldValue {
+    std::uint32_t field;
+    FieldApply apply;
+};
+
+// One call of a UI event list, as a file binds it.
+struct EventCall {
+    Slot target;  // the component whose named operation is called
+    Name operation;
+    UiEventArgument argument;
+};
+
+// How a setter reads one value of a file; the content loader implements it.
+// Every read returns false when the value does not fit the field, after
+// recording why (with the value's place in the file).
+class ValueReader {
+public:
+    virtual bool readInt(std::int64_t& out, std::int64_t min, std::int64_t max) = 0;
+    virtual bool readNumber(double& out) = 0;
+    virtual bool readBool(bool& out) = 0;
+    virtual bool readString(std::string& out) = 0;
+    // An array of minCount up to out.size() numbers; the rest of out is left as it was.
+    virtual bool readFloats(std::span<float> out, std::size_t minCount) = 0;
+    virtual bool readEnum(std::span<const EnumName> names, std::int64_t& out) = 0;
+    // Calls `element` with a reader for each element of an array, in order.
+    virtual bool readArray(const std::function<bool(ValueReader&)>& element) = 0;
+    // An object whose keys are fields of `table`; out is in table order.
+    virtual bool readRecord(const FieldTable& table, std::vector<FieldValue>& out) = 0;
+    // A scene object by path ({"object": "a/b"}), or null.
+    virtual bool readObject(Slot& out) = 0;
+    // A component ({"component": "Class", "on": "a/b"}), or null. `accepts`
+    // tells whether a class can be held by the field; `wanted` names it.
+    virtual bool readComponent(bool (*accepts)(const ComponentClass&), std::string_view wanted, Slot& out) = 0;
+    virtual bool readTemplate(Template& out) = 0;
+    virtual bool readSound(SoundClipRef& out) = 0;
+    virtual bool readTexture(TextureRef& out) = 0;
+    virtual bool readAnimation(AnimationClipRef& out) = 0;
+    virtual bool readEvents(std::vector<EventCall>& out) = 0;
+
+protected:
+    ~ValueReader() = default;
+};
+
+// How values of type T are read and set; specialised below per kind.
+template <class T>
+using Setter = std::function<void(T& field, const Links& links)>;
+template <class T>
+struct FieldCodec;
+
+class FieldTable {
+public:
+    // Reads a value for the field; false (with the reason recorded) when it does not fit.
+    using Compile = bool (*)(ValueReader& reader, FieldApply& out);
+    struct Field {
+        std::string name;
+        Compile compile;
+    };
+
+    // Lists a data member (`&Class::member`).
+    template <auto Member>
+    void field(std::string name);
+    // Lists a value set through a member function taking it (`&Class::setSize`).
+    template <auto SetterFn>
+    void property(std::string name);
+
+    // The index of the field of that name, or -1.
+    int indexOf(std::string_view name) const;
+    const std::vector<Field>& fields() const { return fields_; }
+
+private:
+    void add(std::string name, Compile compile);
+    std::vector<Field> fields_;
+};
+
+// The table of a class or record, built once.
+template <class T>
+const FieldTable& fieldTableOf() {
+    static const FieldTable table = [] {
+        FieldTable t;
+        if constexpr (requires { T::fields(t); }) T::fields(t);
+        return t;
+    }();
+    return table;
+}
+
+// --- Implementation details ------------------------------------------------
+
+namespace detail {
+
+template <class T>
+struct MemberOf;
+template <class T, class C>
+struct MemberOf<T C::*> {
+    using Class = C;
+    using Type = T;
+};
+template <class F>
+struct SetterOf;
+template <class R, class C, class A>
+struct SetterOf<R (C::*)(A)> {
+    using Class = C;
+    using Type = std::remove_cvref_t<A>;
+};
+
+// The owner a setter gets: a component arrives as Component*, a record as itself.
+template <class C>
+C& ownerOf(void* owner) {
+    if constexpr (std::is_base_of_v<Component, C>)
+        return static_cast<C&>(*static_cast<Component*>(owner));
+    else
+        return *static_cast<C*>(owner);
+}
+
+template <class T>
+Setter<T> assign(T value) {
+    return [value = std::move(value)](T& f, const Links&) { f = value; };
+}
+
+template <class T>
+inline constexpr bool hasEnumNames = requires(T v) { enumNames(v); };
+
+// Whether a component class holds a T: the cast of a thrown pointer tells,
+// without an instance of the class (the check runs once, while a file is read).
+template <class T>
+bool holds(void (*throwSelf)()) {
+    try {
+        throwSelf();
+    } catch (T*) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace detail
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+    static bool compile(ValueReader& r, Setter<T>& out) {
+        std::int64_t v = 0;
+        // Files hold 64-bit signed numbers; wider unsigned types stop there.
+        constexpr std::int64_t max = std::numeric_limits<T>::max() > std::numeric_limits<std::int64_t>::max()
+                                         ? std::numeric_limits<std::int64_t>::max()
+                                         : static_cast<std::int64_t>(std::numeric_limits<T>::max());
+        if (!r.readInt(v, static_cast<std::int64_t>(std::numeric_limits<T>::min()), max)) return false;
+        out = detail::assign(static_cast<T>(v));
+        return true;
+    }
+};
+
+template <class T>
+    requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+    static bool compile(ValueReader& r, Setter<T>& out) {
+        double v = 0;
+        if (!r.readNumber(v)) return false;
+        out = detail::assign(static_cast<T>(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static bool compile(ValueReader& r, Setter<bool>& out) {
+        bool v = false;
+        if (!r.readBool(v)) return false;
+        out = detail::assign(v);
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool compile(ValueReader& r, Setter<std::string>& out) {
+        std::string v;
+        if (!r.readString(v)) return false;
+        out = detail::assign(std::move(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Name> {
+    static bool compile(ValueReader& r, Setter<Name>& out) {
+        std::string v;
+        if (!r.readString(v)) return false;
+        out = detail::assign(Name(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static bool compile(ValueReader& r, Setter<Vec2>& out) {
+        float v[2] = {0, 0};
+        if (!r.readFloats(v, 2)) return false;
+        out = detail::assign(Vec2{v[0], v[1]});
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static bool compile(ValueReader& r, Setter<Vec3>& out) {
+        float v[3] = {0, 0, 0};
+        if (!r.readFloats(v, 3)) return false;
+        out = detail::assign(Vec3{v[0], v[1], v[2]});
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static bool compile(ValueReader& r, Setter<Color>& out) {
+        float v[4] = {1, 1, 1, 1};
+        if (!r.readFloats(v, 3)) return false;
+        out = detail::assign(Color{v[0], v[1], v[2], v[3]});
+        return true;
+    }
+};
+
+// Rotations are written as Euler degrees.
+template <>
+struct FieldCodec<Quat> {
+    static bool compile(ValueReader& r, Setter<Quat>& out) {
+        float v[3] = {0, 0, 0};
+        if (!r.readFloats(v, 3)) return false;
+        out = detail::assign(Quat::euler(v[0], v[1], v[2]));
+        return true;
+    }
+};
+
+template <class T>
+    requires(std::is_enum_v<T> && detail::hasEnumNames<T>)
+struct FieldCodec<T> {
+    static bool compile(ValueReader& r, Setter<T>& out) {
+        std::int64_t v = 0;
+        if (!r.readEnum(enumNames(T{}), v)) return false;
+        out = detail::assign(static_cast<T>(v));
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool compile(ValueReader& r, Setter<std::vector<T>>& out) {
+        std::vector<Setter<T>> elements;
+        bool ok = r.readArray([&](ValueReader& e) {
+            Setter<T> s;
+            if (!FieldCodec<T>::compile(e, s)) return false;
+            elements.push_back(std::move(s));
+            return true;
+        });
+        if (!ok) return false;
+        out = [elements = std::move(elements)](std::vector<T>& f, const Links& links) {
+            f.clear();
+            f.resize(elements.size());
+            for (std::size_t i = 0; i < elements.size(); ++i) elements[i](f[i], links);
+        };
+        return true;
+    }
+};
+
+// Records: plain structs with a field table of their own.
+template <class T>
+    requires(std::is_class_v<T> && requires(FieldTable& t) { T::fields(t); } && !std::is_base_of_v<Component, T>)
+struct FieldCodec<T> {
+    static bool compile(ValueReader& r, Setter<T>& out) {
+        std::vector<FieldValue> values;
+        if (!r.readRecord(fieldTableOf<T>(), values)) return false;
+        out = [values = std::move(values)](T& f, const Links& links) {
+            for (const FieldValue& v : values) v.apply(&f, links);
+        };
+        return true;
+    }
+};
+
+// A record shared by pointer: each element of the file is a record of its own.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static bool compile(ValueReader& r, Setter<std::shared_ptr<T>>& out) {
+        Setter<T> record;
+        if (!FieldCodec<T>::compile(r, record)) return false;
+        out = [record = std::move(record)](std::shared_ptr<T>& f, const Links& links) {
+            auto made = std::make_shared<T>();
+            record(*made, links);
+            f = std::move(made);
+        };
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Handle<SceneObject>> {
+    static bool compile(ValueReader& r, Setter<Handle<SceneObject>>& out) {
+        Slot slot = -1;
+        if (!r.readObject(slot)) return false;
+        out = [slot](Handle<SceneObject>& f, const Links& links) {
+            f = slot < 0 ? nullptr : links.objects[slot];
+        };
+        return true;
+    }
+};
+
+// What the registry knows of a class's type: a function throwing a pointer to it.
+using ThrowSelf = void (*)();
+ThrowSelf throwSelfOf(const ComponentClass& c);
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldCodec<Handle<T>> {
+    static bool compile(ValueReader& r, Setter<Handle<T>>& out) {
+        Slot slot = -1;
+        auto accepts = [](const ComponentClass& c) { return detail::holds<T>(throwSelfOf(c)); };
+        if (!r.readComponent(accepts, prettyTypeName(typeid(T)), slot)) return false;
+        out = [slot](Handle<T>& f, const Links& links) {
+            f = slot < 0 ? nullptr : static_cast<T*>(links.components[slot]);
+        };
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Template> {
+    static bool compile(ValueReader& r, Setter<Template>& out) {
+        Template v;
+        if (!r.readTemplate(v)) return false;
+        out = detail::assign(std::move(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<SoundClipRef> {
+    static bool compile(ValueReader& r, Setter<SoundClipRef>& out) {
+        SoundClipRef v;
+        if (!r.readSound(v)) return false;
+        out = detail::assign(std::move(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<TextureRef> {
+    static bool compile(ValueReader& r, Setter<TextureRef>& out) {
+        TextureRef v;
+        if (!r.readTexture(v)) return false;
+        out = detail::assign(std::move(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<AnimationClipRef> {
+    static bool compile(ValueReader& r, Setter<AnimationClipRef>& out) {
+        AnimationClipRef v;
+        if (!r.readAnimation(v)) return false;
+        out = detail::assign(std::move(v));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<UiEvent> {
+    static bool compile(ValueReader& r, Setter<UiEvent>& out) {
+        std::vector<EventCall> calls;
+        if (!r.readEvents(calls)) return false;
+        out = [calls = std::move(calls)](UiEvent& f, const Links& links) {
+            for (const EventCall& c : calls) f.add(links.components[c.target], c.operation, c.argument);
+        };
+        return true;
+    }
+};
+
+template <auto Member>
+void FieldTable::field(std::string name) {
+    using M = detail::MemberOf<decltype(Member)>;
+    using C = typename M::Class;
+    using T = typename M::Type;
+    add(std::move(name), [](ValueReader& r, FieldApply& out) {
+        Setter<T> s;
+        if (!FieldCodec<T>::compile(r, s)) return false;
+        out = [s = std::move(s)](void* owner, const Links& links) { s(detail::ownerOf<C>(owner).*Member, links); };
+        return true;
+    });
+}
+
+template <auto SetterFn>
+void FieldTable::property(std::string name) {
+    using S = detail::SetterOf<decltype(SetterFn)>;
+    using C = typename S::Class;
+    using T = typename S::Type;
+    add(std::move(name), [](ValueReader& r, FieldApply& out) {
+        Setter<T> s;
+        if (!FieldCodec<T>::compile(r, s)) return false;
+        out = [s = std::move(s)](void* owner, const Links& links) {
+            T value{};
+            s(value, links);
+            (detail::ownerOf<C>(owner).*SetterFn)(std::move(value));
+        };
+        return true;
+    });
+}
+
+}  // namespace eng

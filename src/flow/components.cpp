@@ -1,0 +1,32 @@
+#include "flow/components.h"
+
+#include "engine/component_registry.h"
+#include "flow/campaign_soldier.h"
+#include "flow/canvas_scaler.h"
+#include "flow/enemy_creator.h"
+#include "flow/folding_button.h"
+#include "flow/hud_manager.h"
+#include "flow/level_manager.h"
+#include "flow/mainmenu_manager.h"
+#include "combat/manager_score.h"
+#include "flow/off_screen_indicator.h"
+#include "flow/on_screen_controls.h"
+#include "flow/reload_current_level_new.h"
+#include "player/skill_manager.h"
+
+void registerFlowComponents(eng::ComponentRegistry& r) {
+    r.add<CampaignSoldier>("CampaignSoldier");
+    r.add<CanvasScaler>("CanvasScaler");
+    r.add<EnemyCreator>("EnemyCreator");
+    r.add<FoldingButton>("FoldingButton");
+    r.add<HUDManager>("HUDManager");
+    r.add<LevelManager>("LevelManager");
+    r.add<MainmenuManager>("MainmenuManager");
+    r.add<ManagerScore>("ManagerScore");
+    r.add<OffScreenIndicator>("OffScreenIndicator");
+    r.add<OnScreenControl>("OnScreenControl");
+    r.add<OnScreenStick>("OnScreenStick");
+    r.add<ReloadCurrentLevelNew>("ReloadCurrentLevelNew");
+    r.add<SkillContent>("SkillContent");
+    r.add<SkillManager>("SkillManager");
+}

@@ -1,0 +1,7 @@
+#include "player/character_control.h"
+
+#include "engine/field_table.h"
+
+void CharacterControl::fields(eng::FieldTable& t) {
+    t.field<&CharacterControl::rifleAiming>("rifleAiming");
+}

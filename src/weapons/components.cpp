@@ -1,0 +1,41 @@
+#include "weapons/components.h"
+
+#include "engine/component_registry.h"
+#include "weapons/breath.h"
+#include "weapons/controller_weapon.h"
+#include "weapons/crosshair_bars.h"
+#include "weapons/dynamic_crosshair_new.h"
+#include "weapons/gadget_item.h"
+#include "weapons/info_weapon.h"
+#include "weapons/instantiate_sentry_gun_new.h"
+#include "weapons/melee_knife_new.h"
+#include "weapons/script_weapon.h"
+#include "weapons/sentry_gun_ai.h"
+#include "weapons/tilt_weapon.h"
+#include "engine/ui.h"
+#include "weapons/weapon_controller_script.h"
+#include "weapons/weapon_on_delay.h"
+#include "weapons/weapon_script_animations.h"
+#include "weapons/weapons_player.h"
+
+void registerWeaponComponents(eng::ComponentRegistry& r) {
+    r.add<AnimationBreath>("AnimationBreath");
+    r.add<ControllerWeapon>("ControllerWeapon");
+    r.add<CrosshairBars>("CrosshairBars");
+    r.add<DynamicCrosshairNew>("DynamicCrosshairNew");
+    r.add<GadgetItem>("GadgetItem");
+    r.add<InfoBuyWeapon>("InfoBuyWeapon");
+    r.add<InfoWeapon>("InfoWeapon");
+    r.add<InstantiateSentryGunNew>("InstantiateSentryGunNew");
+    r.add<MeleeKnifeNew>("MeleeKnifeNew");
+    r.add<RunBreathNew>("RunBreathNew");
+    r.add<ScriptWeapon>("ScriptWeapon");
+    r.add<SentryGunAI>("SentryGunAI");
+    r.add<TiltWeapon2New>("TiltWeapon2New");
+    r.add<TiltWeaponSidewaysNew>("TiltWeaponSidewaysNew");
+    r.add<WeaponControllerScript>("WeaponControllerScript");
+    r.add<WeaponOnDelay>("WeaponOnDelay");
+    r.add<WeaponOnDelay2>("WeaponOnDelay2");
+    r.add<WeaponScriptAnimations>("WeaponScriptAnimations");
+    r.add<WeaponsPlayer>("WeaponsPlayer");
+}

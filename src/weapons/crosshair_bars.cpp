@@ -1,0 +1,12 @@
+#include "weapons/crosshair_bars.h"
+
+#include "engine/field_table.h"
+#include "engine/ui.h"
+
+void CrosshairBars::fields(eng::FieldTable& t) {
+    t.field<&CrosshairBars::RootCross>("RootCross");
+    t.field<&CrosshairBars::CrossUp>("CrossUp");
+    t.field<&CrosshairBars::CrossDown>("CrossDown");
+    t.field<&CrosshairBars::CrossLeft>("CrossLeft");
+    t.field<&CrosshairBars::CrossRight>("CrossRight");
+}

@@ -1,0 +1,368 @@
+// Content files: what a template or scene file builds (bases and overrides,
+// instances, references into the new copy, enumerations by name, records,
+// UI calls), and that the same files build the same objects every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/component_registry.h"
+#include "engine/content_loader.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "engine/content_dir.h"
+
+using namespace eng;
+
+namespace {
+
+enum class Pace { Slow, Fast };
+std::span<const EnumName> enumNames(Pace) {
+    static constexpr EnumName names[] = {{"Slow", 0}, {"Fast", 1}};
+    return names;
+}
+
+struct Stage {
+    int count = 0;
+    float delay = 0;
+    static void fields(FieldTable& t) {
+        t.field<&Stage::count>("count");
+        t.field<&Stage::delay>("delay");
+    }
+};
+
+class Probe : public Component {
+public:
+    int count = 1;
+    float rate = 0.5f;
+    Pace pace = Pace::Slow;
+    std::vector<Stage> stages;
+    Handle<SceneObject> target;
+    Handle<Probe> peer;
+    Template shot;
+    SoundClipRef sound;
+    int bumped = 0;
+    std::string heard;
+
+    void Bump(int by) { bumped += by; }
+    void Hear(std::string what) { heard = std::move(what); }
+    static void answers(AnswerTable& t) {
+        t.on<&Probe::Bump>("Bump");
+        t.on<&Probe::Hear>("Hear");
+    }
+    static void fields(FieldTable& t) {
+        t.field<&Probe::count>("count");
+        t.field<&Probe::rate>("rate");
+        t.field<&Probe::pace>("pace");
+        t.field<&Probe::stages>("stages");
+        t.field<&Probe::target>("target");
+        t.field<&Probe::peer>("peer");
+        t.field<&Probe::shot>("shot");
+        t.field<&Probe::sound>("sound");
+    }
+};
+
+ComponentRegistry registry() {
+    ComponentRegistry r;
+    registerEngineComponents(r);
+    r.add<Probe>("Probe");
+    return r;
+}
+
+struct Loaded {
+    explicit Loaded(std::map<std::string, std::string> files) : dir(std::move(files)) {
+        content = Content::load(dir.path(), classes, errors);
+    }
+    ComponentRegistry classes = registry();
+    ContentDir dir;
+    std::vector<ContentError> errors;
+    Content content;
+};
+
+std::string errorsText(const std::vector<ContentError>& errors) {
+    std::string out;
+    for (const auto& e : errors) out += e.text() + "\n";
+    return out;
+}
+
+// The names of an object and its subtree, depth first.
+std::string tree(Transform& t) {
+    std::string out = t.object().name();
+    if (t.childCount()) {
+        out += "(";
+        for (std::size_t i = 0; i < t.childCount(); ++i) out += (i ? " " : "") + tree(t.child(i));
+        out += ")";
+    }
+    return out;
+}
+
+const char* kGun = R"({"object": {
+    "name": "Gun", "tag": "Player", "layer": 8,
+    "components": [{"class": "Probe", "count": 30, "rate": 0.1, "pace": "Fast",
+                    "target": {"object": "Muzzle/Flash"},
+                    "peer": {"component": "Probe", "on": "Muzzle"},
+                    "shot": "combat/bullet", "sound": "Fire",
+                    "stages": [{"count": 2}, {"count": 3, "delay": 1.5}]},
+                   {"class": "BoxCollider", "size": [1, 2, 3], "isTrigger": true}],
+    "children": [{"name": "Muzzle", "position": [0, 0, 1], "rotation": [0, 90, 0],
+                  "components": [{"class": "Probe", "enabled": false, "target": {"object": "."}}],
+                  "children": [{"name": "Flash", "active": false}]}]}})";
+
+const char* kBullet = R"({"object": {"name": "Bullet", "components": [{"class": "Probe"}]}})";
+const char* kAssets = R"({"sounds": {"Fire": {"length": 0.4}}, "animations": {"Draw": {"length": 0.6, "wrap": "Loop"}}})";
+
+TEST(ContentLoader, ATemplateBuildsAFreshCopyWhoseReferencesPointIntoIt) {
+    Loaded l({{"assets.json", kAssets}, {"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    Template gun = l.content.templateNamed("weapons/gun");
+    SceneObject& a = engine.spawn(gun, {5, 0, 0}, {});
+    SceneObject& b = engine.spawn(gun);
+
+    EXPECT_EQ(tree(a.transform()), "Gun(Muzzle(Flash))");
+    EXPECT_EQ(a.tag(), Name("Player"));
+    EXPECT_EQ(a.layer(), 8);
+    auto* p = a.getComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 30);
+    EXPECT_FLOAT_EQ(p->rate, 0.1f);
+    EXPECT_EQ(p->pace, Pace::Fast);
+    ASSERT_EQ(p->stages.size(), 2u);
+    EXPECT_EQ(p->stages[0].count, 2);
+    EXPECT_EQ(p->stages[0].delay, 0);
+    EXPECT_EQ(p->stages[1].delay, 1.5f);
+    EXPECT_EQ(p->shot.name(), "combat/bullet");
+    ASSERT_TRUE(p->sound);
+    EXPECT_EQ(p->sound->length, 0.4f);
+
+    SceneObject& muzzle = a.transform().child(0).object();
+    SceneObject& flash = muzzle.transform().child(0).object();
+    EXPECT_EQ(p->target.get(), &flash);
+    EXPECT_EQ(p->peer.get(), muzzle.getComponent<Probe>());
+    EXPECT_EQ(muzzle.getComponent<Probe>()->target.get(), &a) << "\".\" is the root of the copy";
+    EXPECT_FALSE(muzzle.getComponent<Probe>()->enabled());
+    EXPECT_FALSE(flash.activeSelf());
+    EXPECT_TRUE(a.getComponent<BoxCollider>()->isTrigger());
+    EXPECT_EQ(a.getComponent<BoxCollider>()->size(), Vec3(1, 2, 3));
+    EXPECT_NEAR(muzzle.transform().localRotation().eulerAngles().y, 90, 1e-3);
+
+    auto* q = b.getComponent<Probe>();
+    EXPECT_EQ(q->target.get(), &b.transform().child(0).child(0).object()) << "each copy points into itself";
+    EXPECT_NE(q->target.get(), p->target.get());
+    // The field template builds too.
+    EXPECT_EQ(engine.spawn(p->shot).name(), "Bullet");
+}
+
+TEST(ContentLoader, WhatWasLoadedOutlivesTheRegistryAndTheContent) {
+    ContentDir dir(std::map<std::string, std::string>{{"templates/combat/bullet.json", kBullet}});
+    Template bullet;
+    {
+        ComponentRegistry classes = registry();
+        std::vector<ContentError> errors;
+        bullet = Content::load(dir.path(), classes, errors).templateNamed("combat/bullet");
+    }
+    Engine engine;
+    EXPECT_NE(engine.spawn(bullet).getComponent<Probe>(), nullptr);
+}
+
+TEST(ContentLoader, DerivedTemplatesAndInstancesOverrideTheirBase) {
+    Loaded l({{"assets.json", kAssets},
+              {"templates/weapons/gun.json", kGun},
+              {"templates/combat/bullet.json", kBullet},
+              {"templates/weapons/pistol.json", R"({"base": "weapons/gun", "name": "Pistol",
+                  "overrides": {"": {"Probe": {"count": 12}}, "Muzzle/Flash": {"active": true}}})"},
+              {"scenes/range.json", R"({"name": "Range", "index": 3, "objects": [
+                  {"name": "Stand", "children": [
+                      {"template": "weapons/pistol", "name": "Left", "position": [1, 0, 0],
+                       "overrides": {"Muzzle": {"Probe": {"count": 7, "enabled": true,
+                                                          "target": {"object": "Stand/Right"}}}},
+                       "children": [{"name": "Sight"}]},
+                      {"template": "weapons/pistol", "name": "Right"}]}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    l.content.registerScenes(engine);
+    engine.loadSceneNow(3);
+
+    SceneObject* stand = engine.findObject("Stand");
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(tree(stand->transform()), "Stand(Left(Muzzle(Flash) Sight) Right(Muzzle(Flash)))");
+    SceneObject& left = stand->transform().child(0).object();
+    SceneObject& right = stand->transform().child(1).object();
+    EXPECT_EQ(left.transform().localPosition(), Vec3(1, 0, 0));
+    EXPECT_EQ(left.getComponent<Probe>()->count, 12) << "the derived template's override";
+    EXPECT_EQ(left.getComponent<Probe>()->rate, 0.1f) << "the base's value";
+    EXPECT_TRUE(left.transform().find("Muzzle/Flash")->object().activeSelf());
+    Probe* leftMuzzle = left.transform().find("Muzzle")->object().getComponent<Probe>();
+    EXPECT_EQ(leftMuzzle->count, 7);
+    EXPECT_TRUE(leftMuzzle->enabled());
+    EXPECT_EQ(leftMuzzle->target.get(), &right) << "an override's reference is a path of the scene";
+    Probe* rightMuzzle = right.transform().find("Muzzle")->object().getComponent<Probe>();
+    EXPECT_EQ(rightMuzzle->count, 1);
+    EXPECT_EQ(rightMuzzle->target.get(), &right) << "the template's own references stay inside each instance";
+    EXPECT_EQ(right.getComponent<Probe>()->target.get(), &right.transform().find("Muzzle/Flash")->object());
+}
+
+TEST(ContentLoader, UiCallsReachTheNamedOperationWithTheirValue) {
+    Loaded l(std::map<std::string, std::string>{{"scenes/menu.json", R"({"name": "Menu", "index": 0, "objects": [
+        {"name": "Creator", "components": [{"class": "BoxCollider"}, {"class": "Probe"}]},
+        {"name": "Start", "components": [{"class": "UiButton", "onClick": [
+            {"target": {"object": "Creator"}, "call": "Bump", "value": 3},
+            {"target": {"object": "Creator"}, "call": "Hear", "value": "go"},
+            {"target": {"object": "Creator"}, "call": "Bump", "value": 2}]}]}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    l.content.buildScene(engine, "Menu");
+    engine.findObject("Start")->getComponent<UiButton>()->click();
+    Probe* p = engine.findObject("Creator")->getComponent<Probe>();
+    EXPECT_EQ(p->bumped, 5);
+    EXPECT_EQ(p->heard, "go");
+}
+
+TEST(ContentLoader, TheSameFilesBuildTheSameObjectsInTheSameOrder) {
+    std::map<std::string, std::string> files{{"assets.json", kAssets},
+                                             {"templates/weapons/gun.json", kGun},
+                                             {"templates/combat/bullet.json", kBullet},
+                                             {"scenes/a.json", R"({"name": "A", "index": 0, "objects": [
+                                                 {"template": "weapons/gun"}, {"name": "B"},
+                                                 {"template": "combat/bullet", "name": "C"}]})"}};
+    auto built = [&] {
+        Loaded l(files);
+        Engine engine;
+        l.content.buildScene(engine, "A");
+        std::string out;
+        for (const auto& o : engine.allObjects()) {
+            out += o->name() + ":";
+            for (const auto& c : o->components()) out += std::string(c->className()) + ",";
+            out += " ";
+        }
+        return out;
+    };
+    const std::string first = built();
+    EXPECT_EQ(first, "Gun:Probe,BoxCollider, Muzzle:Probe, Flash: B: C:Probe, ");
+    EXPECT_EQ(built(), first);
+}
+
+TEST(ContentLoader, AddedPartsAreCreatedAfterTheBaseInFileOrder) {
+    Loaded l({{"templates/t/base.json", R"({"object": {"name": "Root", "components": [{"class": "Probe"}],
+                                                       "children": [{"name": "Arm"}]}})"},
+              {"templates/t/rig.json", R"({"base": "t/base",
+                  "overrides": {"Arm": {"components": [{"class": "Probe", "target": {"object": "Arm/Hand"}}],
+                                        "children": [{"name": "Hand"}]},
+                                "": {"children": [{"name": "Extra", "components": [{"class": "Probe"}]}]}},
+                  "components": [{"class": "BoxCollider"}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    SceneObject& root = engine.spawn(l.content.templateNamed("t/rig"));
+    EXPECT_EQ(tree(root.transform()), "Root(Arm(Hand) Extra)");
+    std::string order;
+    std::vector<std::pair<std::uint64_t, std::string>> made;
+    for (const auto& o : engine.allObjects()) {
+        order += o->name() + " ";
+        for (const auto& c : o->components()) made.emplace_back(c->creationOrder(), o->name() + ":" + c->className());
+    }
+    EXPECT_EQ(order, "Root Arm Hand Extra ");
+    std::sort(made.begin(), made.end());
+    std::string components;
+    for (const auto& [n, what] : made) components += what + " ";
+    EXPECT_EQ(components, "Root:Probe Arm:Probe Extra:Probe Root:BoxCollider ");
+    SceneObject& arm = root.transform().child(0).object();
+    EXPECT_EQ(arm.getComponent<Probe>()->target.get(), &arm.transform().child(0).object());
+}
+
+TEST(ContentLoader, CountsWhatItLoaded) {
+    Loaded l({{"assets.json", kAssets},
+              {"templates/weapons/gun.json", kGun},
+              {"templates/combat/bullet.json", kBullet},
+              {"scenes/a.json", R"({"name": "A", "index": 0, "objects": [{"template": "weapons/gun"}, {"name": "B"}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    const Content::Counts c = l.content.counts();
+    EXPECT_EQ(c.scenes, 1);
+    EXPECT_EQ(c.templates, 2);
+    EXPECT_EQ(c.objects, 3 + 1 + 4);
+    EXPECT_EQ(l.content.findAnimation("Draw")->wrap, Wrap::Loop);
+}
+
+struct BrokenCase {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> errors;
+};
+
+class ContentErrors : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ContentErrors, NameFilePointerAndReasonAndBuildNothing) {
+    Loaded l(GetParam().files);
+    std::vector<std::string> texts;
+    for (const auto& e : l.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, GetParam().errors);
+    EXPECT_EQ(l.content.counts().templates, 0);
+    EXPECT_EQ(l.content.counts().scenes, 0);
+    EXPECT_FALSE(l.content.findTemplate("t/ok"));
+}
+
+const char* kOk = R"({"object": {"name": "Ok"}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, ContentErrors,
+    testing::Values(
+        BrokenCase{"unknown class",
+                   {{"templates/t/ok.json", kOk},
+                    {"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Nope"}]}})"}},
+                   {"templates/t/a.json: /object/components/0/class: unknown class \"Nope\""}},
+        BrokenCase{"unknown field",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "cuont": 1}]}})"}},
+                   {"templates/t/a.json: /object/components/0/cuont: Probe has no field \"cuont\""}},
+        BrokenCase{"wrong kinds, every one reported",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+                       {"class": "Probe", "count": "x", "rate": true, "pace": "Medium", "stages": [{"count": 1.5}, {"count": 1e300}]}]}})"}},
+                   {"templates/t/a.json: /object/components/0/count: wants a whole number, not \"x\"",
+                    "templates/t/a.json: /object/components/0/rate: wants a number, not true",
+                    "templates/t/a.json: /object/components/0/pace: wants one of Slow, Fast, not \"Medium\"",
+                    "templates/t/a.json: /object/components/0/stages/0/count: wants a whole number, not 1.5",
+                    "templates/t/a.json: /object/components/0/stages/1/count: wants a whole number from -2147483648 "
+                    "to 2147483647, not 1e+300"}},
+        BrokenCase{"a reference that names nothing",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+                       {"class": "Probe", "target": {"object": "Barrel"}}]}})"}},
+                   {"templates/t/a.json: /object/components/0/target/object: \"Barrel\" names nothing: \"A\" has no "
+                    "child \"Barrel\""}},
+        BrokenCase{"a component reference of the wrong class",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "BoxCollider"},
+                       {"class": "Probe", "peer": {"component": "BoxCollider"}}]}})"}},
+                   {"templates/t/a.json: /object/components/1/peer: wants a Probe, not a BoxCollider"}},
+        BrokenCase{"two siblings of the same name on a path",
+                   {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [
+                       {"name": "A", "children": [{"name": "Twin"}, {"name": "Twin"}],
+                        "components": [{"class": "Probe", "target": {"object": "A/Twin"}}]}]})"}},
+                   {"scenes/s.json: /objects/0/components/0/target/object: \"A/Twin\" is ambiguous: \"A\" has more "
+                    "than one child \"Twin\""}},
+        BrokenCase{"a cycle of bases",
+                   {{"templates/t/a.json", R"({"base": "t/b"})"}, {"templates/t/b.json", R"({"base": "t/a"})"}},
+                   {"templates/t/b.json: /base: a cycle of templates: t/a -> t/b -> t/a"}},
+        BrokenCase{"unknown template and asset names",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+                       {"class": "Probe", "shot": "t/none", "sound": "Bang"}]}, "children": []})"},
+                    {"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"template": "t/gone"}]})"}},
+                   {"templates/t/a.json: /children: unknown key \"children\"",
+                    "templates/t/a.json: /object/components/0/shot: unknown template \"t/none\"",
+                    "templates/t/a.json: /object/components/0/sound: unknown sound \"Bang\"",
+                    "scenes/s.json: /objects/0/template: unknown template \"t/gone\""}},
+        BrokenCase{"malformed JSON, with line and column",
+                   {{"templates/t/ok.json", kOk}, {"templates/t/a.json", "{\"object\": {\n  \"name\": \"A\",,\n}}"}},
+                   {"templates/t/a.json: : malformed JSON at line 2, column 15: syntax error while parsing object "
+                    "key - unexpected ','; expected string literal"}},
+        BrokenCase{"a missing assets file",
+                   {{"assets.json", ContentDir::kAbsent}, {"templates/t/ok.json", kOk}},
+                   {"assets.json: : missing file"}},
+        BrokenCase{"a UI call nothing answers",
+                   {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"name": "B", "components": [
+                       {"class": "UiButton", "onClick": [{"target": {"object": "B"}, "call": "Bump"}]}]}]})"}},
+                   {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}}),
+    [](const testing::TestParamInfo<BrokenCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace
