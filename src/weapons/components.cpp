@@ -10,6 +10,7 @@
 #include "weapons/instantiate_sentry_gun_new.h"
 #include "weapons/melee_knife_new.h"
 #include "weapons/script_weapon.h"
+#include "weapons/sentry_gun_health_new.h"
 #include "weapons/sentry_gun_ai.h"
 #include "weapons/tilt_weapon.h"
 #include "engine/ui.h"
@@ -31,6 +32,7 @@ void registerWeaponComponents(eng::ComponentRegistry& r) {
     r.add<RunBreathNew>("RunBreathNew");
     r.add<ScriptWeapon>("ScriptWeapon");
     r.add<SentryGunAI>("SentryGunAI");
+    r.add<SentryGunHealthNew>("SentryGunHealthNew");
     r.add<TiltWeapon2New>("TiltWeapon2New");
     r.add<TiltWeaponSidewaysNew>("TiltWeaponSidewaysNew");
     r.add<WeaponControllerScript>("WeaponControllerScript");
