@@ -340,9 +340,9 @@ TEST(FlyTest, MovesPointFourUnitsAFrameAlongItsOwnBackwardAxisWhateverTheFrameLe
 }
 
 // The game's sky (enemies/jet_loop): the jet flies at its first waypoint
-// with its marker hidden, drops its two decoys when a rocket warns it, and
-// the bird heads for its first point.
-TEST(FollowWaypointsNewTest, TheGamesJetLoopFliesDropsDecoysAndItsBirdFlies) {
+// with its marker hidden, drops its two decoys when a rocket warns it and
+// bursts when shot down, and the bird heads for its first point.
+TEST(FollowWaypointsNewTest, TheGamesJetLoopFliesDropsDecoysFallsAndItsBirdFlies) {
     Sky s;
     eng::SceneObject& sky = s.engine.spawn(game_content::named("enemies/jet_loop"));
     eng::SceneObject& jet = sky.transform().find("JetAI")->object();
@@ -358,6 +358,13 @@ TEST(FollowWaypointsNewTest, TheGamesJetLoopFliesDropsDecoysAndItsBirdFlies) {
     jet.send(msg::ChangeTarget, {}, eng::Reach::Upward);
     s.frames(20);
     EXPECT_EQ(s.named("AntiRocket"), 2);
+
+    // Shot down: it bursts at once and is gone ten seconds later.
+    jet.send(msg::ApplyDamage, 5000.f, eng::Reach::Upward);
+    s.frames(1);
+    EXPECT_EQ(s.named("Sentry gun explosion"), 1);
+    s.frames(501);
+    EXPECT_EQ(s.named("JetAI"), 0);
 }
 
 }  // namespace
