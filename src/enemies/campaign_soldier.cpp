@@ -2,6 +2,7 @@
 
 #include "combat/enemy_damage_new.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "flow/level_manager.h"
 
 void CampaignSoldier::onFrame() {
@@ -11,3 +12,5 @@ void CampaignSoldier::onFrame() {
     if (LevelManager* flow = LevelManager::m_instance.get()) flow->PlayerKilledAnEnemy();
     engine().destroy(object());
 }
+
+void CampaignSoldier::fields(eng::FieldTable& t) { t.field<&CampaignSoldier::alive>("alive"); }

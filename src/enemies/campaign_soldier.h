@@ -12,4 +12,5 @@ public:
     bool alive = true;
 
     void onFrame() override;
+    static void fields(eng::FieldTable& t);
 };

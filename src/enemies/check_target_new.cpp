@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/script_weapon.h"
 
 namespace {
@@ -49,4 +50,15 @@ eng::Routine CheckTargetNew::PlaySound() {
         emitter->play();
     }
     playing = false;
+}
+
+void CheckTargetNew::fields(eng::FieldTable& t) {
+    t.field<&CheckTargetNew::timeToSetTarget>("timeToSetTarget");
+    t.field<&CheckTargetNew::timer>("timer");
+    t.field<&CheckTargetNew::distance>("distance");
+    t.field<&CheckTargetNew::target>("target");
+    t.field<&CheckTargetNew::layerMask>("layerMask");
+    t.field<&CheckTargetNew::hitTargetSound>("hitTargetSound");
+    t.field<&CheckTargetNew::playing>("playing");
+    t.field<&CheckTargetNew::wepScript>("wepScript");
 }

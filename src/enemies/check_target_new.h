@@ -46,6 +46,7 @@ public:
 
     void onFrame() override;
     static void answers(eng::AnswerTable& t);
+    static void fields(eng::FieldTable& t);
 
 private:
     void rename(const char* name) const;

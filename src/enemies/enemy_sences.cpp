@@ -5,6 +5,7 @@
 
 #include "enemies/campaign_soldier.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "game/damage.h"
 
@@ -40,4 +41,12 @@ bool EnemySences::sees(const eng::SceneObject& target) const {
     const eng::Vec3 look = (target.transform().position() - from).normalized();
     if (!engine().physics().raycast(from, look, range, hit, eng::kAllLayers)) return false;
     return hit.object().hasTag(tag::Player);
+}
+
+void EnemySences::fields(eng::FieldTable& t) {
+    t.field<&EnemySences::fieldOfViewAngle>("fieldOfViewAngle");
+    t.field<&EnemySences::playerInSight>("playerInSight");
+    t.field<&EnemySences::enemyScript>("enemyScript");
+    t.field<&EnemySences::col>("col");
+    t.field<&EnemySences::player>("player");
 }

@@ -39,6 +39,7 @@ public:
     void onFirstFrame() override;
     void onTriggerStay(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
+    static void fields(eng::FieldTable& t);
 
 private:
     bool sees(const eng::SceneObject& target) const;

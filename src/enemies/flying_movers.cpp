@@ -1,6 +1,7 @@
 #include "enemies/flying_movers.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void EagleMover::onFrame() {
     step = speed * engine().time().deltaTime;
@@ -16,3 +17,10 @@ void EagleMover::onFrame() {
 }
 
 void fly::onFrame() { transform().translate({0, 0, -0.4f}); }
+
+void EagleMover::fields(eng::FieldTable& t) {
+    t.field<&EagleMover::Targets>("Targets");
+    t.field<&EagleMover::CurrentTargetNumber>("CurrentTargetNumber");
+    t.field<&EagleMover::speed>("speed");
+    t.field<&EagleMover::step>("step");
+}

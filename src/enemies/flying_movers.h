@@ -24,6 +24,7 @@ public:
     float step = 0;
 
     void onFrame() override;
+    static void fields(eng::FieldTable& t);
 };
 
 // A constant mover: 0.4 units a frame along its own -z, whatever the frame's length.

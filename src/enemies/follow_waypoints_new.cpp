@@ -1,6 +1,7 @@
 #include "enemies/follow_waypoints_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "game/damage.h"
 
@@ -81,4 +82,19 @@ void FollowWaypointsNew::dropDecoy() {
     if (auto* body = decoy.getComponent<eng::RigidBody>())
         body->addForce(jet.toWorldDirection({x, y, 20}), eng::ForceMode::Impulse);
     decoy.setName(AntiGOTarget);
+}
+
+void FollowWaypointsNew::fields(eng::FieldTable& t) {
+    t.field<&FollowWaypointsNew::waypoint>("waypoint");
+    t.field<&FollowWaypointsNew::speed>("speed");
+    t.field<&FollowWaypointsNew::currentWaypoint>("currentWaypoint");
+    t.field<&FollowWaypointsNew::myTransform>("myTransform");
+    t.field<&FollowWaypointsNew::jetModel>("jetModel");
+    t.field<&FollowWaypointsNew::rotationSpeed>("rotationSpeed");
+    t.field<&FollowWaypointsNew::tiltSpeed>("tiltSpeed");
+    t.field<&FollowWaypointsNew::takeNextWPTimer>("takeNextWPTimer");
+    t.field<&FollowWaypointsNew::antiRocket>("antiRocket");
+    t.field<&FollowWaypointsNew::enabledAntiRocket>("enabledAntiRocket");
+    t.field<&FollowWaypointsNew::GOTarget>("GOTarget");
+    t.field<&FollowWaypointsNew::AntiGOTarget>("AntiGOTarget");
 }

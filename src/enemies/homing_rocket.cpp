@@ -1,6 +1,7 @@
 #include "enemies/homing_rocket.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "game/damage.h"
 
 namespace {
@@ -57,4 +58,13 @@ void HomingRocket::home(float dt) {
         warned_ = true;
         goal->send(msg::ChangeTarget, {}, eng::Reach::Upward);
     }
+}
+
+void HomingRocket::fields(eng::FieldTable& t) {
+    t.field<&HomingRocket::damage>("damage");
+    t.field<&HomingRocket::speed>("speed");
+    t.field<&HomingRocket::turnSpeed>("turnSpeed");
+    t.field<&HomingRocket::lifeTime>("lifeTime");
+    t.field<&HomingRocket::layerMask>("layerMask");
+    t.field<&HomingRocket::target>("target");
 }

@@ -43,6 +43,7 @@ public:
     void onCreate() override;
     void onFrame() override;
     static void answers(eng::AnswerTable& t);
+    static void fields(eng::FieldTable& t);
 
 private:
     void home(float dt);

@@ -2,6 +2,7 @@
 
 #include "enemies/follow_waypoints_new.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "game/damage.h"
 
@@ -19,4 +20,11 @@ void JetDamage::ApplyDamage(float d) {
     }
     if (explosion) engine().spawn(explosion, transform().position(), transform().rotation());
     engine().destroy(object(), removeAfter);
+}
+
+void JetDamage::fields(eng::FieldTable& t) {
+    t.field<&JetDamage::hitPoints>("hitPoints");
+    t.field<&JetDamage::explosion>("explosion");
+    t.field<&JetDamage::removeAfter>("removeAfter");
+    t.field<&JetDamage::dead>("dead");
 }

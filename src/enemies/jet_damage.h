@@ -17,4 +17,5 @@ public:
 
     void ApplyDamage(float d);
     static void answers(eng::AnswerTable& t);
+    static void fields(eng::FieldTable& t);
 };

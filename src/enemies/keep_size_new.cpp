@@ -1,6 +1,7 @@
 #include "enemies/keep_size_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 
 namespace {
@@ -31,4 +32,13 @@ void KeepSizeNew::onFrame() {
     } else {
         shown->setEnabled(false);
     }
+}
+
+void KeepSizeNew::fields(eng::FieldTable& t) {
+    t.field<&KeepSizeNew::adjust>("adjust");
+    t.field<&KeepSizeNew::cam>("cam");
+    t.field<&KeepSizeNew::targetRenderer>("targetRenderer");
+    t.field<&KeepSizeNew::col>("col");
+    t.field<&KeepSizeNew::hitTexture>("hitTexture");
+    t.field<&KeepSizeNew::hitLockTexture>("hitLockTexture");
 }

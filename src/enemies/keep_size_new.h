@@ -27,6 +27,7 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+    static void fields(eng::FieldTable& t);
 
 private:
     // The marker's renderer, taken on the first frame.

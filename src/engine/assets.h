@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class FieldTable;
+
 // What a clip does when its position reaches the end of its length.
 enum class Wrap : std::uint8_t {
     Once,          // stops and rewinds
@@ -44,6 +46,7 @@ using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
 // A renderer's surface: a copy per renderer, so tinting one leaves the others alone.
 struct Material {
+    static void fields(FieldTable& t);
     TextureRef mainTexture;
     Color color = Color::white();
 };

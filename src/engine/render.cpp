@@ -13,6 +13,11 @@ void checkIndex(std::size_t index, std::size_t count) {
 }
 }  // namespace
 
+void Material::fields(FieldTable& t) {
+    t.field<&Material::mainTexture>("mainTexture");
+    t.field<&Material::color>("color");
+}
+
 std::size_t Mesh::triangleCount() const {
     std::size_t n = 0;
     for (const std::vector<int>& triangles : subMeshes) n += triangles.size() / 3;

@@ -7,6 +7,7 @@
 
 #include "combat/manager_score.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "flow/hud_manager.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"
@@ -196,4 +197,9 @@ bool ConsoleInputSubmit::submit() {
     if (const eng::UiInputField* argument = hud->Value_Input.get()) hud->value = argument->text;
     hud->ChangeValueCommand();
     return true;
+}
+
+void ConsoleInputSubmit::fields(eng::FieldTable& t) {
+    eng::UiInputField::fields(t);
+    t.field<&ConsoleInputSubmit::HUD>("HUD");
 }

@@ -58,6 +58,7 @@ public:
     bool submit() override;
 
     void onFirstFrame() override;
+    static void fields(eng::FieldTable& t);
 };
 
 namespace console {

@@ -1,6 +1,7 @@
 #include "flow/pause_menu.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/screen_lock.h"
 
 void PauseMenu::onFirstFrame() {
@@ -12,4 +13,27 @@ void PauseMenu::onFirstFrame() {
     hide = true;
     timeleft = updateInterval;
     ScreenLocker::ScreenLock::setLockCursor(true);
+}
+
+void PauseMenu::fields(eng::FieldTable& t) {
+    t.field<&PauseMenu::speed>("speed");
+    t.field<&PauseMenu::graphicsQual>("graphicsQual");
+    t.field<&PauseMenu::sensitivity>("sensitivity");
+    t.field<&PauseMenu::soundVol>("soundVol");
+    t.field<&PauseMenu::Fullscreen>("Fullscreen");
+    t.field<&PauseMenu::FPS>("FPS");
+    t.field<&PauseMenu::FPSstatus>("FPSstatus");
+    t.field<&PauseMenu::Aliasing>("Aliasing");
+    t.field<&PauseMenu::Anisotropic>("Anisotropic");
+    t.field<&PauseMenu::inputField>("inputField");
+    t.field<&PauseMenu::value>("value");
+    t.field<&PauseMenu::entries>("entries");
+    t.field<&PauseMenu::updateInterval>("updateInterval");
+    t.field<&PauseMenu::menuWinPos>("menuWinPos");
+    t.field<&PauseMenu::pos>("pos");
+    t.field<&PauseMenu::window>("window");
+    t.field<&PauseMenu::settingsWinPos>("settingsWinPos");
+    t.field<&PauseMenu::inRange>("inRange");
+    t.field<&PauseMenu::hide>("hide");
+    t.field<&PauseMenu::timeleft>("timeleft");
 }

@@ -38,4 +38,5 @@ public:
     float timeleft = 0;
 
     void onFirstFrame() override;
+    static void fields(eng::FieldTable& t);
 };

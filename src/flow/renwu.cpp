@@ -1,6 +1,7 @@
 #include "flow/renwu.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 
@@ -38,4 +39,11 @@ void renwu::onFrame() {
     shownLevel_ = level;
     shownSource_ = source;
     objective->text = withLineBreaks(source);
+}
+
+void renwu::fields(eng::FieldTable& t) {
+    t.field<&renwu::Iamgeobj>("Iamgeobj");
+    t.field<&renwu::LevelStatements>("LevelStatements");
+    t.field<&renwu::MissionText>("MissionText");
+    t.field<&renwu::MissionObjectiveText>("MissionObjectiveText");
 }

@@ -30,6 +30,7 @@ public:
 
     void onFrame() override;
     static void answers(eng::AnswerTable& t);
+    static void fields(eng::FieldTable& t);
 
 private:
     // The briefing the text was last made from.

@@ -1,6 +1,7 @@
 #include "flow/skill_item.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
 #include "player/health_controller_player.h"
@@ -91,4 +92,15 @@ void HUDManager::UpdateSkills(int skill) {
         case 6: motor->airControl = true; break;
         default: break;
     }
+}
+
+void SkillItem::fields(eng::FieldTable& t) {
+    t.field<&SkillItem::SkillTexture>("SkillTexture");
+    t.field<&SkillItem::SkillInfo>("SkillInfo");
+    t.field<&SkillItem::SkillName>("SkillName");
+    t.field<&SkillItem::LevelSkill>("LevelSkill");
+    t.field<&SkillItem::SkillProgress>("SkillProgress");
+    t.field<&SkillItem::UpgradeSkill>("UpgradeSkill");
+    t.field<&SkillItem::SkillIndex>("SkillIndex");
+    t.field<&SkillItem::HUD>("HUD");
 }

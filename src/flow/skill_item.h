@@ -49,6 +49,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
     static void answers(eng::AnswerTable& t);
+    static void fields(eng::FieldTable& t);
 
 private:
     SkillConfig* skill() const;

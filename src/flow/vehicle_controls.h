@@ -16,6 +16,8 @@ public:
     bool controlsEnabled = false;
 
     Kind kind() const { return kind_; }
+    // The base's field; a controller's own table calls it first.
+    static void fields(eng::FieldTable& t);
 
 private:
     Kind kind_;

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 void VolumeControllerNew::onFirstFrame() { emitter_ = getComponent<eng::SoundEmitter>(); }
@@ -20,4 +21,9 @@ void VolumeControllerNew::onFrame() {
     if (!emitter) return;
     emitter->volume = vol + 0.25f;
     emitter->pitch = vol + 1;
+}
+
+void VolumeControllerNew::fields(eng::FieldTable& t) {
+    t.field<&VolumeControllerNew::vol>("vol");
+    t.field<&VolumeControllerNew::controller>("controller");
 }

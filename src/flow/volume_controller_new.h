@@ -23,6 +23,7 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+    static void fields(eng::FieldTable& t);
 
 private:
     // The emitter on this object, taken on the first frame.

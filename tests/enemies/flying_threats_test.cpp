@@ -20,6 +20,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/damage.h"
+#include "game_content.h"
 #include "weapons/script_weapon.h"
 
 namespace {
@@ -336,6 +337,34 @@ TEST(FlyTest, MovesPointFourUnitsAFrameAlongItsOwnBackwardAxisWhateverTheFrameLe
         s.frames(10, dt);
         EXPECT_NEAR(o.transform().position().x, -4, 1e-4) << dt;
     }
+}
+
+// The game's sky (enemies/jet_loop): the jet flies at its first waypoint
+// with its marker hidden, drops its two decoys when a rocket warns it and
+// bursts when shot down, and the bird heads for its first point.
+TEST(FollowWaypointsNewTest, TheGamesJetLoopFliesDropsDecoysFallsAndItsBirdFlies) {
+    Sky s;
+    eng::SceneObject& sky = s.engine.spawn(game_content::named("enemies/jet_loop"));
+    eng::SceneObject& jet = sky.transform().find("JetAI")->object();
+    eng::SceneObject& eagle = sky.transform().find("Eagle")->object();
+    const Vec3 wp0 = sky.transform().find("WP 0")->position();
+    const float jetAway = eng::distance(jet.transform().position(), wp0);
+    const Vec3 eagleFrom = eagle.transform().position();
+    s.frames(50);
+    EXPECT_NEAR(eng::distance(jet.transform().position(), wp0), jetAway - 40, 1);
+    EXPECT_FALSE(jet.transform().find("Lock Marker")->object().getComponent<eng::Renderer>()->enabled());
+    EXPECT_NEAR(eng::distance(eagle.transform().position(), eagleFrom), 8, 0.1f);
+
+    jet.send(msg::ChangeTarget, {}, eng::Reach::Upward);
+    s.frames(20);
+    EXPECT_EQ(s.named("AntiRocket"), 2);
+
+    // Shot down: it bursts at once and is gone ten seconds later.
+    jet.send(msg::ApplyDamage, 5000.f, eng::Reach::Upward);
+    s.frames(1);
+    EXPECT_EQ(s.named("Sentry gun explosion"), 1);
+    s.frames(501);
+    EXPECT_EQ(s.named("JetAI"), 0);
 }
 
 }  // namespace

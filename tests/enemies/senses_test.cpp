@@ -6,6 +6,7 @@
 #include "enemies/campaign_soldier.h"
 #include "enemies/enemy_sences.h"
 #include "enemy_scene.h"
+#include "game_content.h"
 
 namespace {
 
@@ -90,6 +91,19 @@ TEST(EnemySencesTest, OtherObjectsInTheSphereAreIgnored) {
     other.addComponent<eng::CharacterMover>();
     s.frames(5);
     EXPECT_FALSE(s.senses->playerInSight);
+}
+
+// The game's campaign soldier carries its eyes in its head: it sees the
+// player ahead, and a shot passing beside it goes through its sight sphere.
+TEST(EnemySencesTest, TheGamesSoldierSeesThePlayerAheadAndShotsPassItsSightSphere) {
+    EnemyScene s;
+    eng::SceneObject& soldier = s.engine.spawn(game_content::named("enemies/campaign-soldier"), {0, 0, 0}, {});
+    const EnemySences* senses = soldier.getComponentInChildren<EnemySences>();
+    ASSERT_TRUE(senses);
+    s.placePlayer({0, 0, 10});
+    s.frames(5);
+    EXPECT_TRUE(senses->playerInSight);
+    EXPECT_EQ(s.firstShot({3, 1.5f, -15}, {3, 1.5f, 15}), "");
 }
 
 }  // namespace

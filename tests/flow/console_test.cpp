@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "combat/manager_score.h"
-#include "content/hud_content.h"
-#include "content/weapon_rig.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "flow/console.h"
+#include "flow/display.h"
 #include "flow/hud_manager.h"
+#include "game_content.h"
 #include "player/health_controller_player.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
@@ -30,12 +30,11 @@ const std::vector<std::string> kNames{"BulletSpeed", "Exit",  "Fantastic", "Fast
                                       "MaxFPS",      "TimeScale", "Grenades", "Claymore", "Sticky",
                                       "Cash",        "Suicide", "Help",     "Health",  "Clear"};
 
-// A floor, the armed player and the display with its console: an output
-// text and the two fields, "Command_Input" and "Value_Input", with the
-// command names below.
+// A floor, the armed player and the game's display with its console: an
+// output text and the two fields, "Command_Input" and "Value_Input".
 struct ConsoleScene {
     eng::Engine engine;
-    content::Hud hud;
+    flow_test::Display hud;
     HUDManager* manager = nullptr;
     eng::SceneObject* player = nullptr;
     ConsoleInputSubmit* command = nullptr;
@@ -47,15 +46,12 @@ struct ConsoleScene {
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
-        player = &engine.spawn(content::makeArmedPlayerTemplate(), {0, 1.02f, 0}, {});
-        content::HudSettings settings;
-        settings.player = player;
-        hud = content::addHud(engine, settings);
+        player = &engine.spawn(game_content::named("player/armed-player"), {0, 1.02f, 0}, {});
+        hud = flow_test::spawnDisplay(engine, player, nullptr);
         manager = hud.manager.get();
         output = manager->OutputText.get();
         command = dynamic_cast<ConsoleInputSubmit*>(manager->Command_Input.get());
         argument = dynamic_cast<ConsoleInputSubmit*>(manager->Value_Input.get());
-        manager->variable = kNames;
         frames(2);
         engine.log().clear();
         bulletSpeedAtStart = weapon().bulletSpeed;
@@ -78,6 +74,16 @@ struct ConsoleScene {
 
 std::string line(const std::string& text, const std::string& text2, const std::string& note) {
     return "<color=green>" + text + "</color><color=yellow>" + text2 + "</color> <color=cyan>" + note + "</color>\n";
+}
+
+TEST(ConsoleTest, TheDisplayNamesTheFifteenCommandsAndItsTwoFields) {
+    ConsoleScene s;
+    EXPECT_EQ(s.manager->variable, kNames);
+    ASSERT_TRUE(s.command && s.argument && s.output);
+    EXPECT_EQ(s.command->object().name(), "Command_Input");
+    EXPECT_EQ(s.argument->object().name(), "Value_Input");
+    EXPECT_EQ(s.command->HUD.get(), s.manager) << "each field finds the display";
+    EXPECT_EQ(s.argument->HUD.get(), s.manager);
 }
 
 TEST(ConsoleTest, AnUnknownCommandPrintsOneLineWithItsNameInGreenAndTheNoteInCyan) {

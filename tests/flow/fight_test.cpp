@@ -55,7 +55,6 @@ public:
         eng::Handle<SkillManager> skills;
         eng::Handle<EnemyCreator> creator;
     } level;
-    int completions = 0;
     std::vector<int> chosen;
     std::vector<std::string> labels;
 
@@ -66,11 +65,6 @@ public:
         engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
         engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
         engine.loadSceneNow(1);
-        // The level flow reports the completion; count it on the way.
-        LevelCompletion::PlayerCompletedLevel = [this, report = LevelCompletion::PlayerCompletedLevel] {
-            ++completions;
-            if (report) report();
-        };
         using game_content::at;
         level.player = &at(engine, "PlayerController");
         level.boss = &at(engine, "Wave Level/Boss");

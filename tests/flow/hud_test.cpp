@@ -24,6 +24,7 @@
 #include "player/player_controller.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
+#include "weapons/weapon_controller_script.h"
 #include "weapons/info_weapon.h"
 #include "weapons/weapons_player.h"
 
@@ -33,23 +34,24 @@ using eng::Vec3;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so one second is four frames
 
-// The gun number the menu stores under "SelectedWeapon" for `weapon`.
-int gunNumber(content::RigWeapon weapon) {
-    const auto& shop = content::kGunShop;
-    return static_cast<int>(std::find(shop.begin(), shop.end(), weapon) - shop.begin());
-}
+// Entries of the armed player's weapon list.
+enum Gun : int { kPistol = 1, kRifle = 2, kShotgun = 4, kSniper = 5 };
 
 // A floor, the player (armed or not, with the gun-shop weapon `gun`) and the
 // display built on it. No frame has run: the display's first frame is the
 // test's first.
 class HudScene {
 public:
-    explicit HudScene(bool armed = false, content::RigWeapon gun = content::RigWeapon::Shotgun) {
-        engine.store().setInt("SelectedWeapon", gunNumber(gun));
+    explicit HudScene(bool armed = false, Gun gun = kShotgun) {
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
         player = &engine.spawn(game_content::named(armed ? "player/armed-player" : "player/player"), {0, 1.02f, 0}, {});
+        // The gun-shop number the menu would store for `gun`, read before the first frame.
+        if (const auto* shop = player->getComponentInChildren<WeaponControllerScript>(true)) {
+            const std::vector<int>& guns = shop->GunsIndexs;
+            engine.store().setInt("SelectedWeapon", static_cast<int>(std::find(guns.begin(), guns.end(), gun) - guns.begin()));
+        }
         hud = flow_test::spawnDisplay(engine, player, nullptr);
     }
     ~HudScene() {
@@ -80,7 +82,7 @@ public:
 
     // The armed player's inventory and the firearm of a weapon-list entry.
     WeaponsPlayer& inventory() const { return *player->getComponentInChildren<WeaponsPlayer>(); }
-    ScriptWeapon& firearm(content::RigWeapon w) const {
+    ScriptWeapon& firearm(Gun w) const {
         return *inventory().weaponList[static_cast<std::size_t>(w)]->weapon;
     }
     // Runs until no switch is under way and the drawn slot's firearm, if any, is ready.
@@ -237,12 +239,12 @@ TEST(HudManagerTest, TheArmedPlayerSeesItsClipAndThePriceAndAPurchaseLowersTheSc
 // --- The armed player's crosshair, scope overlay and slot strip ------------------------------
 
 TEST(HudManagerTest, TheCrosshairComesBackWhenAimingEndsAndWhenAFirearmFollowsTheEmptyHand) {
-    HudScene s(true, content::RigWeapon::Rifle);
+    HudScene s(true, kRifle);
     ASSERT_TRUE(s.untilDrawn());
     EXPECT_TRUE(s.crosshairShown());
     s.aim(true);
     s.frames(2);
-    ASSERT_TRUE(s.firearm(content::RigWeapon::Rifle).aiming);
+    ASSERT_TRUE(s.firearm(kRifle).aiming);
     EXPECT_FALSE(s.crosshairShown());
     s.aim(false);
     s.frames(2);
@@ -263,8 +265,8 @@ TEST(HudManagerTest, TheCrosshairComesBackWhenAimingEndsAndWhenAFirearmFollowsTh
 TEST(HudManagerTest, TheScopeOverlayShowsWhileTheSniperIsZoomedWithAScopePicture) {
     for (bool picture : {true, false}) {
         SCOPED_TRACE(picture ? "with its scope picture" : "without one");
-        HudScene s(true, content::RigWeapon::Sniper);
-        ScriptWeapon& sniper = s.firearm(content::RigWeapon::Sniper);
+        HudScene s(true, kSniper);
+        ScriptWeapon& sniper = s.firearm(kSniper);
         if (!picture) sniper.scopeTexture = {};
         ASSERT_TRUE(s.untilDrawn());
         EXPECT_FALSE(s.scopeShown());
@@ -280,7 +282,7 @@ TEST(HudManagerTest, TheScopeOverlayShowsWhileTheSniperIsZoomedWithAScopePicture
 }
 
 TEST(HudManagerTest, TheSlotStripPlaysTheClipOfTheFirearmSlotDrawn) {
-    HudScene s(true, content::RigWeapon::Rifle);
+    HudScene s(true, kRifle);
     const HUDManager& hud = *s.hud.manager;
     const eng::ClipPlayer& slots = *hud.Slots;
     const auto playing = [&] {

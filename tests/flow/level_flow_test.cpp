@@ -15,13 +15,17 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
+#include "enemies/enemy_sences.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/canvas_scaler.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
+#include "flow/pause_menu.h"
 #include "player/skill_manager.h"
 #include "host/hosted_engine.h"
 #include "game_content.h"
@@ -401,6 +405,38 @@ TEST(LevelFlow, TheHealthTextShowsWholePercent) {
     l.health().maximumHitPoints = 0;
     l.frames();
     EXPECT_EQ(l.scene->health->text, "0");
+}
+
+// What the game scene adds around a level: the chosen level's briefing
+// until its button closes it, the pause settings placed on the first frame,
+// and over level 5 a jet on its loop with its lock marker hidden, and the
+// soldiers' eyes.
+TEST(LevelFlow, TheBriefingShowsTheChosenLevelUntilClosedAndLevelFiveFliesAJet) {
+    Level l({.level = 5});
+    using game_content::at;
+    using game_content::componentAt;
+    l.frames();
+    EXPECT_EQ(componentAt<eng::UiText>(l.engine, "Briefing/Objective")->text, "第六关\n用火箭筒击落敌机\n锁定后再开火");
+    l.tap(componentAt<eng::UiButton>(l.engine, "Briefing/Close"));
+    EXPECT_FALSE(at(l.engine, "Briefing").activeSelf());
+    EXPECT_TRUE(componentAt<PauseMenu>(l.engine, "Pause Menu")->hide);
+
+    l.seconds(0.5f);
+    eng::SceneObject& jet = at(l.engine, "Campaign Targets/Level 5 Enemies/Sky/JetAI");
+    ASSERT_TRUE(jet.activeInHierarchy());
+    const eng::Vec3 from = jet.transform().position();
+    l.seconds(1);
+    EXPECT_NEAR(eng::distance(jet.transform().position(), from), 40, 1) << "40 units a second";
+    EXPECT_FALSE(componentAt<eng::Renderer>(l.engine, "Campaign Targets/Level 5 Enemies/Sky/JetAI/Lock Marker")->enabled());
+    const eng::Transform& enemies = l.scene->campaignEnemies[5]->transform();
+    for (std::size_t k = 0; k < enemies.childCount(); ++k) {
+        const eng::Transform& soldier = enemies.child(k);
+        if (soldier.object().name() != "Soldier") continue;
+        const eng::Transform* eyes = soldier.find("Senses");
+        ASSERT_TRUE(eyes);
+        EXPECT_EQ(eyes->object().layer(), eng::kIgnoreRaysLayer);
+        EXPECT_TRUE(eyes->object().getComponent<EnemySences>());
+    }
 }
 
 TEST(LevelFlow, ALevelNumberWithoutARecordPlaysWithoutObjectives) {

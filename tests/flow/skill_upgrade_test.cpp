@@ -1,20 +1,22 @@
-// The display's skill screen on the player template: a row bound to one
-// skill shows it, buys levels with the display's points, warns when they
-// run short, ignores a skill at its highest level and opens the info
-// panel; each of the seven skills changes the motor or the health.
+// The game display's skill screen with the player: a row bound to one skill
+// shows it, buys levels with the display's points, warns when they run
+// short, ignores a skill at its highest level and opens the info panel;
+// each of the seven skills changes the motor or the health.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "content/hud_content.h"
-#include "content/player_template.h"
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/skill_item.h"
+#include "game_content.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"
 
@@ -32,35 +34,25 @@ struct SkillRow {
     SkillItem* item;
 };
 
-// Builds a row of the skill screen under `parent`, its upgrade button bound
-// to UpgradeSkills as the level data binds it.
-SkillRow addRow(eng::Engine& e, eng::Transform* parent, int skill) {
-    eng::SceneObject& row = e.createObject("Skill " + std::to_string(skill), parent);
-    auto part = [&](const char* name) -> eng::SceneObject& { return e.createObject(name, &row.transform()); };
+// The parts of a row of the skill screen (flow/skill_row).
+SkillRow rowAt(eng::SceneObject& row) {
+    auto part = [&](const char* name) -> eng::SceneObject& { return row.transform().find(name)->object(); };
     SkillRow r;
-    r.picture = &part("Picture").addComponent<eng::UiImage>();
-    r.info = &part("Info").addComponent<eng::UiButton>();
-    r.name = &part("Name").addComponent<eng::UiText>();
-    r.level = &part("Level").addComponent<eng::UiText>();
-    r.progress = &part("Progress").addComponent<eng::UiSlider>();
-    r.upgrade = &part("Upgrade").addComponent<eng::UiButton>();
-    r.item = &row.addComponent<SkillItem>();
-    r.item->SkillTexture = r.picture;
-    r.item->SkillInfo = r.info;
-    r.item->SkillName = r.name;
-    r.item->LevelSkill = r.level;
-    r.item->SkillProgress = r.progress;
-    r.item->UpgradeSkill = r.upgrade;
-    r.item->SkillIndex = skill;
-    r.upgrade->onClick.add(eng::Handle<eng::Component>(r.item), "UpgradeSkills");
+    r.picture = part("Picture").getComponent<eng::UiImage>();
+    r.info = part("Info").getComponent<eng::UiButton>();
+    r.name = part("Name").getComponent<eng::UiText>();
+    r.level = part("Level").getComponent<eng::UiText>();
+    r.progress = part("Progress").getComponent<eng::UiSlider>();
+    r.upgrade = part("Upgrade").getComponent<eng::UiButton>();
+    r.item = row.getComponent<SkillItem>();
     return r;
 }
 
-// The player, the display with seven skills and `points` points, its
-// warning text and info panel, and a row for skill `skill`.
+// The player and the game's display, its skill screen shown with `points`
+// points; `row` is the screen's row of skill `skill`.
 struct SkillScene {
     eng::Engine engine;
-    content::Hud hud;
+    flow_test::Display hud;
     HUDManager* manager = nullptr;
     PlayerController* motor = nullptr;
     HealthControllerPlayer* health = nullptr;
@@ -70,25 +62,15 @@ struct SkillScene {
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
-        eng::SceneObject& player = engine.spawn(content::makePlayerTemplate(), {0, 1.02f, 0}, {});
+        eng::SceneObject& player = engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         motor = &player.requireComponent<PlayerController>();
         health = &player.requireComponent<HealthControllerPlayer>();
-        content::HudSettings settings;
-        settings.player = &player;
-        hud = content::addHud(engine, settings);
+        hud = flow_test::spawnDisplay(engine, &player, nullptr);
         manager = hud.manager.get();
         manager->skillPoints = points;
-        for (int k = 0; k < 7; ++k)
-            manager->Skills.push_back({eng::makeTexture("Skill picture " + std::to_string(k)), "Skill " + std::to_string(k),
-                                       "What skill " + std::to_string(k) + " does", 0, 50, 1});
-        eng::SceneObject& screen = engine.createObject("Skills", &manager->transform());
-        manager->PointsWarning = &engine.createObject("Points Warning", &screen.transform()).addComponent<eng::UiText>();
-        eng::SceneObject& info = engine.createObject("Skill Info", &screen.transform());
-        info.setActive(false);
-        manager->SkillInfo = &info;
-        manager->SkillInfoTexture = &engine.createObject("Picture", &info.transform()).addComponent<eng::UiImage>();
-        manager->SkillDescription = &engine.createObject("Description", &info.transform()).addComponent<eng::UiText>();
-        row = addRow(engine, &screen.transform(), skill);
+        eng::SceneObject& screen = manager->transform().find("Skill Screen")->object();
+        screen.setActive(true);
+        row = rowAt(screen.transform().find("Skill " + std::to_string(skill))->object());
         frames(1);
     }
     void frames(int n) {
@@ -111,8 +93,8 @@ TEST(SkillItemTest, ThreePointsBuyThreeLevelsThenTheWarningTellsWhatIsMissing) {
     EXPECT_EQ(s.manager->PointsWarning->text, "Points required: 1  |  Points available: 0");
 
     s.frames(1);
-    EXPECT_EQ(s.row.name->text, "Skill 0");
-    EXPECT_EQ(s.row.picture->sprite->name, "Skill picture 0");
+    EXPECT_EQ(s.row.name->text, "奔跑速度");
+    EXPECT_EQ(s.row.picture->sprite->name, "UpgradeIcon0");
     EXPECT_EQ(s.row.level->text, "LVL  3 / 50");
     EXPECT_EQ(s.row.progress->value(), 3);
     EXPECT_EQ(s.row.progress->maxValue, 50);
@@ -134,13 +116,13 @@ TEST(SkillItemTest, TheInfoButtonOpensThePanelWithTheSkillsPictureAndDescription
     SkillScene s(0, 2);
     ASSERT_TRUE(s.row.info->click());
     EXPECT_TRUE(s.manager->SkillInfo->activeInHierarchy());
-    EXPECT_EQ(s.manager->SkillDescription->text, "What skill 2 does");
-    EXPECT_EQ(s.manager->SkillInfoTexture->sprite->name, "Skill picture 2");
+    EXPECT_EQ(s.manager->SkillDescription->text, "每级生命恢复速度加一");
+    EXPECT_EQ(s.manager->SkillInfoTexture->sprite->name, "UpgradeIcon2");
 }
 
 TEST(SkillItemTest, ARowWithoutADisplayShowsAndDoesNothing) {
     eng::Engine engine;
-    SkillRow row = addRow(engine, nullptr, 0);
+    SkillRow row = rowAt(engine.spawn(game_content::named("flow/skill_row")));
     row.name->text = "unset";
     engine.frame(kFrame);
     row.upgrade->click();
@@ -168,14 +150,15 @@ TEST(UpdateSkillsTest, EachSkillRaisesItsPartOfTheMotorOrTheHealth) {
              EXPECT_EQ(a.health->hitPoints, b.health->hitPoints);
          }},
         {5, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.health->protectFromDamage, b.health->protectFromDamage + 2); }},
-        {6, [](const SkillScene& a, const SkillScene& b) { EXPECT_TRUE(a.motor->airControl); }},
+        // Air control has one level: the second click is ignored.
+        {6, [](const SkillScene& a, const SkillScene&) { EXPECT_TRUE(a.motor->airControl); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
         SkillScene before(2, c.skill), after(2, c.skill);
         after.row.upgrade->click();
         after.row.upgrade->click();
-        EXPECT_EQ(after.skill().currentSkillLevel, 2);
+        EXPECT_EQ(after.skill().currentSkillLevel, std::min(2.f, after.skill().maxSkillLevel));
         c.check(after, before);
     }
     // Any other skill changes nothing, and faults nowhere.
