@@ -4,8 +4,10 @@
 #include "player/animations_camera.h"
 #include "player/character_control.h"
 #include "player/cursor_hit.h"
+#include "player/damage_player.h"
 #include "player/foot_steps_controller.h"
 #include "player/head_look_controller.h"
+#include "player/health_controller_player.h"
 #include "player/js_mouse_look_new.h"
 #include "player/look_at.h"
 #include "player/look_sensitivity.h"
@@ -16,8 +18,10 @@ void registerPlayerComponents(eng::ComponentRegistry& r) {
     r.add<AnimationsCamera>("AnimationsCamera");
     r.add<CharacterControl>("CharacterControl");
     r.add<CursorHit>("CursorHit");
+    r.add<DamagePlayer>("DamagePlayer");
     r.add<FootStepsController>("FootStepsController");
     r.add<HeadLookController>("HeadLookController");
+    r.add<HealthControllerPlayer>("HealthControllerPlayer");
     r.add<JSmouseLookNew>("JSmouseLookNew");
     r.add<lookAt>("lookAt");
     r.add<LookSensitivity>("LookSensitivity");
