@@ -249,6 +249,35 @@ TEST(Parkour, StandingStillAtAWallOrOnALadderAPressDoesNotJump) {
     EXPECT_EQ(c.motor->moveDirection, Vec3::zero());
 }
 
+// The vault hides and shows only the gun in hand: its firearm puts it away
+// and draws it again, whichever slot is drawn, and no other gun's model
+// comes out with it.
+TEST(Parkour, AfterAVaultOnlyTheDrawnGunShows) {
+    for (eng::Key slot : {eng::Key::Alpha1, eng::Key::Alpha2}) {
+        SCOPED_TRACE(static_cast<int>(slot));
+        Course c(kBeforeBox + Vec3{0, 0, -3});
+        c.pressKey(slot);
+        c.seconds(1.5f);
+        ASSERT_TRUE(c.ready());
+        const ScriptWeapon* drawn = c.heldEntry().weapon.get();
+        ASSERT_NE(drawn, nullptr);
+        c.axes(0, 1);
+        ASSERT_GT(c.framesUntil([&] { return c.parkour->canClimb; }, 200), 0);
+        c.axes(0, 0);
+        c.holdKey(eng::Key::Space);
+        ASSERT_GT(c.framesUntil([&] { return c.parkour->climbing; }, 5), 0);
+        c.holdKey(eng::Key::Space, false);
+        ASSERT_GT(c.framesUntil([&] { return !c.parkour->climbing; }), 0);
+        ASSERT_GT(c.framesUntil([&] { return c.ready() && c.legs->enabled(); }), 0);
+        c.seconds(0.5f);
+        for (ScriptWeapon* gun : c.player->getComponentsInChildren<ScriptWeapon>(true)) {
+            eng::Transform* model = gun->transform().find("Kick/Model");
+            if (!model) continue;
+            EXPECT_EQ(model->object().getComponent<eng::Renderer>()->enabled(), gun == drawn) << gun->object().name();
+        }
+    }
+}
+
 // Bullets leave the parkour layer out: a shot through the box's volume
 // strikes the box behind it, and leaves nothing on the volume.
 TEST(Parkour, BulletsPassTheVolumeAndStrikeTheObstacleBehindIt) {
