@@ -8,6 +8,7 @@
 
 class AnimationsNew : public BodyAnimation {
 public:
+    static void fields(eng::FieldTable& t);
     void onFirstFrame() override;
     void onFrame() override;
     void onAfterFrame() override;

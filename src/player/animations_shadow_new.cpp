@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/animations_new.h"
 
 namespace {
@@ -67,4 +68,34 @@ void AnimationsShadowNew::aimSpine(float dt) {
         const eng::Vec3 e = spineRot3->transform().localEulerAngles();
         spineRot3->transform().setLocalEulerAngles({e.x, aimAngleY / -3, e.z});
     }
+}
+
+void AnimationsShadowNew::fields(eng::FieldTable& t) {
+    sharedFields(t, [](eng::FieldTable& clips) {
+        clips.field<&BodyAnimation::idleAnim>("idleAnim");
+        clips.field<&BodyAnimation::walkForward>("walkForward");
+        clips.field<&BodyAnimation::walkBackwards>("walkBackwards");
+        clips.field<&BodyAnimation::strafeLeft>("strafeLeft");
+        clips.field<&BodyAnimation::strafeRight>("strafeRight");
+        clips.field<&BodyAnimation::runForward>("runForward");
+        clips.field<&BodyAnimation::crouchIdle>("crouchIdle");
+        clips.field<&BodyAnimation::crouchWalkForward>("crouchWalkForward");
+        clips.field<&BodyAnimation::crouchWalkBackwards>("crouchWalkBackwards");
+        clips.field<&BodyAnimation::crouchWalkLeft>("crouchWalkLeft");
+        clips.field<&BodyAnimation::crouchWalkRight>("crouchWalkRight");
+        clips.field<&BodyAnimation::runJump>("runJump");
+        clips.field<&BodyAnimation::standingJump>("standingJump");
+        clips.field<&BodyAnimation::idleAim>("idleAim");
+        clips.field<&BodyAnimation::proneIdle>("proneIdle");
+    });
+    t.field<&AnimationsShadowNew::aimTarget>("aimTarget");
+    t.field<&AnimationsShadowNew::aimPivot>("aimPivot");
+    t.field<&AnimationsShadowNew::aimAngleY>("aimAngleY");
+    t.field<&AnimationsShadowNew::spineRot>("spineRot");
+    t.field<&AnimationsShadowNew::spineRot2>("spineRot2");
+    t.field<&AnimationsShadowNew::spineRot3>("spineRot3");
+    t.field<&AnimationsShadowNew::adjust>("adjust");
+    t.field<&AnimationsShadowNew::adjustX>("adjustX");
+    t.field<&AnimationsShadowNew::maxAngle>("maxAngle");
+    t.field<&AnimationsShadowNew::anims>("anims");
 }

@@ -11,6 +11,7 @@ class AnimationsNew;
 
 class AnimationsShadowNew : public BodyAnimation {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, after the shared ones --------------------------
     // The aim point and the pivot its elevation is measured from.
     eng::Handle<eng::SceneObject> aimTarget, aimPivot;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "player/player_controller.h"
 
@@ -162,4 +163,30 @@ void BodyAnimation::twistAndPlace() {
     eng::Transform& model = transform();
     if (model.localPosition() != tempPos)
         model.setLocalPosition(eng::lerp(model.localPosition(), tempPos, engine().time().deltaTime * kPlaceRate));
+}
+
+void BodyAnimation::sharedFields(eng::FieldTable& t, void (*clipNames)(eng::FieldTable&)) {
+    t.field<&BodyAnimation::controller>("controller");
+    t.field<&BodyAnimation::anim>("anim");
+    clipNames(t);
+    t.field<&BodyAnimation::rootBone>("rootBone");
+    t.field<&BodyAnimation::upperBodyBone>("upperBodyBone");
+    t.field<&BodyAnimation::lowerBodyDeltaAngle>("lowerBodyDeltaAngle");
+    t.field<&BodyAnimation::lowerBodyDeltaAngleTarget>("lowerBodyDeltaAngleTarget");
+    t.field<&BodyAnimation::grounded>("grounded");
+    t.field<&BodyAnimation::controllerState>("controllerState");
+    t.field<&BodyAnimation::con>("con");
+    t.field<&BodyAnimation::palyer>("palyer");
+    t.field<&BodyAnimation::tr>("tr");
+    t.field<&BodyAnimation::lastPosition>("lastPosition");
+    t.field<&BodyAnimation::velocity>("velocity");
+    t.field<&BodyAnimation::localVelocity>("localVelocity");
+    t.field<&BodyAnimation::angle>("angle");
+    t.field<&BodyAnimation::standPos>("standPos");
+    t.field<&BodyAnimation::crouchPos>("crouchPos");
+    t.field<&BodyAnimation::pronePos>("pronePos");
+    t.field<&BodyAnimation::tempPos>("tempPos");
+    t.field<&BodyAnimation::lastYRotation>("lastYRotation");
+    t.field<&BodyAnimation::turnSpeed>("turnSpeed");
+    t.field<&BodyAnimation::turnAnim>("turnAnim");
 }

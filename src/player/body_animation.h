@@ -70,6 +70,10 @@ public:
 protected:
     BodyAnimation() = default;
 
+    // The shared fields for a body's table, in its declared order; the two
+    // bodies declare the clip names in different orders, so `clipNames` lists those.
+    static void sharedFields(eng::FieldTable& t, void (*clipNames)(eng::FieldTable&));
+
     // The speeds both bodies give the walk, strafe, run and turn clips.
     void setClipSpeeds();
     // Movement since the last frame, the motor's stance and ground contact, the mover's speed.

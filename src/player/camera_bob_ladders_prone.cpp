@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "player/player_controller.h"
 
@@ -94,4 +95,21 @@ void CameraBobLaddersProne::playOneOf(const std::vector<eng::SoundClipRef>& clip
 eng::SoundEmitter* CameraBobLaddersProne::PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position,
                                                           float volume) {
     return eng::playClipAt(engine(), clip, position, volume);
+}
+
+void CameraBobLaddersProne::fields(eng::FieldTable& t) {
+    t.field<&CameraBobLaddersProne::timer>("timer");
+    t.field<&CameraBobLaddersProne::timerY>("timerY");
+    t.field<&CameraBobLaddersProne::bobbingSpeed>("bobbingSpeed");
+    t.field<&CameraBobLaddersProne::bobbingSpeedY>("bobbingSpeedY");
+    t.field<&CameraBobLaddersProne::bobbingAmount>("bobbingAmount");
+    t.field<&CameraBobLaddersProne::bobbingAmountY>("bobbingAmountY");
+    t.field<&CameraBobLaddersProne::codcontroller>("codcontroller");
+    t.field<&CameraBobLaddersProne::controller>("controller");
+    t.field<&CameraBobLaddersProne::climbSounds>("climbSounds");
+    t.field<&CameraBobLaddersProne::proneSounds>("proneSounds");
+    t.field<&CameraBobLaddersProne::waveslice>("waveslice");
+    t.field<&CameraBobLaddersProne::wavesliceY>("wavesliceY");
+    t.field<&CameraBobLaddersProne::totalAxes>("totalAxes");
+    t.field<&CameraBobLaddersProne::targetPos>("targetPos");
 }

@@ -24,6 +24,7 @@ class PlayerController;
 
 class CameraBobLaddersProne : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ----------------------
     // Sway phases, radians.
     float timer = 0, timerY = 0;

@@ -13,6 +13,14 @@
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
+#include "player/animations_new.h"
+#include "player/animations_shadow_new.h"
+#include "player/camera_bob_ladders_prone.h"
+#include "player/ladder_entity.h"
+#include "player/ladder_use.h"
+#include "player/parkour_config_new.h"
+#include "player/parkour_controller_new.h"
+#include "player/slow_motion_new.h"
 
 void registerPlayerComponents(eng::ComponentRegistry& r) {
     r.add<AnimationsCamera>("AnimationsCamera");
@@ -27,4 +35,13 @@ void registerPlayerComponents(eng::ComponentRegistry& r) {
     r.add<LookSensitivity>("LookSensitivity");
     r.add<MouseLookNew>("MouseLookNew");
     r.add<PlayerController>("PlayerController");
+    // The movement's parts: vaults, ladders, the camera bob, the bodies, slow motion.
+    r.add<AnimationsNew>("AnimationsNew");
+    r.add<AnimationsShadowNew>("AnimationsShadowNew");
+    r.add<CameraBobLaddersProne>("CameraBobLaddersProne");
+    r.add<LadderEntity>("LadderEntity");
+    r.add<LadderUse>("LadderUse");
+    r.add<ParkourConfigNew>("ParkourConfigNew");
+    r.add<ParkourControllerNew>("ParkourControllerNew");
+    r.add<SlowMotionNew>("SlowMotionNew");
 }

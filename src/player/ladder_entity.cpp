@@ -1,6 +1,7 @@
 #include "player/ladder_entity.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 void LadderEntity::onFirstFrame() {
@@ -8,3 +9,5 @@ void LadderEntity::onFirstFrame() {
     if (!volume) return;
     climbDirection = {0, volume->worldBounds().size().y, 0};
 }
+
+void LadderEntity::fields(eng::FieldTable& t) { t.field<&LadderEntity::climbDirection>("climbDirection"); }

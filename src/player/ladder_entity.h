@@ -7,6 +7,7 @@
 
 class LadderEntity : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The axis from the bottom of the volume to its top, world units; set on the first frame.
     eng::Vec3 climbDirection;
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "player/ladder_entity.h"
 #include "player/player_controller.h"
@@ -79,4 +80,18 @@ void LadderUse::JumpUnlatchLadder() {
 
 eng::SoundEmitter* LadderUse::PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
     return eng::playClipAt(engine(), clip, position, volume);
+}
+
+void LadderUse::fields(eng::FieldTable& t) {
+    t.field<&LadderUse::climbSpeed>("climbSpeed");
+    t.field<&LadderUse::climbDownThreshold>("climbDownThreshold");
+    t.field<&LadderUse::climbDirection>("climbDirection");
+    t.field<&LadderUse::lateralMove>("lateralMove");
+    t.field<&LadderUse::ladderMovement>("ladderMovement");
+    t.field<&LadderUse::currentLadder>("currentLadder");
+    t.field<&LadderUse::mainCamera>("mainCamera");
+    t.field<&LadderUse::controller>("controller");
+    t.field<&LadderUse::codcontroller>("codcontroller");
+    t.field<&LadderUse::jumpfromLadders>("jumpfromLadders");
+    t.field<&LadderUse::OnLaddersImpact>("OnLaddersImpact");
 }

@@ -24,6 +24,7 @@ class PlayerController;
 
 class LadderUse : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ----------------------
     // Metres per second per unit of input.
     float climbSpeed = 6;

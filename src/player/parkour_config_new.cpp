@@ -1,8 +1,15 @@
 #include "player/parkour_config_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 
 void ParkourConfigNew::onFirstFrame() {
     if (auto* mesh = getComponent<eng::Renderer>()) mesh->setEnabled(false);
+}
+
+void ParkourConfigNew::fields(eng::FieldTable& t) {
+    t.field<&ParkourConfigNew::endPosition>("endPosition");
+    t.field<&ParkourConfigNew::climbTime>("climbTime");
+    t.field<&ParkourConfigNew::climbOver>("climbOver");
 }

@@ -8,6 +8,7 @@
 
 class ParkourConfigNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Exit of the vault relative to the player: y rises along the player's
     // up axis, z advances along its forward axis (metres); x is not used.
     eng::Vec3 endPosition;

@@ -3,6 +3,7 @@
 #include "player/health_controller_player.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "player/parkour_config_new.h"
 #include "player/player_controller.h"
@@ -134,4 +135,26 @@ bool ParkourControllerNew::armed() const {
 void ParkourControllerNew::showBody(bool shown) {
     for (eng::Renderer* r : {legs.get(), shadowLegs.get(), wep.get()})
         if (r) r->setEnabled(shown);
+}
+
+void ParkourControllerNew::fields(eng::FieldTable& t) {
+    t.field<&ParkourControllerNew::hitConfig>("hitConfig");
+    t.field<&ParkourControllerNew::canClimb>("canClimb");
+    t.field<&ParkourControllerNew::climbing>("climbing");
+    t.field<&ParkourControllerNew::once>("once");
+    t.field<&ParkourControllerNew::endPos>("endPos");
+    t.field<&ParkourControllerNew::endRot>("endRot");
+    t.field<&ParkourControllerNew::distance>("distance");
+    t.field<&ParkourControllerNew::layerMask>("layerMask");
+    t.field<&ParkourControllerNew::controller>("controller");
+    t.field<&ParkourControllerNew::codhealth>("codhealth");
+    t.field<&ParkourControllerNew::playerweapons>("playerweapons");
+    t.field<&ParkourControllerNew::vaultSound>("vaultSound");
+    t.field<&ParkourControllerNew::vaultSound2>("vaultSound2");
+    t.field<&ParkourControllerNew::vaultSound3>("vaultSound3");
+    t.field<&ParkourControllerNew::adjust>("adjust");
+    t.field<&ParkourControllerNew::cameraGO>("cameraGO");
+    t.field<&ParkourControllerNew::legs>("legs");
+    t.field<&ParkourControllerNew::shadowLegs>("shadowLegs");
+    t.field<&ParkourControllerNew::wep>("wep");
 }

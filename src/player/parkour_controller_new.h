@@ -31,6 +31,7 @@ class PlayerHands;
 
 class ParkourControllerNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ----------------------
     // The volume ahead is vaulted over.
     bool hitConfig = false;

@@ -384,6 +384,7 @@ void PlayerController::fields(eng::FieldTable& t) {
     t.field<&PlayerController::adjustAnimSpeed>("adjustAnimSpeed");
     t.field<&PlayerController::onLadder>("onLadder");
     t.field<&PlayerController::ladderJumpSpeed>("ladderJumpSpeed");
+    t.field<&PlayerController::useladder>("useladder");
     t.field<&PlayerController::ladderState>("ladderState");
     t.field<&PlayerController::currentPosition>("currentPosition");
     t.field<&PlayerController::lastPosition>("lastPosition");

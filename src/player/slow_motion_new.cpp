@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 namespace {
 constexpr float kSlowScale = 0.3f;
@@ -23,4 +24,9 @@ void SlowMotionNew::onFrame() {
 
 eng::SoundEmitter* SlowMotionNew::PlayAudioClip(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
     return eng::playClipAt(engine(), clip, position, volume, 1);
+}
+
+void SlowMotionNew::fields(eng::FieldTable& t) {
+    t.field<&SlowMotionNew::slowMoIn>("slowMoIn");
+    t.field<&SlowMotionNew::slowMoOut>("slowMoOut");
 }

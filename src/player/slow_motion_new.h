@@ -18,6 +18,7 @@ class SoundEmitter;
 
 class SlowMotionNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Cues of entering and leaving slow motion.
     eng::SoundClipRef slowMoIn, slowMoOut;
 

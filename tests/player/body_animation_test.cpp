@@ -14,7 +14,7 @@
 namespace course {
 namespace {
 
-const eng::Name kMouseX{"Mouse X"}, kAim{"Fire2"};
+const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kAim{"Fire2"};
 
 const char* const kClips[] = {"Idle",         "CrouchIdle",        "ProneIdle",           "WalkForward",
                               "WalkBackwards", "StrafeLeft",       "StrafeRight",         "RunForward",
@@ -283,6 +283,33 @@ TEST(BodyAnimation, TheShadowSpineBendsForTheAimWithinMaxAngleUnlessAimingDownTh
         EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot->transform().localEulerAngles().x, 2), 0, 0.01f);
         EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot3->transform().localEulerAngles().y, k.bend / -3), 0, 0.01f);
     }
+}
+
+// The game's own legs and shadow body, as the player template wires them:
+// both follow the walk, the shadow copies the legs' turning, and its spine
+// bends toward the aim target ahead of the camera as the view looks up.
+TEST(BodyAnimation, TheGamesBodiesFollowTheWalkTheTurnAndTheView) {
+    Course c(kOpenGround);
+    const auto& legs = *c.part("Legs").object().getComponent<AnimationsNew>();
+    const auto& shadow = *c.part("Shadow Body").object().getComponent<AnimationsShadowNew>();
+    c.axes(0, 1);
+    c.seconds(1.5f);
+    EXPECT_EQ(legs.anim->state("WalkForward").weight, 1);
+    EXPECT_EQ(shadow.anim->state("WalkForward").weight, 1);
+    c.axes(0, 0);
+
+    c.engine.input().setAxis(kMouseX, 1);
+    c.seconds(1);
+    EXPECT_NE(legs.turnSpeed, 0);
+    EXPECT_EQ(shadow.turnSpeed, legs.turnSpeed);
+    c.engine.input().setAxis(kMouseX, 0);
+
+    const float level = shadow.aimAngleY;
+    c.engine.input().setAxis(kMouseY, 1);
+    c.frames(10);
+    c.engine.input().setAxis(kMouseY, 0);
+    c.seconds(2);
+    EXPECT_GT(shadow.aimAngleY, level + 10) << level;
 }
 
 }  // namespace

@@ -1,24 +1,26 @@
 // A small movement course: flat ground, a box with a parkour volume in front
 // of it, a high wall marked for a vault from the air, a plain wall for wall
-// jumps, and a 4 m ladder against a wall as high as the ladder. The player
-// (armed with the weapon rig, or bare) carries the parkour controller and
-// the ladder component, its camera pivot the bob; a slow-motion toggle
-// stands in the scene. Every one-shot sound lasts 5 s so a test can read it
-// after it was played.
+// jumps, and a 4 m ladder against a wall as high as the ladder, the volumes
+// and the ladder from the game's templates. The player is the game's own
+// (armed, or bare), with its parkour controller, ladder component, camera
+// bob and bodies; the game's slow-motion toggle stands in the scene. The
+// course records every one-shot sound as it appears, so a test can count
+// them after they have ended.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "content/player_template.h"
-#include "content/weapon_rig.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/store.h"
+#include "game_content.h"
 #include "player/camera_bob_ladders_prone.h"
 #include "player/ladder_entity.h"
 #include "player/ladder_use.h"
@@ -62,68 +64,50 @@ inline constexpr Vec3 kOntoBox{0, 1.1f, 2.f};
 // wall 1 m deep from z 12.5, the volume 0.8 m deep in front of it.
 inline constexpr float kLadderHeight = 4, kLadderWallFront = 12.5f;
 
-inline eng::SoundClipRef sound(const char* name) { return eng::makeSound(name, 5); }
+// A one-shot sound as it was played.
+struct Played {
+    std::string clip;
+    float volume;
+};
 
 class Course {
 public:
     explicit Course(Vec3 feet, float yaw = 0, bool armed = true) {
         box("Ground", {0, -0.5f, 0}, {200, 1, 200});
         box("Box", {0, kBoxTop / 2, (kBoxFront + kBoxBack) / 2}, {3, kBoxTop, 1});
-        boxVolume = &volume("Box Volume", {0, 0.75f, 4.25f}, {3, 1.5f, 0.5f}, kOntoBox, false);
+        // The template's volume is the box's: 1.5 m high, onto the box.
+        boxVolume = &volume({0, 0.75f, 4.25f});
         box("High Wall", {40, 1.25f, 4}, {3, 2.5f, 1});
-        highWallVolume = &volume("High Wall Volume", {40, 2.5f, 3.25f}, {3, 5, 0.5f}, {0, 2.6f, 1.5f}, true);
+        highWallVolume = &volume({40, 2.5f, 3.25f});
+        highWallVolume->getComponent<eng::BoxCollider>()->setSize({3, 5, 0.5f});
+        highWallVolume->endPosition = {0, 2.6f, 1.5f};
+        highWallVolume->climbOver = true;
         box("Wall", {20, 3, 5}, {4, 6, 1});
         box("Ladder Wall", {0, kLadderHeight / 2, kLadderWallFront + 0.5f}, {3, kLadderHeight, 1});
-        ladder = &engine.createObject("Ladder");
-        ladder->setTag(kLadderTag);
-        ladder->transform().setPosition({0, kLadderHeight / 2, kLadderWallFront - 0.4f});
-        auto& ladderVolume = ladder->addComponent<eng::BoxCollider>();
-        ladderVolume.setSize({1.5f, kLadderHeight, 0.8f});
-        ladderVolume.setTrigger(true);
-        ladderEntity = &ladder->addComponent<LadderEntity>();
+        // The template's ladder is this one: 4 m high, 0.8 m deep.
+        ladder = &engine.spawn(game_content::named("player/ladder"), {0, kLadderHeight / 2, kLadderWallFront - 0.4f},
+                               eng::Quat::identity());
+        ladderEntity = ladder->getComponent<LadderEntity>();
 
         engine.createObject("HUD").addComponent<LookSensitivity>();
-        eng::SceneObject& slowMotionObject = engine.createObject("Slow Motion");
-        slowMotion = &slowMotionObject.addComponent<SlowMotionNew>();
-        slowMotion->slowMoIn = sound("SlowMoIn");
-        slowMotion->slowMoOut = sound("SlowMoOut");
+        slowMotion = engine.spawn(game_content::named("player/slow_motion")).getComponent<SlowMotionNew>();
 
         engine.store().setInt("SelectedWeapon", 2);
         const Vec3 at = feet + Vec3{0, 1.02f, 0};
         const eng::Quat facing = eng::Quat::euler(0, yaw, 0);
-        player = &engine.spawn(armed ? content::makeArmedPlayerTemplate() : content::makePlayerTemplate(), at, facing);
+        player = &engine.spawn(game_content::named(armed ? "player/armed-player" : "player/player"), at, facing);
         motor = player->getComponent<PlayerController>();
         mover = player->getComponent<eng::CharacterMover>();
         inventory = player->getComponentInChildren<WeaponsPlayer>();
-        holder = &part(content::player_parts::kCameraHolder);
-        pitchLook = part(content::player_parts::kMainCamera).object().getComponent<MouseLookNew>();
+        holder = &part("Camera Holder");
+        pitchLook = part("Main Camera").object().getComponent<MouseLookNew>();
         yawLook = player->getComponent<MouseLookNew>();
-
-        legs = &engine.createObject("Legs", &player->transform()).addComponent<eng::Renderer>();
-        shadowLegs = &engine.createObject("Shadow Legs", &player->transform()).addComponent<eng::Renderer>();
-
-        parkour = &player->addComponent<ParkourControllerNew>();
-        parkour->distance = 1;
-        parkour->layerMask = eng::layerBit(kParkourLayer);
-        parkour->controller = motor;
-        parkour->codhealth = motor->controllerHealth;
-        parkour->playerweapons = inventory;
-        parkour->vaultSound = sound("VaultOver");
-        parkour->vaultSound2 = sound("ClimbOnto");
-        parkour->cameraGO = &holder->object();
-        parkour->legs = legs;
-        parkour->shadowLegs = shadowLegs;
-
-        ladderUse = &player->addComponent<LadderUse>();
-        ladderUse->jumpfromLadders = sound("LadderJump");
-        ladderUse->OnLaddersImpact = sound("LadderImpact");
-
-        cameraPivot = &part(content::player_parts::kCameraKick);
-        bob = &cameraPivot->object().addComponent<CameraBobLaddersProne>();
-        bob->codcontroller = motor;
-        bob->controller = mover;
-        bob->climbSounds = {sound("LadderStep1"), sound("LadderStep2")};
-        bob->proneSounds = {sound("Crawl1"), sound("Crawl2")};
+        legs = part("Legs").object().getComponent<eng::Renderer>();
+        shadowLegs = part("Shadow Body").object().getComponent<eng::Renderer>();
+        parkour = player->getComponent<ParkourControllerNew>();
+        ladderUse = player->getComponent<LadderUse>();
+        cameraPivot = &part("kickGO");
+        bob = cameraPivot->object().getComponent<CameraBobLaddersProne>();
 
         // Settle on the ground with the weapon drawn.
         for (int i = 0; i < 150 && !ready(); ++i) frames(1);
@@ -139,16 +123,10 @@ public:
         o.addComponent<eng::BoxCollider>().setSize(size);
         return o;
     }
-    // A parkour volume: a trigger on the parkour layer with a mesh to hide.
-    ParkourConfigNew& volume(const char* name, Vec3 at, Vec3 size, Vec3 end, bool over) {
-        eng::SceneObject& o = box(name, at, size);
-        o.setLayer(kParkourLayer);
-        o.getComponent<eng::BoxCollider>()->setTrigger(true);
-        o.addComponent<eng::Renderer>();
-        auto& config = o.addComponent<ParkourConfigNew>();
-        config.endPosition = end;
-        config.climbOver = over;
-        return config;
+    // The game's parkour volume (a trigger on the parkour layer with a mesh to hide) at `at`.
+    ParkourConfigNew& volume(Vec3 at) {
+        return *engine.spawn(game_content::named("player/parkour_volume"), at, eng::Quat::identity())
+                    .getComponent<ParkourConfigNew>();
     }
 
     eng::Transform& part(const char* name) const {
@@ -169,7 +147,10 @@ public:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            engine.frame(kFrame);
+            recordOneShots();
+        }
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     // Runs frames until `done` holds: the frame count, or -1 after `limit`.
@@ -177,6 +158,7 @@ public:
     int framesUntil(F done, int limit = 500) {
         for (int i = 1; i <= limit; ++i) {
             engine.frame(kFrame);
+            recordOneShots();
             if (done()) return i;
         }
         return -1;
@@ -202,12 +184,23 @@ public:
     Vec3 feet() const { return position() - Vec3{0, 1, 0}; }
     float eyeHeight() const { return holder->localPosition().y; }
 
-    // The one-shot sounds in the scene that play `clip`.
-    std::vector<eng::SoundEmitter*> oneShots(const char* clip) const {
-        std::vector<eng::SoundEmitter*> out;
-        for (eng::SoundEmitter* s : engine.findComponents<eng::SoundEmitter>())
-            if (s->object().name() == "One shot audio" && s->clip && s->clip->name == clip) out.push_back(s);
+    // The one-shot sounds played so far that play `clip`, in order.
+    std::vector<Played> oneShots(const char* clip) {
+        recordOneShots();
+        std::vector<Played> out;
+        for (const Played& p : played_)
+            if (p.clip == clip) out.push_back(p);
         return out;
+    }
+    // Notes the one-shot sounds that appeared since the last look.
+    void recordOneShots() {
+        std::erase_if(seen_, [](const eng::Handle<eng::SoundEmitter>& h) { return !h; });
+        for (eng::SoundEmitter* s : engine.findComponents<eng::SoundEmitter>()) {
+            if (s->object().name() != "One shot audio" || !s->clip) continue;
+            if (std::any_of(seen_.begin(), seen_.end(), [&](const auto& h) { return h.get() == s; })) continue;
+            seen_.emplace_back(s);
+            played_.push_back({s->clip->name, s->volume});
+        }
     }
 
     eng::Engine engine;
@@ -229,6 +222,10 @@ public:
     ParkourControllerNew* parkour = nullptr;
     LadderUse* ladderUse = nullptr;
     CameraBobLaddersProne* bob = nullptr;
+
+private:
+    std::vector<eng::Handle<eng::SoundEmitter>> seen_;
+    std::vector<Played> played_;
 };
 
 }  // namespace course

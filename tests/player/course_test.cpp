@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/hud_content.h"
 #include "course.h"
+#include "flow/on_screen_controls.h"
 
 namespace course {
 namespace {
@@ -19,7 +19,7 @@ std::string fixed(float v) { return eng::formatFixed(v, 1); }
 
 TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
     Course c(kBeforeBox);
-    auto& slowButton = c.engine.createObject("Slow Motion Button").addComponent<content::OnScreenControl>();
+    auto& slowButton = c.engine.createObject("Slow Motion Button").addComponent<OnScreenControl>();
     slowButton.key = eng::Key::Mouse2;
     auto note = [&](const std::string& line) { c.engine.log("course: " + line); };
     const ScriptWeapon& rifle = *c.heldEntry().weapon;
@@ -100,6 +100,41 @@ TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
         "normal time: time scale 1, physics step 0.02, every sound at the time scale",
     };
     EXPECT_EQ(run, expected);
+}
+
+// The firing range's own course, as the range scene places it: a vault onto
+// its box with the jump key, then on to its ladder and up it.
+TEST(CourseRun, TheFiringRangesCourseVaultsOntoTheBoxAndClimbsTheLadder) {
+    eng::Engine engine;
+    game_content::content().buildScene(engine, "Firing range");
+    engine.createObject("HUD").addComponent<LookSensitivity>();
+    engine.store().setInt("SelectedWeapon", 2);
+    const Vec3 start = game_content::at(engine, "Movement course/Course start").transform().position();
+    eng::SceneObject& player = engine.spawn(game_content::named("player/armed-player"), start, eng::Quat::identity());
+    const auto& motor = *player.getComponent<PlayerController>();
+    const auto& parkour = *player.getComponent<ParkourControllerNew>();
+    auto framesUntil = [&](auto done) {
+        for (int i = 0; i < 500; ++i) {
+            engine.frame(kFrame);
+            if (done()) return true;
+        }
+        return false;
+    };
+    auto feet = [&] { return player.transform().position().y - 1; };
+    ASSERT_TRUE(framesUntil([&] { return motor.grounded; }));
+
+    engine.input().setKey(eng::Key::Space, true);
+    ASSERT_TRUE(framesUntil([&] { return parkour.climbing; }));
+    engine.input().setKey(eng::Key::Space, false);
+    ASSERT_TRUE(framesUntil([&] { return !parkour.climbing && motor.state == 0 && motor.grounded; }));
+    EXPECT_NEAR(feet(), 1, 0.1f);
+
+    engine.input().setAxis(kVertical, 1);
+    ASSERT_TRUE(framesUntil([&] { return motor.onLadder; }));
+    framesUntil([&] { return feet() > 2.5f; });
+    EXPECT_TRUE(motor.onLadder);
+    EXPECT_GT(feet(), 2.5f);
+    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
 }
 
 }  // namespace

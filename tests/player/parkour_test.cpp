@@ -2,6 +2,9 @@
 // the movement course, driven through input and frames.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "combat/shot.h"
 #include "course.h"
 #include "engine/render.h"
 
@@ -164,7 +167,7 @@ TEST(Parkour, TheSoundAndCameraEffectComeAtATenthOfTheGlideByKindOfVault) {
         ASSERT_GT(c.framesUntil([&] { return !c.oneShots(k.sound).empty(); }, 100), 0);
         c.holdKey(eng::Key::Space, false);
         ASSERT_EQ(c.oneShots(k.sound).size(), 1u);
-        EXPECT_EQ(c.oneShots(k.sound).front()->volume, k.volume);
+        EXPECT_EQ(c.oneShots(k.sound).front().volume, k.volume);
         // Without a new kick the camera's kick pivot only settles back toward
         // rest; a kick takes it off that way (by the detour it makes).
         const eng::Quat atTenth = c.cameraPivot->localRotation();
@@ -244,6 +247,60 @@ TEST(Parkour, StandingStillAtAWallOrOnALadderAPressDoesNotJump) {
     c.motor->velMagnitude = 1;
     c.motor->JumpFromWall();
     EXPECT_EQ(c.motor->moveDirection, Vec3::zero());
+}
+
+// The vault hides and shows only the gun in hand: its firearm puts it away
+// and draws it again, whichever slot is drawn, and no other gun's model
+// comes out with it.
+TEST(Parkour, AfterAVaultOnlyTheDrawnGunShows) {
+    for (eng::Key slot : {eng::Key::Alpha1, eng::Key::Alpha2}) {
+        SCOPED_TRACE(static_cast<int>(slot));
+        Course c(kBeforeBox + Vec3{0, 0, -3});
+        c.pressKey(slot);
+        c.seconds(1.5f);
+        ASSERT_TRUE(c.ready());
+        const ScriptWeapon* drawn = c.heldEntry().weapon.get();
+        ASSERT_NE(drawn, nullptr);
+        c.axes(0, 1);
+        ASSERT_GT(c.framesUntil([&] { return c.parkour->canClimb; }, 200), 0);
+        c.axes(0, 0);
+        c.holdKey(eng::Key::Space);
+        ASSERT_GT(c.framesUntil([&] { return c.parkour->climbing; }, 5), 0);
+        c.holdKey(eng::Key::Space, false);
+        ASSERT_GT(c.framesUntil([&] { return !c.parkour->climbing; }), 0);
+        ASSERT_GT(c.framesUntil([&] { return c.ready() && c.legs->enabled(); }), 0);
+        c.seconds(0.5f);
+        for (ScriptWeapon* gun : c.player->getComponentsInChildren<ScriptWeapon>(true)) {
+            eng::Transform* model = gun->transform().find("Kick/Model");
+            if (!model) continue;
+            EXPECT_EQ(model->object().getComponent<eng::Renderer>()->enabled(), gun == drawn) << gun->object().name();
+        }
+    }
+}
+
+// Bullets leave the parkour layer out: a shot through the box's volume
+// strikes the box behind it, and leaves nothing on the volume.
+TEST(Parkour, BulletsPassTheVolumeAndStrikeTheObstacleBehindIt) {
+    struct Case {
+        const char* bullet;
+        std::vector<float> setUp;
+        const char* mark;  // what the strike leaves
+    } cases[] = {
+        {"combat/bullet-simple", {20, 0, 0, 200}, "Concrete impact"},
+        {"combat/bullet", {20, 0, 1, 0, 0, 200, 0, 0}, "Bullet mark"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bullet);
+        Course c(kOpenGround);
+        fireBullet(c.engine, game_content::named(k.bullet), {0, 0.75f, 1}, eng::Quat::identity(), k.setUp);
+        c.frames(10);
+        std::vector<float> struck;
+        for (const auto& o : c.engine.allObjects())
+            if (o->name() == k.mark) struck.push_back(o->transform().position().z);
+        ASSERT_EQ(struck.size(), 1u);
+        // A mark sits a hair off the surface.
+        EXPECT_NEAR(struck[0], kBoxFront, 0.05f);
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// The slow-motion toggle driven by its on-screen control, which emits the
-// middle mouse button key: the time scale, the physics step, the pitch of
-// every sound present and the cue.
+// The game's slow-motion toggle driven by its on-screen control, which emits
+// the middle mouse button key: the time scale, the physics step, the pitch
+// of every sound present and the cue.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "content/hud_content.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "flow/on_screen_controls.h"
+#include "game_content.h"
+#include "host/hosted_engine.h"
 #include "player/slow_motion_new.h"
 
 namespace {
@@ -17,12 +21,9 @@ constexpr float kFrame = 0.02f;
 class SlowMotionScene {
 public:
     SlowMotionScene() {
-        eng::SceneObject& toggle = engine.createObject("Slow Motion");
-        toggle.transform().setPosition({1, 2, 3});
-        slowMotion = &toggle.addComponent<SlowMotionNew>();
-        slowMotion->slowMoIn = eng::makeSound("SlowMoIn", 5);
-        slowMotion->slowMoOut = eng::makeSound("SlowMoOut", 5);
-        control = &engine.createObject("Slow Motion Button").addComponent<content::OnScreenControl>();
+        slowMotion = engine.spawn(game_content::named("player/slow_motion"), {1, 2, 3}, eng::Quat::identity())
+                         .getComponent<SlowMotionNew>();
+        control = &engine.createObject("Slow Motion Button").addComponent<OnScreenControl>();
         control->key = eng::Key::Mouse2;
         for (const char* name : {"Music", "Engine Hum", "Rain"}) emitters.push_back(&emitter(name));
         engine.frame(kFrame);
@@ -53,7 +54,7 @@ public:
 
     eng::Engine engine;
     SlowMotionNew* slowMotion = nullptr;
-    content::OnScreenControl* control = nullptr;
+    OnScreenControl* control = nullptr;
     std::vector<eng::SoundEmitter*> emitters;
 };
 
@@ -104,6 +105,38 @@ TEST(SlowMotion, SoundsMadeAfterAPressKeepTheirOwnPitch) {
     s.tap();
     EXPECT_EQ(shot.pitch, 1);
     EXPECT_EQ(high.pitch, 1);
+}
+
+// The game scene's controls, tapped on the wave level: the slow-motion
+// button toggles the scene's slow motion, and the jump button holds Space
+// (the key the vault and the wall jump read) together with "Jump".
+TEST(SlowMotion, TheGameScenesButtonTogglesItAndTheJumpButtonAlsoHoldsSpace) {
+    HostedEngine g;
+    eng::Engine& engine = g.engine;
+    engine.store().setInt("SelectedLevel", 9);
+    engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
+    engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
+    engine.loadSceneNow(1);
+    engine.frame(kFrame);
+    auto button = [&](const char* name) -> eng::UiButton& {
+        return *game_content::componentAt<eng::UiButton>(engine, std::string("Level Canvas/Controls Panel/") + name);
+    };
+
+    for (float scale : {0.3f, 1.f}) {
+        ASSERT_TRUE(button("Slow Motion").click());
+        engine.frame(kFrame);
+        engine.frame(kFrame);
+        EXPECT_EQ(engine.time().timeScale, scale);
+    }
+    // Held in the frame after the tap, let go after it.
+    ASSERT_TRUE(button("Jump").click());
+    engine.frame(kFrame);
+    EXPECT_TRUE(engine.input().key(eng::Key::Space));
+    EXPECT_TRUE(engine.input().button("Jump"));
+    engine.frame(kFrame);
+    engine.frame(kFrame);
+    EXPECT_FALSE(engine.input().key(eng::Key::Space));
+    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
 }
 
 }  // namespace
