@@ -52,8 +52,9 @@ struct PlayRun {
         return out;
     }
     int kills() const {
-        const auto at = summary.find("\nkills: ");
-        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + 8));
+        const std::string label = "\nenemies killed: ";
+        const auto at = summary.find(label);
+        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + label.size()));
     }
     static constexpr const char* kBar = "进度条的值";
 };
