@@ -1,0 +1,73 @@
+// One play of a level, headless, from the main menu to the end: what `play`
+// runs once and `batch` runs for every seed. The caller owns the output
+// (where the log goes) and the summary; the run owns the engine, the host,
+// the autopilot and what it records.
+//
+//   PlayRun run(settings, std::move(store), std::move(script), overrides);
+//   output.attach(run.engine().log());
+//   const RunRecord& r = run.play([&] { return output.writeFailed() ? ... : std::nullopt; });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/content_override.h"
+#include "app/run_record.h"
+#include "content/game_scenes.h"
+#include "engine/input_script.h"
+
+namespace eng {
+class Engine;
+class Store;
+}  // namespace eng
+
+namespace app {
+
+// What decides how a run plays: the options `play` and `batch` share.
+struct PlaySettings {
+    std::uint64_t seed = 1;
+    int level = content::kWaveLevelNumber;
+    std::optional<int> gun;
+    float seconds = 900;
+    float rewardDelay = 2;
+    bool noRewards = false;
+};
+
+class PlayRun {
+public:
+    // `script`, when given, plays the level's controls instead of the
+    // autopilot, its times counted from the game scene's load. `overrides`
+    // are checked already (checkOverrides).
+    PlayRun(const PlaySettings& settings, std::unique_ptr<eng::Store> store, std::optional<eng::InputScript> script,
+            const std::vector<ContentOverride>& overrides = {});
+    ~PlayRun();
+    PlayRun(const PlayRun&) = delete;
+    PlayRun& operator=(const PlayRun&) = delete;
+
+    eng::Engine& engine();
+    const AutopilotTally& tally() const;
+
+    // Why the run must stop now, asked before the first frame and after each.
+    using StopCheck = std::function<std::optional<std::string>()>;
+    // Loads the main menu and plays frames until the completion or failure
+    // panel shows, --seconds run out, the autopilot is stuck in the menu or
+    // `mustStop` (or the store) says so; `eachFrame` runs after every frame.
+    const RunRecord& play(const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
+    const RunRecord& record() const { return record_; }
+    // Why it stopped or got stuck, for the outcomes that have one.
+    const std::optional<std::string>& why() const { return why_; }
+
+private:
+    class FromLevelStart;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    RunRecord record_;
+    std::optional<std::string> why_;
+};
+
+}  // namespace app
