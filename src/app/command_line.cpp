@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_command.h"
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
@@ -23,6 +24,7 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
+    {"batch", "play a level for many seeds at once and report completion, times, kills and damage", runBatch},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},
 };

@@ -2,6 +2,9 @@
 //
 //   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
+//   shooter batch [the options of play] [--runs N] [--jobs J] [--set ...] [--csv FILE]
+//                 [--chart FILE.png] [--shard K/N] [--vs --set ...]
+//   shooter batch merge FILE... [--csv FILE] [--chart FILE.png]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
 //   shooter help [command]
 //

@@ -153,13 +153,7 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter play: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;
     };
-    const int levels = static_cast<int>(content::levelInfos().size());
-    if (o.level < 0 || o.level >= levels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(levels - 1));
-    if (o.gun && (*o.gun < 0 || *o.gun >= content::menu_parts::kGuns))
-        return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " +
-                      std::to_string(content::menu_parts::kGuns - 1));
-    if (o.rewardDelay < 0) return refuse("--reward-delay wants a number of seconds not below 0");
+    if (auto why = checkSettings(o)) return refuse(*why);
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.

@@ -1,6 +1,7 @@
 #include "app/play_run.h"
 
 #include "content/game_scenes.h"
+#include "content/menu_scene.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/store.h"
@@ -31,6 +32,17 @@ Panel panelOf(eng::Engine& engine) {
 }
 
 }  // namespace
+
+std::optional<std::string> checkSettings(const PlaySettings& s) {
+    const int levels = static_cast<int>(content::levelInfos().size());
+    if (s.level < 0 || s.level >= levels)
+        return "no level " + std::to_string(s.level) + ": the game has levels 0 to " + std::to_string(levels - 1);
+    if (s.gun && (*s.gun < 0 || *s.gun >= content::menu_parts::kGuns))
+        return "no gun " + std::to_string(*s.gun) + ": the gun shop has guns 0 to " +
+               std::to_string(content::menu_parts::kGuns - 1);
+    if (s.rewardDelay < 0) return "--reward-delay wants a number of seconds not below 0";
+    return std::nullopt;
+}
 
 // Plays a script's timeline from the moment the game scene loaded, so its
 // times do not depend on how long the menu took.

@@ -38,6 +38,10 @@ struct PlaySettings {
     bool noRewards = false;
 };
 
+// Why the settings name nothing to play (a level or gun without content, a
+// negative reward delay); empty when they fit.
+std::optional<std::string> checkSettings(const PlaySettings& settings);
+
 class PlayRun {
 public:
     // `script`, when given, plays the level's controls instead of the

@@ -19,7 +19,6 @@ namespace {
 // Enemies and firearms appear as a level goes on; a person glances often
 // enough to catch every one before it is hit or fires twice.
 constexpr double kSweep = 0.25;
-constexpr int kObjectives = 4;
 
 constexpr std::array<std::pair<RunOutcome, const char*>, 5> kOutcomeNames{{{RunOutcome::Completed, "completed"},
                                                                             {RunOutcome::Failed, "failed"},
@@ -57,16 +56,13 @@ struct RunRecorder::Enemy {
     }
 };
 
-RunRecorder::RunRecorder(int level) : level_(level) {}
+RunRecorder::RunRecorder(int level) : level_(level) { record_.milestones.assign(kMilestones, std::nullopt); }
 RunRecorder::~RunRecorder() = default;
 
 void RunRecorder::afterFrame(eng::Engine& engine) {
     if (engine.activeScene() != content::kGameScene) return;
     const double now = engine.time().unscaledTime;
-    if (!levelStart_) {
-        levelStart_ = now;
-        record_.milestones.assign(kObjectives, std::nullopt);
-    }
+    if (!levelStart_) levelStart_ = now;
     const float levelTime = static_cast<float>(now - *levelStart_);
     record_.levelSeconds = levelTime;
     if (now >= nextSweep_) {
@@ -123,8 +119,6 @@ void RunRecorder::readMilestones(float levelTime) {
     if (level_ == content::kWaveLevelNumber) {
         const EnemyCreator* spawner = EnemyCreator::Instance.get();
         if (!spawner) return;
-        if (record_.milestones.size() != spawner->levelwave.size())
-            record_.milestones.resize(spawner->levelwave.size());
         for (int i = 0; i < spawner->Curwave; ++i) meet(static_cast<std::size_t>(i), true);
         return;
     }

@@ -14,9 +14,11 @@
 //   campaign level), at the level time it happened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/handle.h"
@@ -30,6 +32,9 @@ class HealthControllerPlayer;
 class ScriptWeapon;
 
 namespace app {
+
+// The waves of the wave level, the objectives of a campaign level.
+inline constexpr std::size_t kMilestones = 4;
 
 enum class RunOutcome { Completed, Failed, TimeUp, Stuck, Stopped };
 // "completed", "failed", "time up", "stuck", "stopped".
@@ -47,7 +52,7 @@ struct RunRecord {
     int shotsFired = 0;
     int hits = 0;
     // Level time of each wave cleared or objective met, in their order;
-    // empty for one not reached. As many as the level has.
+    // empty for one not reached; kMilestones of them.
     std::vector<std::optional<float>> milestones;
 };
 
