@@ -52,10 +52,12 @@ void BM_BatchOneAfterAnother(benchmark::State& state) { runBatch(state, 1); }
 BENCHMARK(BM_BatchAllCores)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BatchOneAfterAnother)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+constexpr const char* kAllCores = "BM_BatchAllCores/iterations:1/real_time";
+constexpr const char* kOneAfterAnother = "BM_BatchOneAfterAnother/iterations:1/real_time";
 const bool cpuGoal = bench::goal(bench::CounterGoal{"batch CPU time on all cores vs one after another", "child_cpu_s",
-                                                    "BM_BatchAllCores", "BM_BatchOneAfterAnother", 1.3});
+                                                    kAllCores, kOneAfterAnother, 1.3});
 const bool wallGoal = app::availableCores() >= 2 &&
                       bench::goal(bench::CounterGoal{"batch wall time on all cores vs one after another", "wall_s",
-                                                     "BM_BatchAllCores", "BM_BatchOneAfterAnother", 0.5});
+                                                     kAllCores, kOneAfterAnother, 0.5});
 
 }  // namespace

@@ -74,7 +74,7 @@ void histogram(cairo_t* c, const Box& b, const std::vector<ChartSeries>& series)
 }
 
 void shares(cairo_t* c, const Box& b, const std::string& word, const std::vector<ChartSeries>& series) {
-    text(c, b.x, b.y - 12, "runs that got through each " + word + " (95 % interval)", 15);
+    text(c, b.x, b.y - 12, "runs that got to the end of each " + word + " (95 % interval)", 15);
     axes(c, b);
     const std::size_t n = series.empty() ? 0 : series[0].figures.milestones.size();
     if (n == 0) return;

@@ -271,6 +271,8 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
             settings.seed = seed;
             PlayRun run(settings, eng::Store::openFile(file), script, overrides);
             RunRecord r = run.play({});
+            // The run's own store goes with it; the directory goes at the end.
+            for (const char* end : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + end);
             return r;
         }, progress);
     };

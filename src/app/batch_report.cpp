@@ -91,6 +91,8 @@ void printBatchLines(std::ostream& out, const BatchKey& k, std::size_t runs) {
 
 const char* milestoneWord(int level) { return level == content::kWaveLevelNumber ? "wave" : "objective"; }
 
+const char* milestoneVerb(int level) { return level == content::kWaveLevelNumber ? "got through" : "met"; }
+
 BatchFigures figuresOf(const std::vector<RunRecord>& rows) {
     BatchFigures f;
     f.completed.of = rows.size();
@@ -123,7 +125,7 @@ void printReport(std::ostream& out, const BatchKey& key, const std::vector<RunRe
         out << left(m.name, 20) << column(std::to_string(v.size()), 6) << spreadCells(spreadOf(v)) << '\n';
     }
     const std::string word = milestoneWord(key.level);
-    out << '\n' << left(word, 11) << left("got through", 48) << "time (s):" << column("mean", 10) << column("median", 10)
+    out << '\n' << left(word, 11) << left(milestoneVerb(key.level), 48) << "time (s):" << column("mean", 10) << column("median", 10)
         << column("p10", 10) << column("p90", 10) << '\n';
     for (std::size_t i = 0; i < f.milestones.size(); ++i) {
         const Share& s = f.milestones[i];
@@ -164,7 +166,8 @@ void printComparison(std::ostream& out, const BatchKey& first, const std::vector
         line(m.name, pairedDifference(va, vb), 1);
     }
     for (std::size_t i = 0; i < fa.milestones.size() && i < fb.milestones.size(); ++i)
-        line(std::string(milestoneWord(first.level)) + " " + std::to_string(i + 1) + " got through (points of %)",
+        line(std::string(milestoneWord(first.level)) + " " + std::to_string(i + 1) + " " + milestoneVerb(first.level) +
+                 " (points of %)",
              shareDifference(fa.milestones[i], fb.milestones[i]), 100);
 }
 

@@ -40,8 +40,10 @@ struct BatchFigures {
 };
 BatchFigures figuresOf(const std::vector<RunRecord>& rows);
 
-// "wave" for the wave level, "objective" for the campaign.
+// "wave" for the wave level, "objective" for the campaign; and what a run
+// does to one: "got through", "met".
 const char* milestoneWord(int level);
+const char* milestoneVerb(int level);
 
 void printReport(std::ostream& out, const BatchKey& key, const std::vector<RunRecord>& rows);
 // Both reports, then "difference (second - first)" for each measure, paired

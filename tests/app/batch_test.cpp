@@ -44,21 +44,21 @@ double differenceOf(const std::string& out, const std::string& measure) {
 
 TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
     const fs::path rows = temp("all.csv"), first = temp("first.csv"), second = temp("second.csv");
-    const Outcome one = batch({"--runs", "6", "--jobs", "1", "--csv", rows.string()});
+    const Outcome one = batch({"--runs", "8", "--jobs", "1", "--csv", rows.string()});
     ASSERT_EQ(one.code, 0) << one.err;
-    const Outcome four = batch({"--runs", "6", "--jobs", "4"});
-    ASSERT_EQ(four.code, 0) << four.err;
-    EXPECT_EQ(one.out, four.out);
-    EXPECT_TRUE(one.out.starts_with("batch: level 9 (the wave level), gun kept, 6 runs, seeds 1 to 6\nsets: none\n"))
+    const Outcome eight = batch({"--runs", "8", "--jobs", "8"});
+    ASSERT_EQ(eight.code, 0) << eight.err;
+    EXPECT_EQ(one.out, eight.out);
+    EXPECT_TRUE(one.out.starts_with("batch: level 9 (the wave level), gun kept, 8 runs, seeds 1 to 8\nsets: none\n"))
         << one.out;
-    EXPECT_NE(one.out.find("\ncompleted: 6 of 6 = 100.0 % (95 % interval 61.0 % to 100.0 %)\n"), std::string::npos)
+    EXPECT_NE(one.out.find("\ncompleted: 8 of 8 = 100.0 % (95 % interval 67.6 % to 100.0 %)\n"), std::string::npos)
         << one.out;
     for (const char* measure : {"time to finish (s)", "kills", "damage taken", "hit points left", "shots fired",
                                 "accuracy (%)"})
         EXPECT_NE(one.out.find(std::string("\n") + measure + " "), std::string::npos) << measure;
 
-    const Outcome a = batch({"--runs", "6", "--shard", "1/2", "--csv", first.string()});
-    const Outcome b = batch({"--runs", "6", "--shard", "2/2"});
+    const Outcome a = batch({"--runs", "8", "--shard", "1/2", "--csv", first.string()});
+    const Outcome b = batch({"--runs", "8", "--shard", "2/2"});
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     std::ofstream(second) << b.out;  // a shard without --csv writes its rows out
@@ -69,7 +69,7 @@ TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
     // The whole batch's rows are its two shards' rows.
     const std::string all = read(rows), top = read(first), bottom = read(second);
     EXPECT_NE(all.find("\n# shard: 1 of 1\n"), std::string::npos);
-    EXPECT_NE(top.find("\n# seeds: 1 to 6\n# shard: 1 of 2\n"), std::string::npos);
+    EXPECT_NE(top.find("\n# seeds: 1 to 8\n# shard: 1 of 2\n"), std::string::npos);
     auto body = [](const std::string& s) { return s.substr(s.find("\nseed,") + 1); };
     EXPECT_EQ(body(all), body(top) + body(bottom).substr(body(bottom).find('\n') + 1));
 }
