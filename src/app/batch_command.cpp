@@ -222,7 +222,8 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
                 return 0;
             }
         } catch (const UsageError& e) {
-            return refuse(std::string(e.what()) + " (only --set follows --vs)");
+            err << e.what() << " (only --set follows --vs)\n" << options.usage() << '\n';
+            return kUsageExit;
         }
     }
     if (auto why = checkSettings(o)) return refuse(*why);

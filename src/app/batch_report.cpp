@@ -145,7 +145,7 @@ void printComparison(std::ostream& out, const BatchKey& first, const std::vector
     printReport(out, second, b);
     out << "\ndifference (second - first), paired by seed, with its 95 % interval\n";
     auto line = [&](const std::string& name, const std::optional<Difference>& d, double scale) {
-        out << left(name, 28);
+        out << left(name, 36);
         if (!d) out << "-\n";
         else
             out << (d->estimate >= 0 ? "+" : "") << fixed(d->estimate * scale) << " (" << fixed(d->low * scale) << " to "
