@@ -227,6 +227,8 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         }
     }
     if (auto why = checkSettings(o)) return refuse(*why);
+    if (o.seed + (o.runs - 1) < o.seed) return refuse("--seed " + std::to_string(o.seed) + " leaves no room for " +
+                                                          std::to_string(o.runs) + " seeds");
     std::vector<ContentOverride> sets, otherSets;
     if (auto why = parseSets(o.sets, sets)) return refuse(*why);
     if (auto why = parseSets(secondSets, otherSets)) return refuse(*why);
@@ -234,6 +236,7 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!o.shard.empty()) {
         if (auto why = parseShard(o.shard, key.shard, key.shards)) return refuse(*why);
         if (comparing) return refuse("--vs and --shard do not go together: shard each batch on its own");
+        if (!o.chart.empty()) return refuse("--chart draws a whole batch: give it to 'shooter batch merge'");
     }
     if (comparing && !o.csv.empty()) return refuse("--vs and --csv do not go together: write each batch's rows on its own");
     for (const std::string& output : {o.csv, o.chart}) {

@@ -3,19 +3,17 @@
 //
 //   batch: level 9 (the wave level), gun kept, 200 runs, seeds 1 to 200
 //   sets: none
-//   completed: 187 of 200 = 93.5 % (95 % interval 89.2 % to 96.2 %)
-//   outcomes: completed 187, failed 13, time up 0, stuck 0, stopped 0
+//   completed: 200 of 200 = 100.0 % (95 % interval 98.1 % to 100.0 %)
+//   outcomes: completed 200, failed 0, time up 0, stuck 0, stopped 0
 //
-//   measure              runs      mean    median       p10       p90
-//   time to finish (s)    187      81.2      80.6      70.1      95.3
-//   kills                 200      ...
-//   damage taken          200
-//   hit points left       200
-//   shots fired           200
-//   accuracy (%)          200
+//   measure               runs      mean    median       p10       p90
+//   time to finish (s)     200      86.3      84.7      78.3      96.6
+//   kills                  200      28.1      28.0      26.0      29.0
+//   ...
 //
-//   wave   got through                              time (s): mean  median  p10  p90
-//   1      200 of 200 = 100 % (98.1 % to 100 %)     ...
+//   wave       got through                                     time (s):      mean    median       p10       p90
+//   1          200 of 200 = 100.0 % (98.1 % to 100.0 %)                        9.8       8.6       7.3      14.0
+//   ...
 //
 // Time to finish counts the completed runs; accuracy the runs that fired
 // (hits / shots fired). A wave is got through when its quota was met or the

@@ -68,10 +68,19 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
     std::string failure;
     while (done < seeds.size()) {
         while (failure.empty() && next < seeds.size() && static_cast<int>(running.size()) < jobs) {
+            // Without a pipe or a process no new run starts; those running are waited for.
             int fds[2];
-            if (::pipe(fds) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+            if (::pipe(fds) != 0) {
+                failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+                break;
+            }
             const pid_t pid = ::fork();
-            if (pid < 0) throw std::runtime_error(std::string("cannot start a run: ") + std::strerror(errno));
+            if (pid < 0) {
+                failure = std::string("cannot start a run: ") + std::strerror(errno);
+                ::close(fds[0]);
+                ::close(fds[1]);
+                break;
+            }
             if (pid == 0) {
                 ::close(fds[0]);
                 for (const Child& c : running) ::close(c.fd);
@@ -85,7 +94,8 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
         for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
         if (::poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("cannot wait for the runs: ") + std::strerror(errno));
+            // Cannot happen with valid descriptors; wait for each in turn instead.
+            for (pollfd& p : polls) p.revents = POLLIN;
         }
         for (std::size_t i = polls.size(); i-- > 0;) {
             if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -44,11 +44,13 @@ double differenceOf(const std::string& out, const std::string& measure) {
 
 TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
     const fs::path rows = temp("all.csv"), first = temp("first.csv"), second = temp("second.csv");
-    const Outcome one = batch({"--runs", "8", "--jobs", "1", "--csv", rows.string()});
+    const fs::path chart = temp("chart.png");
+    const Outcome one = batch({"--runs", "8", "--jobs", "1", "--csv", rows.string(), "--chart", chart.string()});
     ASSERT_EQ(one.code, 0) << one.err;
     const Outcome eight = batch({"--runs", "8", "--jobs", "8"});
     ASSERT_EQ(eight.code, 0) << eight.err;
     EXPECT_EQ(one.out, eight.out);
+    EXPECT_TRUE(read(chart).starts_with("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(one.out.starts_with("batch: level 9 (the wave level), gun kept, 8 runs, seeds 1 to 8\nsets: none\n"))
         << one.out;
     EXPECT_NE(one.out.find("\ncompleted: 8 of 8 = 100.0 % (95 % interval 67.6 % to 100.0 %)\n"), std::string::npos)
