@@ -115,6 +115,25 @@ TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
     }
 }
 
+TEST(BatchTest, EveryRunStartsFromACopyOfTheStoreAndTheStoreIsNotWritten) {
+    const fs::path store = temp("given.db");
+    ASSERT_EQ(runProgram({"play", "--store", store.string(), "--seconds", "20", "--quiet"}).code, 0);
+    const std::string before = read(store);
+    const fs::path rows = temp("from-store.csv");
+    const Outcome r = batch({"--runs", "3", "--seconds", "20", "--store", store.string(), "--csv", rows.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read(store), before);
+    // The first play unlocked the wave level, so no run waits for its unlocking
+    // video: each is longer in the level than on a first-start store.
+    const fs::path fresh = temp("fresh.csv");
+    ASSERT_EQ(batch({"--runs", "3", "--seconds", "20", "--csv", fresh.string()}).code, 0);
+    BatchRows withStore, firstStart;
+    ASSERT_FALSE(readRows(rows.string(), withStore));
+    ASSERT_FALSE(readRows(fresh.string(), firstStart));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GT(withStore.rows[i].levelSeconds, firstStart.rows[i].levelSeconds + 1) << i;
+}
+
 TEST(BatchTest, MergeRefusesRowsOfDifferentBatchesAndMissingShards) {
     const fs::path a = temp("a.csv"), other = temp("other.csv"), out = temp("merged.csv");
     ASSERT_EQ(batch({"--runs", "2", "--shard", "1/2", "--csv", a.string(), "--seconds", "5"}).code, 0);
