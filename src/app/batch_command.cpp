@@ -206,7 +206,10 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .flag("--vs", vsInHelp, "a second batch on the same seeds follows: its --set options");
     const auto vs = std::find(args.begin(), args.end(), kVs);
     const CommandArgs firstArgs(args.begin(), vs);
-    if (auto exit = options.parseForCommand(firstArgs, out, err)) return *exit;
+    if (auto exit = options.parseForCommand(firstArgs, out, err)) {
+        if (*exit == 0) out << "and: shooter batch merge FILE... reports the rows of shards (shooter batch merge --help)\n";
+        return *exit;
+    }
     auto refuse = [&](const std::string& why) {
         err << "shooter batch: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;
