@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_command.h"
 #include "app/check_command.h"
 #include "app/options.h"
 #include "app/play_command.h"
@@ -24,6 +25,7 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
+    {"batch", "play a level for many seeds at once and report completion, times, kills and damage", runBatch},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"check", "read every content file and list what a designer must fix, or count what is there", runCheck},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},

@@ -12,6 +12,7 @@
 #include "app/autopilot.h"
 #include "app/content_option.h"
 #include "app/options.h"
+#include "app/play_run.h"
 #include "app/run_output.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
@@ -26,26 +27,13 @@ namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-// Build indices of the content's scenes.
-constexpr int kMenuScene = 0, kGameScene = 1;
-// The level flow numbers the levels 0 to 9, the last the wave level.
-constexpr int kLevels = LevelManager::kWaveLevel + 1;
-// The gun shop's guns, by the menu's shop number.
-constexpr int kShopGuns = 6;
 constexpr const char* kGold = "TotalGold";
 constexpr const char* kSelectedWeapon = "SelectedWeapon";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
                                        "Gun2",          "Gun3",    "Gun4",    "Gun5"};
 
-struct PlayOptions {
-    std::uint64_t seed = 1;
-    int level = LevelManager::kWaveLevel;
-    std::optional<int> gun;
+struct PlayOptions : PlaySettings {
     std::string input;
-    float seconds = 900;
-    float rewardDelay = 2;
-    bool noRewards = false;
     std::string store;
     std::string log;
     bool quiet = false;
@@ -66,40 +54,6 @@ struct Holdings {
     }
 };
 
-// Plays a script's timeline from the moment the game scene loaded, so its
-// times do not depend on how long the menu took.
-class FromLevelStart : public eng::InputSource {
-public:
-    FromLevelStart(eng::Engine& engine, eng::InputScript script) : engine_(engine), script_(std::move(script)) {}
-    void feed(eng::Input& input, double time) override {
-        if (engine_.activeScene() != kGameScene) return;
-        if (!start_) start_ = engine_.time().unscaledTime;
-        script_.feed(input, time - *start_);
-    }
-
-private:
-    eng::Engine& engine_;
-    eng::InputScript script_;
-    std::optional<double> start_;
-};
-
-enum class Outcome { Playing, Completed, Failed };
-
-Outcome outcomeOf(eng::Engine& engine) {
-    if (engine.activeScene() != kGameScene) return Outcome::Playing;
-    const LevelManager* flow = LevelManager::m_instance.get();
-    if (!flow) return Outcome::Playing;
-    auto shown = [&](int panel) {
-        if (panel >= static_cast<int>(flow->m_LevelPanels.size())) return false;
-        const eng::SceneObject* p = flow->m_LevelPanels[static_cast<std::size_t>(panel)].get();
-        return p && p->activeInHierarchy();
-    };
-    // A completion replaces a failure shown in the same frame.
-    if (shown(LevelManager::kCompletePanel)) return Outcome::Completed;
-    if (shown(LevelManager::kFailPanel)) return Outcome::Failed;
-    return Outcome::Playing;
-}
-
 // The waves whose quota was met, of the level's waves; empty outside the wave level.
 std::optional<std::pair<int, int>> wavesOf(eng::Engine& engine) {
     const EnemyCreator* spawner = EnemyCreator::Instance.get();
@@ -109,18 +63,18 @@ std::optional<std::pair<int, int>> wavesOf(eng::Engine& engine) {
     return std::pair{eng::clamp(spawner->Curwave, 0, total), total};
 }
 
-std::string wavesLine(eng::Engine& engine, Outcome outcome) {
+std::string wavesLine(eng::Engine& engine, RunOutcome outcome) {
     const auto waves = wavesOf(engine);
     if (!waves) return "none (not the wave level)";
     const auto [cleared, total] = *waves;
     std::string line = std::to_string(cleared) + " of " + std::to_string(total);
     // The boss's fall completes the level whatever is left of its wave.
-    if (outcome == Outcome::Completed && cleared < total)
+    if (outcome == RunOutcome::Completed && cleared < total)
         line += " (the boss fell during wave " + std::to_string(cleared + 1) + ")";
     return line;
 }
 
-void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, Outcome outcome,
+void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, const RunRecord& record,
                   const std::string& said, const AutopilotTally& tally, const Holdings& before) {
     // A store that failed is not asked again: a lock would hold each read for the whole wait.
     const bool storeFailed = engine.store().failure().has_value();
@@ -134,9 +88,22 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     else if (!o.gun) out << "gun: " << after.gun << " (kept from the store)\n";
     else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";
     else out << "gun: " << after.gun << " (gun " << *o.gun << " was not bought)\n";
-    out << "waves cleared: " << wavesLine(engine, outcome) << '\n';
+    out << "waves cleared: " << wavesLine(engine, record.outcome) << '\n';
     out << "enemies killed: " << tally.kills << '\n';
     out << "skill cards chosen: " << tally.cardsChosen << '\n';
+    out << "level time: " << eng::formatFloat(record.levelSeconds) << " s\n";
+    out << "damage taken: " << eng::formatFloat(record.damageTaken) << '\n';
+    out << "hit points left: " << eng::formatFloat(record.hitPointsLeft) << '\n';
+    out << "shots fired: " << record.shotsFired << '\n';
+    out << "hits: " << record.hits << '\n';
+    out << (waveLevel ? "waves got through:" : "objectives met:");
+    bool anyMet = false;
+    for (std::size_t i = 0; i < record.milestones.size(); ++i) {
+        if (!record.milestones[i]) continue;
+        out << (anyMet ? ", " : " ") << i + 1 << " at " << eng::formatFixed(*record.milestones[i], 1) << " s";
+        anyMet = true;
+    }
+    out << (anyMet ? "" : " none") << '\n';
     out << "score: " << eng::formatFloat(score ? score->tempScore : 0.f)
         << (waveLevel ? " (zombies and the boss give no points)" : "") << '\n';
     if (storeFailed) {
@@ -191,11 +158,7 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter play: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;
     };
-    if (o.level < 0 || o.level >= kLevels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(kLevels - 1));
-    if (o.gun && (*o.gun < 0 || *o.gun >= kShopGuns))
-        return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " + std::to_string(kShopGuns - 1));
-    if (o.rewardDelay < 0) return refuse("--reward-delay wants a number of seconds not below 0");
+    if (auto why = checkSettings(o)) return refuse(*why);
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.
@@ -221,55 +184,29 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     }
 
     const auto start = std::chrono::steady_clock::now();
-    eng::Engine engine(eng::EngineConfig{o.seed});
-    engine.log().keepLines(false);
+    PlayRun run(*content, o, std::move(store), std::move(script));
+    eng::Engine& engine = run.engine();
     output.attach(engine.log());
-    engine.setStore(std::move(store));
     const Holdings before = Holdings::of(engine.store());
-
-    host::DesktopHost desktop(engine, {o.rewardDelay, !o.noRewards});
-    host::HostScope hostScope(desktop);
-    AutopilotPlan plan;
-    plan.level = o.level;
-    plan.gun = o.gun;
-    plan.rewards = !o.noRewards;
-    plan.rewardDelay = o.rewardDelay;
-    plan.controls = !script;
-    Autopilot pilot(engine, plan);
-    engine.input().addSource(pilot);
-    std::optional<FromLevelStart> scripted;
-    if (script) engine.input().addSource(scripted.emplace(engine, std::move(*script)));
-
-    content->registerScenes(engine);
-    engine.loadSceneNow(kMenuScene);
-    Outcome outcome = Outcome::Playing;
-    // A run that cannot keep what it stores, or write what it logs, stops
-    // at once rather than play on to an outcome that hides it.
-    auto stopped = [&]() -> std::optional<std::string> {
-        if (const auto& failure = engine.store().failure()) return *failure;
-        if (output.writeFailed()) return output.writeFailure();
-        return std::nullopt;
-    };
-    std::optional<std::string> stop = stopped();
-    while (!stop && engine.time().unscaledTime + eng::kTimeEpsilon < o.seconds && !pilot.stuck()) {
-        engine.frame(kFrame);
-        outcome = outcomeOf(engine);
-        stop = stopped();
-        if (outcome != Outcome::Playing) break;
-        output.progress().update([&] { return progressText(engine, o, pilot.tally()); });
-    }
+    const RunRecord& record = run.play(
+        [&]() -> std::optional<std::string> {
+            if (output.writeFailed()) return output.writeFailure();
+            return std::nullopt;
+        },
+        [&] { output.progress().update([&] { return progressText(engine, o, run.tally()); }); });
     output.progress().end();
-    const std::string said = stop                          ? "stopped: " + *stop
-                             : outcome == Outcome::Completed ? "completed"
-                             : outcome == Outcome::Failed  ? "failed"
-                             : pilot.stuck()               ? "stuck in the menu: " + *pilot.stuck()
-                                                           : "time up";
-    printSummary(out, engine, o, outcome, said, pilot.tally(), before);
+    std::optional<std::string> stop = record.outcome == RunOutcome::Stopped ? run.why() : std::nullopt;
+    const std::string said = stop                                      ? "stopped: " + *stop
+                             : record.outcome == RunOutcome::Completed ? "completed"
+                             : record.outcome == RunOutcome::Failed    ? "failed"
+                             : record.outcome == RunOutcome::Stuck     ? "stuck in the menu: " + *run.why()
+                                                                       : "time up";
+    printSummary(out, engine, o, record, said, run.tally(), before);
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
     if (!stop) stop = output.writeFailure();
-    if (stop || pilot.stuck()) {
-        err << "shooter play: " << (stop ? *stop : *pilot.stuck()) << '\n';
+    if (stop || record.outcome == RunOutcome::Stuck) {
+        err << "shooter play: " << (stop ? *stop : *run.why()) << '\n';
         return 1;
     }
     return 0;

@@ -46,6 +46,12 @@
 //   waves cleared: 3 of 4 (the boss fell during wave 4)
 //   enemies killed: 28
 //   skill cards chosen: 4
+//   level time: 80.63334 s
+//   damage taken: 270
+//   hit points left: 390
+//   shots fired: 317
+//   hits: 248
+//   waves got through: 1 at 7.5 s, 2 at 21.3 s, 3 at 46.4 s, 4 at 80.6 s
 //   score: 0 (zombies and the boss give no points)
 //   gold in the store: 0 -> 0
 //   unlocked in the store: SurLock 0 -> 1
@@ -64,7 +70,10 @@
 // level)" elsewhere); the boss's fall completes the level whatever is left
 // of its wave, which the line then says. enemies killed counts the enemies
 // the autopilot saw die; skill cards chosen the cards it picked between
-// waves; score what the score keeper reached: zombies and the boss score
+// waves; level time, damage taken, hit points left, shots, hits and the
+// waves got through (objectives met, on a campaign level) are what
+// app/run_record.h measures, the times counted from the game scene's load;
+// score what the score keeper reached: zombies and the boss score
 // nothing, the campaign's enemies do. The store lines compare the store
 // before the run and after it: the gold, and the keys of unlocked things
 // that changed ("LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1" to
