@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -25,6 +26,8 @@
 
 namespace app {
 
+using content::LevelInfo;
+
 namespace {
 
 constexpr float kFrame = 1.f / 60;
@@ -33,6 +36,7 @@ constexpr const char* kSelectedWeapon = "SelectedWeapon";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
                                        "Gun2",          "Gun3",    "Gun4",    "Gun5"};
 
+// The options of play; the campaign shares all but the level and the input.
 struct PlayOptions {
     std::uint64_t seed = 1;
     int level = content::kWaveLevelNumber;
@@ -114,6 +118,35 @@ std::string wavesLine(eng::Engine& engine, Outcome outcome) {
     return line;
 }
 
+// What a campaign level's summary says of its objectives.
+struct CampaignResult {
+    // "parachute, car, city, helicopter", or "none".
+    std::string objectives;
+    // "buggy, helicopter", or "none".
+    std::string vehicles;
+    // "3 of 3".
+    std::string kills;
+};
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& i : items) text += (text.empty() ? "" : ", ") + i;
+    return text.empty() ? "none" : text;
+}
+
+CampaignResult campaignResult(eng::Engine& engine, const AutopilotTally& tally) {
+    LevelManager* flow = engine.activeScene() == content::kGameScene ? LevelManager::m_instance.get() : nullptr;
+    const Levels* level = flow ? flow->currentLevel() : nullptr;
+    if (!level) return {"none", listed(tally.vehicles), "0 of 0"};
+    std::vector<std::string> met;
+    const std::pair<bool, const char*> objectives[] = {
+        {level->Parashot, "parachute"}, {level->GetinCar, "car"}, {level->GoCity, "city"}, {level->GetHeli, "helicopter"}};
+    for (const auto& [done, name] : objectives)
+        if (done) met.emplace_back(name);
+    return {listed(met), listed(tally.vehicles),
+            std::to_string(flow->m_EnemiesKilled) + " of " + std::to_string(level->EnemyKills)};
+}
+
 void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, Outcome outcome,
                   const std::string& said, const AutopilotTally& tally, const Holdings& before) {
     // A store that failed is not asked again: a lock would hold each read for the whole wait.
@@ -129,6 +162,12 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";
     else out << "gun: " << after.gun << " (gun " << *o.gun << " was not bought)\n";
     out << "waves cleared: " << wavesLine(engine, outcome) << '\n';
+    if (!waveLevel) {
+        const CampaignResult campaign = campaignResult(engine, tally);
+        out << "objectives met: " << campaign.objectives << '\n';
+        out << "vehicles used: " << campaign.vehicles << '\n';
+        out << "kills against the target: " << campaign.kills << '\n';
+    }
     out << "enemies killed: " << tally.kills << '\n';
     out << "skill cards chosen: " << tally.cardsChosen << '\n';
     out << "score: " << eng::formatFloat(score ? score->tempScore : 0.f)
@@ -160,29 +199,120 @@ std::string progressText(eng::Engine& engine, const PlayOptions& o, const Autopi
     return text + ", " + std::to_string(tally.kills) + " killed";
 }
 
-}  // namespace
-
-int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
-    PlayOptions o;
-    OptionParser options("shooter play");
+// The options both commands take.
+void addRunOptions(OptionParser& options, PlayOptions& o, const std::string& secondsHelp) {
     options.number("--seed", o.seed, "N", "seed of the random generator (default 1)")
-        .number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)")
         .number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)")
-        .path("--input", o.input, "FILE", "play the controls from a scripted input timeline instead of the autopilot")
-        .positive("--seconds", o.seconds, "S", "simulated seconds at most (default 900)")
+        .positive("--seconds", o.seconds, "S", secondsHelp)
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
         .path("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .path("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
-    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+}
+
+// The number of campaign levels the store lets the menu open: level 0 is
+// always open, level n once "LevelUnlocked" has reached n.
+bool campaignLevelOpen(const eng::Store& store, int level) {
+    return level == 0 || level == content::kWaveLevelNumber || level <= store.getInt("LevelUnlocked");
+}
+
+// One run of the program: the engine on the store, the output, the desktop
+// host and the autopilot, from the main menu on.
+class Session {
+public:
+    Session(const PlayOptions& o, std::unique_ptr<eng::Store> store, RunOutput& output, int level,
+            const SceneRegistry& scenes)
+        : engine_(eng::EngineConfig{o.seed}), output_(output) {
+        engine_.log().keepLines(false);
+        output.attach(engine_.log());
+        engine_.setStore(std::move(store));
+        before_ = Holdings::of(engine_.store());
+        desktop_.emplace(engine_, host::DesktopHostConfig{o.rewardDelay, !o.noRewards});
+        hostScope_.emplace(*desktop_);
+        AutopilotPlan plan;
+        plan.level = level;
+        plan.gun = o.gun;
+        plan.rewards = !o.noRewards;
+        plan.rewardDelay = o.rewardDelay;
+        plan.controls = o.input.empty();
+        pilot_.emplace(engine_, plan);
+        engine_.input().addSource(*pilot_);
+        scenes(engine_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A store that fails, or a log or output that cannot be written, stops
+    // the run at once rather than play on to an outcome that hides it.
+    std::optional<std::string> stopped() {
+        if (const auto& failure = engine_.store().failure()) return *failure;
+        if (output_.writeFailed()) return output_.writeFailure();
+        return std::nullopt;
+    }
+
+    // Frames until the level ends on a panel, the time (from `since`) runs
+    // out, the menu cannot go on or the run is stopped. With `fromMenu`, the
+    // panels count only once the menu has been passed through, as a level
+    // left through "Next" still shows its completion panel for a frame.
+    Outcome playLevel(double since, float seconds, bool fromMenu, const std::function<std::string()>& progress) {
+        Outcome outcome = Outcome::Playing;
+        bool menuSeen = !fromMenu;
+        stop_ = stopped();
+        while (!stop_ && engine_.time().unscaledTime - since + eng::kTimeEpsilon < seconds && !pilot_->stuck()) {
+            engine_.frame(kFrame);
+            menuSeen |= engine_.activeScene() == content::kMenuScene;
+            outcome = menuSeen ? outcomeOf(engine_) : Outcome::Playing;
+            stop_ = stopped();
+            if (outcome != Outcome::Playing) break;
+            output_.progress().update(progress);
+        }
+        output_.progress().end();
+        return outcome;
+    }
+
+    // "completed", "failed", "time up", "stuck in the menu: …" or "stopped: …".
+    std::string said(Outcome outcome) const {
+        return stop_                           ? "stopped: " + *stop_
+               : outcome == Outcome::Completed ? "completed"
+               : outcome == Outcome::Failed    ? "failed"
+               : pilot_->stuck()               ? "stuck in the menu: " + *pilot_->stuck()
+                                               : "time up";
+    }
+    // Why the run could not go on, if it could not.
+    std::optional<std::string> failure() const {
+        if (stop_) return stop_;
+        if (auto write = output_.writeFailure()) return write;
+        return pilot_->stuck();
+    }
+
+    eng::Engine& engine() { return engine_; }
+    Autopilot& pilot() { return *pilot_; }
+    const Holdings& before() const { return before_; }
+
+private:
+    eng::Engine engine_;
+    RunOutput& output_;
+    Holdings before_;
+    std::optional<host::DesktopHost> desktop_;
+    std::optional<host::HostScope> hostScope_;
+    std::optional<Autopilot> pilot_;
+    std::optional<std::string> stop_;
+};
+
+// Checks the options both commands take, opens the store and the output.
+// Empty with the exit code when the command cannot run.
+struct Opened {
+    std::unique_ptr<eng::Store> store;
+    std::optional<int> exit;
+};
+
+Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& err, const std::string& command,
+               RunOutput& output, const std::function<std::optional<std::string>()>& readInput) {
     auto refuse = [&](const std::string& why) {
-        err << "shooter play: " << why << '\n' << options.usage() << '\n';
-        return kUsageExit;
+        err << command << ": " << why << '\n' << options.usage() << '\n';
+        return Opened{nullptr, kUsageExit};
     };
-    const int levels = static_cast<int>(content::levelInfos().size());
-    if (o.level < 0 || o.level >= levels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(levels - 1));
     if (o.gun && (*o.gun < 0 || *o.gun >= content::menu_parts::kGuns))
         return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " +
                       std::to_string(content::menu_parts::kGuns - 1));
@@ -193,74 +323,132 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!o.log.empty() && sameFile(o.log, storePath)) return refuse("the log file '" + o.log + "' is the store");
     if (!o.log.empty() && !o.input.empty() && sameFile(o.log, o.input))
         return refuse("the log file '" + o.log + "' is the input file");
-
-    std::optional<eng::InputScript> script;
-    std::unique_ptr<eng::Store> store;
+    if (auto why = readInput()) return refuse(*why);
+    Opened opened;
     try {
-        if (!o.input.empty()) script = eng::InputScript::parseFile(o.input);
-        store = eng::Store::openFile(storePath);
-    } catch (const eng::InputScriptError& e) {
-        return refuse(e.what());
+        opened.store = eng::Store::openFile(storePath);
     } catch (const eng::StoreError& e) {
         return refuse(e.what());
     }
-
-    RunOutput output(out, err, o.log, o.quiet);
     if (auto why = output.open()) {
-        err << "shooter play: " << *why << '\n';
-        return 1;
+        err << command << ": " << *why << '\n';
+        return Opened{nullptr, 1};
+    }
+    return opened;
+}
+
+}  // namespace
+
+void registerGameScenes(eng::Engine& engine) { content::registerGameScenes(engine); }
+
+int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
+    PlayOptions o;
+    OptionParser options("shooter play");
+    options.number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)")
+        .path("--input", o.input, "FILE", "play the controls from a scripted input timeline instead of the autopilot");
+    addRunOptions(options, o, "simulated seconds at most (default 900)");
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    const int levels = static_cast<int>(content::levelInfos().size());
+    if (o.level < 0 || o.level >= levels) {
+        err << "shooter play: no level " << o.level << ": the game has levels 0 to " << levels - 1 << '\n'
+            << options.usage() << '\n';
+        return kUsageExit;
+    }
+
+    std::optional<eng::InputScript> script;
+    RunOutput output(out, err, o.log, o.quiet);
+    Opened opened = openRun(o, options, err, "shooter play", output, [&]() -> std::optional<std::string> {
+        try {
+            if (!o.input.empty()) script = eng::InputScript::parseFile(o.input);
+        } catch (const eng::InputScriptError& e) {
+            return e.what();
+        }
+        return std::nullopt;
+    });
+    if (opened.exit) return *opened.exit;
+    // A locked campaign level cannot be chosen in the menu: say how to open it.
+    if (!campaignLevelOpen(*opened.store, o.level)) {
+        err << "shooter play: level " << o.level << " is locked: complete the levels before it first (shooter play "
+            << "--level " << opened.store->getInt("LevelUnlocked") << " and on, in order), or play them all with "
+            << "shooter campaign\n";
+        return kUsageExit;
     }
 
     const auto start = std::chrono::steady_clock::now();
-    eng::Engine engine(eng::EngineConfig{o.seed});
-    engine.log().keepLines(false);
-    output.attach(engine.log());
-    engine.setStore(std::move(store));
-    const Holdings before = Holdings::of(engine.store());
-
-    host::DesktopHost desktop(engine, {o.rewardDelay, !o.noRewards});
-    host::HostScope hostScope(desktop);
-    AutopilotPlan plan;
-    plan.level = o.level;
-    plan.gun = o.gun;
-    plan.rewards = !o.noRewards;
-    plan.rewardDelay = o.rewardDelay;
-    plan.controls = !script;
-    Autopilot pilot(engine, plan);
-    engine.input().addSource(pilot);
+    Session session(o, std::move(opened.store), output, o.level, registerGameScenes);
+    eng::Engine& engine = session.engine();
     std::optional<FromLevelStart> scripted;
     if (script) engine.input().addSource(scripted.emplace(engine, std::move(*script)));
-
-    content::registerGameScenes(engine);
     engine.loadSceneNow(content::kMenuScene);
-    Outcome outcome = Outcome::Playing;
-    // A run that cannot keep what it stores, or write what it logs, stops
-    // at once rather than play on to an outcome that hides it.
-    auto stopped = [&]() -> std::optional<std::string> {
-        if (const auto& failure = engine.store().failure()) return *failure;
-        if (output.writeFailed()) return output.writeFailure();
-        return std::nullopt;
-    };
-    std::optional<std::string> stop = stopped();
-    while (!stop && engine.time().unscaledTime + eng::kTimeEpsilon < o.seconds && !pilot.stuck()) {
-        engine.frame(kFrame);
-        outcome = outcomeOf(engine);
-        stop = stopped();
-        if (outcome != Outcome::Playing) break;
-        output.progress().update([&] { return progressText(engine, o, pilot.tally()); });
-    }
-    output.progress().end();
-    const std::string said = stop                          ? "stopped: " + *stop
-                             : outcome == Outcome::Completed ? "completed"
-                             : outcome == Outcome::Failed  ? "failed"
-                             : pilot.stuck()               ? "stuck in the menu: " + *pilot.stuck()
-                                                           : "time up";
-    printSummary(out, engine, o, outcome, said, pilot.tally(), before);
+    const Outcome outcome =
+        session.playLevel(0, o.seconds, false, [&] { return progressText(engine, o, session.pilot().tally()); });
+    printSummary(out, engine, o, outcome, session.said(outcome), session.pilot().tally(), session.before());
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
-    if (!stop) stop = output.writeFailure();
-    if (stop || pilot.stuck()) {
-        err << "shooter play: " << (stop ? *stop : *pilot.stuck()) << '\n';
+    if (auto failure = session.failure()) {
+        err << "shooter play: " << *failure << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
+    return runCampaignOn(args, out, err, registerGameScenes);
+}
+
+int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& scenes) {
+    PlayOptions o;
+    OptionParser options("shooter campaign");
+    addRunOptions(options, o, "simulated seconds at most for each level (default 900)");
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    RunOutput output(out, err, o.log, o.quiet);
+    Opened opened = openRun(o, options, err, "shooter campaign", output, [] { return std::nullopt; });
+    if (opened.exit) return *opened.exit;
+
+    const auto start = std::chrono::steady_clock::now();
+    Session session(o, std::move(opened.store), output, 0, scenes);
+    eng::Engine& engine = session.engine();
+    const std::vector<LevelInfo>& infos = content::levelInfos();
+    engine.loadSceneNow(content::kMenuScene);
+    int completed = 0, kills = 0;
+    std::optional<std::string> failure;
+    double since = 0;
+    std::vector<std::string> lines;
+    out << "summary\n";
+    for (int level = 0; level < content::kCampaignLevels; ++level) {
+        PlayOptions shown = o;
+        shown.level = level;
+        if (level > 0) session.pilot().playNext(level);
+        const Outcome outcome = session.playLevel(since, o.seconds, level > 0, [&] {
+            return progressText(engine, shown, session.pilot().tally());
+        });
+        const double now = engine.time().unscaledTime;
+        const CampaignResult result = campaignResult(engine, session.pilot().tally());
+        kills += session.pilot().tally().kills;
+        out << "level " << level << " (" << infos[static_cast<std::size_t>(level)].title << "): " << session.said(outcome)
+            << " in " << eng::formatFixed(static_cast<float>(now - since), 1) << " s; objectives met: " << result.objectives
+            << "; vehicles used: " << result.vehicles << "; kills against the target: " << result.kills << '\n';
+        since = now;
+        if (outcome != Outcome::Completed) {
+            failure = session.failure();
+            break;
+        }
+        ++completed;
+    }
+    const bool storeFailed = engine.store().failure().has_value();
+    out << "levels completed: " << completed << " of " << content::kCampaignLevels << '\n';
+    out << "enemies killed: " << kills << '\n';
+    if (storeFailed) out << "gold in the store: " << session.before().gold << " -> unknown (the store failed)\n";
+    else out << "gold in the store: " << session.before().gold << " -> " << engine.store().getInt(kGold) << '\n';
+    out << "simulated time: " << eng::formatFloat(static_cast<float>(engine.time().unscaledTime)) << " s\n";
+    const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
+    out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
+    if (failure) {
+        err << "shooter campaign: " << *failure << '\n';
+        return 1;
+    }
+    if (completed < content::kCampaignLevels) {
+        err << "shooter campaign: level " << completed << " was not completed\n";
         return 1;
     }
     return 0;
