@@ -199,11 +199,18 @@ std::string progressText(eng::Engine& engine, const PlayOptions& o, const Autopi
     return text + ", " + std::to_string(tally.kills) + " killed";
 }
 
-// The options both commands take.
-void addRunOptions(OptionParser& options, PlayOptions& o, const std::string& secondsHelp) {
-    options.number("--seed", o.seed, "N", "seed of the random generator (default 1)")
-        .number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)")
-        .positive("--seconds", o.seconds, "S", secondsHelp)
+// The options of both commands; play's own (the level and the input) where play shows them.
+void addRunOptions(OptionParser& options, PlayOptions& o, bool play) {
+    options.number("--seed", o.seed, "N", "seed of the random generator (default 1)");
+    if (play) options.number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)");
+    options.number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)");
+    if (play)
+        options.path("--input", o.input, "FILE",
+                     "play the controls from a scripted input timeline instead of the autopilot");
+    options
+        .positive("--seconds", o.seconds, "S",
+                  play ? "simulated seconds at most (default 900)"
+                       : "simulated seconds at most for each level (default 900)")
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
         .path("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
@@ -211,8 +218,8 @@ void addRunOptions(OptionParser& options, PlayOptions& o, const std::string& sec
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
 }
 
-// The number of campaign levels the store lets the menu open: level 0 is
-// always open, level n once "LevelUnlocked" has reached n.
+// Whether the store lets the menu open a level: level 0 and the wave level
+// (through its video) always, campaign level n once "LevelUnlocked" has reached n.
 bool campaignLevelOpen(const eng::Store& store, int level) {
     return level == 0 || level == content::kWaveLevelNumber || level <= store.getInt("LevelUnlocked");
 }
@@ -344,9 +351,7 @@ void registerGameScenes(eng::Engine& engine) { content::registerGameScenes(engin
 int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
     OptionParser options("shooter play");
-    options.number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)")
-        .path("--input", o.input, "FILE", "play the controls from a scripted input timeline instead of the autopilot");
-    addRunOptions(options, o, "simulated seconds at most (default 900)");
+    addRunOptions(options, o, true);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     const int levels = static_cast<int>(content::levelInfos().size());
     if (o.level < 0 || o.level >= levels) {
@@ -399,7 +404,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
 int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& scenes) {
     PlayOptions o;
     OptionParser options("shooter campaign");
-    addRunOptions(options, o, "simulated seconds at most for each level (default 900)");
+    addRunOptions(options, o, false);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     RunOutput output(out, err, o.log, o.quiet);
     Opened opened = openRun(o, options, err, "shooter campaign", output, [] { return std::nullopt; });

@@ -71,7 +71,8 @@ void addCampaignPieces(eng::Engine& e, content::GameScene& scene) {
 void registerScenes(eng::Engine& engine) {
     engine.registerScene(content::kMenuScene, "MainMenu", [](eng::Engine& e) { content::buildMenuScene(e); });
     engine.registerScene(content::kGameScene, "Game", [](eng::Engine& e) {
-        content::GameScene scene = content::buildGameScene(e);
+        const content::GameSceneSettings settings;
+        content::GameScene scene = content::buildGameScene(e, settings);
         addCampaignPieces(e, scene);
     });
 }

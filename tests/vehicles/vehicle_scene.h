@@ -40,7 +40,6 @@ namespace vehicle_scene {
 
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kFrame = 0.02f;
-inline constexpr int kVehicleLayer = 8;
 
 inline const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
 
