@@ -36,6 +36,8 @@ constexpr float kGlideBase = 4, kGlidePerInput = 8, kSink = 10;
 // this speed, steers fully at this many degrees off, and is left once slower
 // than the hand brake's limit.
 constexpr float kStopShort = 20, kCruise = 10, kFullSteer = 25, kStill = 0.5f;
+// A car that will not move under full throttle this long is stuck: out, and on foot from there.
+constexpr double kStuck = 3;
 
 float ahead(const eng::Transform& t, eng::Vec3 at) {
     return eng::angleDifference(yawOf(t.forward()), yawOf(flat(at - t.position())));
@@ -138,6 +140,7 @@ void ObjectivePilot::play(eng::Engine& engine, eng::Input& input, double time, S
         active_ = false;
         heldKey_ = eng::Key::None;
         fallSince_ = -1;
+        stillSince_ = -1;
         return;
     }
     active_ = true;
@@ -151,6 +154,7 @@ void ObjectivePilot::play(eng::Engine& engine, eng::Input& input, double time, S
         default: break;
     }
     if (stage != Stage::Drop) fallSince_ = -1;
+    if (stage != Stage::Drive) stillSince_ = -1;
     apply(input, hands);
 }
 
@@ -204,7 +208,10 @@ void ObjectivePilot::drive(const Seat& seat, const Levels& level, double time, H
             }
         }
     const float speed = car ? car->vSpeed : 0;
-    if (!car || !town || gap < kStopShort || level.GoCity) {
+    if (speed > kStill) stillSince_ = -1;
+    else if (stillSince_ < 0) stillSince_ = time;
+    const bool stuck = stillSince_ >= 0 && time - stillSince_ > kStuck;
+    if (!car || !town || gap < kStopShort || level.GoCity || stuck) {
         // Brake to a stop, then out.
         if (speed > kStill) hands.walk = -1;
         else tapKey(eng::Key::E, time, hands);

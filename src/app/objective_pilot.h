@@ -10,7 +10,8 @@
 //                 presses the use key once the use hint shows
 //   Drive         seated, the kill target not met: drives toward the
 //                 nearest of the level's enemies (the town) and, some way
-//                 short of them, brakes to a stop and gets out
+//                 short of them (or when the car is stuck), brakes to a stop
+//                 and gets out
 //   ToHelicopter  the kill target met: walks to the shown helicopter and
 //                 boards it the same way
 //   Aboard        in the helicopter: hands off while the level completes
@@ -81,7 +82,7 @@ private:
     void tapKey(eng::Key key, double time, Hands& hands);
     void apply(eng::Input& input, const Hands& hands);
 
-    double nextLook_ = 0, nextKey_ = 0, fallSince_ = -1;
+    double nextLook_ = 0, nextKey_ = 0, fallSince_ = -1, stillSince_ = -1;
     bool dropSeen_ = false, landed_ = false, active_ = false;
     eng::Handle<eng::SceneObject> player_;
     eng::Handle<PlayerController> motor_;
