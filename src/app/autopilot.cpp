@@ -1,12 +1,11 @@
 #include "app/autopilot.h"
 
-#include "app/objective_pilot.h"
-#include "app/pilot_moves.h"
-
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "app/objective_pilot.h"
+#include "app/pilot_moves.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -209,7 +208,8 @@ void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time) {
         return;
     }
     stuck = lockedMode ? "level " + std::to_string(plan_.level) + " stays locked: its unlocking video was refused"
-                       : "level " + std::to_string(plan_.level) + " is locked: no level that far has been completed";
+                       : "level " + std::to_string(plan_.level) + " is locked: level " + std::to_string(plan_.level - 1) +
+                             " has not been completed";
 }
 
 // --- The card panel --------------------------------------------------------------------

@@ -344,9 +344,9 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
     return opened;
 }
 
-}  // namespace
-
 void registerGameScenes(eng::Engine& engine) { content::registerGameScenes(engine); }
+
+}  // namespace
 
 int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;

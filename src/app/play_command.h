@@ -132,9 +132,8 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err);
 // not fit, as for play.
 int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err);
 
-// Registers the program's scenes (the menu and the game scene) with an engine.
+// Registers the scenes a run plays (build index 0 the menu, 1 the game).
 using SceneRegistry = std::function<void(eng::Engine&)>;
-void registerGameScenes(eng::Engine& engine);
 // The campaign on other scenes (build indexes 0 and 1): a test's or a
 // benchmark's level.
 int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& scenes);
