@@ -38,6 +38,11 @@ constexpr float kGlideBase = 4, kGlidePerInput = 8, kSink = 10;
 constexpr float kStopShort = 20, kCruise = 10, kFullSteer = 25, kStill = 0.5f;
 // A car that will not move under full throttle this long is stuck: out, and on foot from there.
 constexpr double kStuck = 3;
+// On foot: having come less than kBudged metres nearer in kPinned seconds,
+// the walk takes a detour (a quarter turn, the other way each time, or back)
+// for kDetour seconds.
+constexpr float kBudged = 0.3f;
+constexpr double kPinned = 1.5, kDetour = 1.5;
 
 float ahead(const eng::Transform& t, eng::Vec3 at) {
     return eng::angleDifference(yawOf(t.forward()), yawOf(flat(at - t.position())));
@@ -155,6 +160,7 @@ void ObjectivePilot::play(eng::Engine& engine, eng::Input& input, double time, S
     }
     if (stage != Stage::Drop) fallSince_ = -1;
     if (stage != Stage::Drive) stillSince_ = -1;
+    if (stage != Stage::ToCar && stage != Stage::ToHelicopter) pinnedSince_ = -1;
     apply(input, hands);
 }
 
@@ -186,9 +192,28 @@ void ObjectivePilot::walkTo(eng::Engine& engine, const Seat& seat, double time, 
         return;
     }
     const eng::Vec3 forward = flat(player.forward()).normalized();
-    const Steps steps = clearWay(engine, player, flat(body.position() - player.position()), forward, &body);
+    const eng::Vec3 toward = flat(body.position() - player.position());
+    const Steps steps = clearWay(engine, player, detour(toward, time), forward, &body);
     hands.walk = steps.walk;
     hands.strafe = steps.strafe;
+}
+
+eng::Vec3 ObjectivePilot::detour(eng::Vec3 toward, double time) {
+    if (time < detourUntil_) return detourWay_;
+    const float gap = toward.length();
+    if (pinnedSince_ < 0 || gap < pinnedGap_ - kBudged) {
+        pinnedSince_ = time;
+        pinnedGap_ = gap;
+        return toward;
+    }
+    if (time - pinnedSince_ < kPinned) return toward;
+    // Pinned: a quarter turn left, then right, then straight back, and round again.
+    const eng::Vec3 right{toward.z, 0, -toward.x};
+    const eng::Vec3 ways[] = {right * -1.f, right, toward * -1.f};
+    detourWay_ = ways[detours_++ % 3];
+    detourUntil_ = time + kDetour;
+    pinnedSince_ = -1;
+    return detourWay_;
 }
 
 void ObjectivePilot::drive(const Seat& seat, const Levels& level, double time, Hands& hands) {

@@ -7,7 +7,9 @@
 //                 marker and holds the speed that lands on it
 //   ToCar         on the ground, not yet in a vehicle: walks to the nearest
 //                 car (a body with a seating component), faces it and
-//                 presses the use key once the use hint shows
+//                 presses the use key once the use hint shows; walking,
+//                 it goes round what stands in the way, and takes a detour
+//                 when it comes no nearer for a while
 //   Drive         seated, the kill target not met: drives toward the
 //                 nearest of the level's enemies (the town) and, some way
 //                 short of them (or when the car is stuck), brakes to a stop
@@ -76,6 +78,8 @@ private:
     Stage stageOf(eng::Engine& engine, const Levels& level);
     void drop(eng::Engine& engine, const LevelManager& flow, double time, Hands& hands);
     void walkTo(eng::Engine& engine, const Seat& seat, double time, Hands& hands);
+    // The way to walk `toward` a goal, or a detour while pinned.
+    eng::Vec3 detour(eng::Vec3 toward, double time);
     void drive(const Seat& seat, const Levels& level, double time, Hands& hands);
     const Seat* nearestShown(bool helicopter) const;
     const Seat* taken() const;
@@ -83,6 +87,11 @@ private:
     void apply(eng::Input& input, const Hands& hands);
 
     double nextLook_ = 0, nextKey_ = 0, fallSince_ = -1, stillSince_ = -1;
+    // Walking: since when, and from how far, no nearer; the detour taken.
+    double pinnedSince_ = -1, detourUntil_ = 0;
+    float pinnedGap_ = 0;
+    eng::Vec3 detourWay_;
+    int detours_ = 0;
     bool dropSeen_ = false, landed_ = false, active_ = false;
     eng::Handle<eng::SceneObject> player_;
     eng::Handle<PlayerController> motor_;
