@@ -156,6 +156,8 @@ void ObjectivePilot::play(eng::Engine& engine, eng::Input& input, double time, S
         case Stage::ToCar: walkTo(engine, *nearestShown(false), time, hands); break;
         case Stage::Drive: drive(*taken(), *flow->currentLevel(), time, hands); break;
         case Stage::ToHelicopter: walkTo(engine, *nearestShown(true), time, hands); break;
+        // Pulling down eases the lift toward the weight: a hover rather than a climb.
+        case Stage::Aboard: hands.walk = -1; break;
         default: break;
     }
     if (stage != Stage::Drop) fallSince_ = -1;

@@ -16,7 +16,8 @@
 //                 and gets out
 //   ToHelicopter  the kill target met: walks to the shown helicopter and
 //                 boards it the same way
-//   Aboard        in the helicopter: hands off while the level completes
+//   Aboard        in the helicopter: holds it in a hover while the level
+//                 completes
 //
 // Stage None leaves the controls to the fight (the kill objective). Only
 // the input service is written: the look and move axes and the jump and
