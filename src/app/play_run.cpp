@@ -65,15 +65,13 @@ struct PlayRun::Parts {
     host::HostScope hostScope;
     Autopilot pilot;
     std::optional<FromLevelStart> scripted;
-    RunRecorder recorder;
 
     Parts(const PlaySettings& s, std::unique_ptr<eng::Store> store, bool scripted)
         : settings(s),
           engine(eng::EngineConfig{s.seed}),
           desktop(engine, {s.rewardDelay, !s.noRewards}),
           hostScope(desktop),
-          pilot(engine, plan(s, scripted)),
-          recorder(s.level) {
+          pilot(engine, plan(s, scripted)) {
         engine.log().keepLines(false);
         engine.setStore(std::move(store));
     }
@@ -89,12 +87,13 @@ struct PlayRun::Parts {
 };
 
 PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
-                 std::optional<eng::InputScript> script)
+                 std::optional<eng::InputScript> script, const SceneRegistry& overScenes)
     : parts_(std::make_unique<Parts>(settings, std::move(store), script.has_value())) {
     eng::Engine& engine = parts_->engine;
     engine.input().addSource(parts_->pilot);
     if (script) engine.input().addSource(parts_->scripted.emplace(engine, std::move(*script)));
     content.registerScenes(engine);
+    if (overScenes) overScenes(engine);
     record_.seed = settings.seed;
 }
 
@@ -104,37 +103,54 @@ eng::Engine& PlayRun::engine() { return parts_->engine; }
 const AutopilotTally& PlayRun::tally() const { return parts_->pilot.tally(); }
 
 const RunRecord& PlayRun::play(const StopCheck& mustStop, const std::function<void()>& eachFrame) {
+    parts_->engine.loadSceneNow(kMenuScene);
+    return playLevel(parts_->settings.level, false, mustStop, eachFrame);
+}
+
+const RunRecord& PlayRun::playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame) {
+    parts_->pilot.playNext(level);
+    return playLevel(level, true, mustStop, eachFrame);
+}
+
+const RunRecord& PlayRun::playLevel(int level, bool fromMenu, const StopCheck& mustStop,
+                                    const std::function<void()>& eachFrame) {
     eng::Engine& engine = parts_->engine;
     Autopilot& pilot = parts_->pilot;
-    engine.loadSceneNow(kMenuScene);
+    RunRecorder recorder(level);
     // A run that cannot keep what it stores, or write what it logs, stops
     // at once rather than play on to an outcome that hides it.
     auto stopped = [&]() -> std::optional<std::string> {
         if (const auto& failure = engine.store().failure()) return *failure;
         return mustStop ? mustStop() : std::nullopt;
     };
+    const double since = engine.time().unscaledTime;
+    bool menuSeen = !fromMenu;
     std::optional<std::string> stop = stopped();
     Panel panel = Panel::None;
-    while (!stop && engine.time().unscaledTime + eng::kTimeEpsilon < parts_->settings.seconds && !pilot.stuck()) {
+    while (!stop && engine.time().unscaledTime - since + eng::kTimeEpsilon < parts_->settings.seconds &&
+           !pilot.stuck()) {
         engine.frame(kFrame);
-        parts_->recorder.afterFrame(engine);
-        panel = panelOf(engine);
+        menuSeen |= engine.activeScene() == kMenuScene;
+        if (menuSeen) {
+            recorder.afterFrame(engine);
+            panel = panelOf(engine);
+        }
         stop = stopped();
         if (panel != Panel::None) break;
         if (eachFrame) eachFrame();
     }
-    const int kills = pilot.tally().kills;
-    record_ = parts_->recorder.record();
+    record_ = recorder.record();
     record_.seed = parts_->settings.seed;
-    record_.kills = kills;
+    record_.kills = pilot.tally().kills;
     why_ = stop ? stop : pilot.stuck();
     record_.outcome = stop                      ? RunOutcome::Stopped
                       : panel == Panel::Completed ? RunOutcome::Completed
                       : panel == Panel::Failed    ? RunOutcome::Failed
                       : pilot.stuck()             ? RunOutcome::Stuck
                                                   : RunOutcome::TimeUp;
-    // A completed level got through every wave: the boss's fall ends the last one.
-    if (record_.outcome == RunOutcome::Completed)
+    // A completed wave level got through every wave: the boss's fall ends the
+    // last one. A campaign level's objectives are only those it met.
+    if (record_.outcome == RunOutcome::Completed && level == LevelManager::kWaveLevel)
         for (auto& m : record_.milestones)
             if (!m) m = record_.levelSeconds;
     return record_;

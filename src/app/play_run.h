@@ -1,11 +1,12 @@
-// One play of a level, headless, from the main menu to the end: what `play`
-// runs once and `batch` runs for every seed. The caller owns the output
-// (where the log goes) and the summary; the run owns the engine, the host,
-// the autopilot and what it records.
+// A headless run of the game from the main menu: what `play` runs once,
+// `batch` runs for every seed and `campaign` runs level after level. The
+// caller owns the output (where the log goes) and the summary; the run owns
+// the engine, the host, the autopilot and what it records.
 //
 //   PlayRun run(content, settings, std::move(store), std::move(script));
 //   output.attach(run.engine().log());
 //   const RunRecord& r = run.play([&] { return output.writeFailed() ? ... : std::nullopt; });
+//   if (r.outcome == RunOutcome::Completed) run.playNext(settings.level + 1, ...);  // the campaign
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@
 
 #include "app/autopilot.h"
 #include "app/run_record.h"
+#include "app/scene_indices.h"
 #include "engine/input_script.h"
-#include "flow/level_manager.h"
 
 namespace eng {
 class Content;
@@ -28,12 +29,6 @@ class Store;
 
 namespace app {
 
-// Build indices of the content's scenes.
-inline constexpr int kMenuScene = 0, kGameScene = 1;
-// The level flow numbers the levels 0 to 9, the last the wave level.
-inline constexpr int kLevels = LevelManager::kWaveLevel + 1;
-// The gun shop's guns, by the menu's shop number.
-inline constexpr int kShopGuns = 6;
 
 // What decides how a run plays: the options `play` and `batch` share.
 struct PlaySettings {
@@ -45,17 +40,22 @@ struct PlaySettings {
     bool noRewards = false;
 };
 
+// Registers scenes with an engine: a test's or a benchmark's level over the content's.
+using SceneRegistry = std::function<void(eng::Engine&)>;
+
 // Why the settings name nothing to play (a level or gun without content, a
 // negative reward delay); empty when they fit.
 std::optional<std::string> checkSettings(const PlaySettings& settings);
 
 class PlayRun {
 public:
-    // Plays `content`'s scenes (which must outlive nothing: the engine
-    // shares them). `script`, when given, plays the level's controls
-    // instead of the autopilot, its times counted from the game scene's load.
+    // Plays `content`'s scenes (the engine shares them, so `content` may go
+    // first); `overScenes`, when given, registers scenes after them, in place
+    // of those of the same build index. `script`, when given, plays the
+    // level's controls instead of the autopilot, its times counted from the
+    // game scene's load.
     PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
-            std::optional<eng::InputScript> script);
+            std::optional<eng::InputScript> script, const SceneRegistry& overScenes = {});
     ~PlayRun();
     PlayRun(const PlayRun&) = delete;
     PlayRun& operator=(const PlayRun&) = delete;
@@ -69,6 +69,11 @@ public:
     // panel shows, --seconds run out, the autopilot is stuck in the menu or
     // `mustStop` (or the store) says so; `eachFrame` runs after every frame.
     const RunRecord& play(const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
+    // After a completion: taps "Next" on its panel, goes through the menu to
+    // `level` and plays it as `play` does, with a fresh record and tally and
+    // --seconds counted from now. The panel still showing counts for
+    // nothing until the menu has been passed through.
+    const RunRecord& playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
     const RunRecord& record() const { return record_; }
     // Why it stopped or got stuck, for the outcomes that have one.
     const std::optional<std::string>& why() const { return why_; }
@@ -76,6 +81,7 @@ public:
 private:
     class FromLevelStart;
     struct Parts;
+    const RunRecord& playLevel(int level, bool fromMenu, const StopCheck& mustStop, const std::function<void()>& eachFrame);
     std::unique_ptr<Parts> parts_;
     RunRecord record_;
     std::optional<std::string> why_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/play_run.h"
+#include "app/scene_indices.h"
 #include "combat/enemy_damage_new.h"
 #include "enemies/base_monster.h"
 #include "engine/engine.h"
