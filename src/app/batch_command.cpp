@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
+#include "engine/component_registry.h"
 #include "engine/math.h"
 #include "engine/store.h"
 
@@ -61,10 +62,12 @@ private:
     fs::path path_;
 };
 
-std::optional<std::string> parseSets(const std::vector<std::string>& sets, std::vector<ContentOverride>& out) {
+std::optional<std::string> parseSets(const std::vector<std::string>& sets, const eng::ComponentRegistry& registry,
+                                     std::vector<ContentOverride>& out) {
     for (const std::string& s : sets) {
         ContentOverride o;
         if (auto why = parseOverride(s, o)) return why;
+        if (auto why = checkOverride(registry, o)) return why;
         out.push_back(std::move(o));
     }
     return std::nullopt;
@@ -238,8 +241,12 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (o.seed + (o.runs - 1) < o.seed) return refuse("--seed " + std::to_string(o.seed) + " leaves no room for " +
                                                           std::to_string(o.runs) + " seeds");
     std::vector<ContentOverride> sets, otherSets;
-    if (auto why = parseSets(o.sets, sets)) return refuse(*why);
-    if (auto why = parseSets(secondSets, otherSets)) return refuse(*why);
+    // The class and field are the command line's to get right; the template
+    // and the value the content's, which the loader checks.
+    eng::ComponentRegistry classes;
+    registerGameComponents(classes);
+    if (auto why = parseSets(o.sets, classes, sets)) return refuse(*why);
+    if (auto why = parseSets(secondSets, classes, otherSets)) return refuse(*why);
     // Loaded once here, before the runs fork, so every run shares the checked content.
     const std::optional<eng::Content> content = openContent(o.content, "shooter batch", err, sets);
     if (!content) return kUsageExit;

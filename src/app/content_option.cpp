@@ -34,11 +34,6 @@ std::optional<eng::Content> openContent(const std::string& dir, std::string_view
     if (!contentDirectoryUsable(path, command, err)) return std::nullopt;
     eng::ComponentRegistry registry;
     registerGameComponents(registry);
-    for (const ContentOverride& o : overrides)
-        if (auto why = checkOverride(registry, o)) {
-            err << command << ": " << *why << '\n';
-            return std::nullopt;
-        }
     std::vector<eng::ContentError> errors;
     eng::Content content = eng::Content::load(path, registry, errors, overrides);
     if (errors.empty()) return content;

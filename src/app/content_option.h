@@ -29,9 +29,9 @@ void addContentOption(OptionParser& options, std::string& dir);
 bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view command, std::ostream& err);
 
 // Reads and checks `dir` (empty: the default one) with every game class,
-// `overrides` applied. Refuses an unusable directory or an override naming
-// no class or field, and prints each error of the files as one line on
-// `err`; empty in each case (the command then exits with 2).
+// `overrides` applied. Refuses an unusable directory, and prints each error
+// of the files (and of the overrides) as one line on `err`; empty in both
+// cases (the command then exits with 2).
 std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err,
                                         std::span<const ContentOverride> overrides = {});
 
