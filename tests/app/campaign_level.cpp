@@ -37,11 +37,14 @@ const eng::Template& explosion() {
     return t;
 }
 
+// Only what the player's files do not give it yet, so the scene holds once
+// the game scene's own player has them.
 void equipPlayer(eng::Engine& e, eng::SceneObject& player) {
-    player.addComponent<UseVehicleScriptNew>().layerMask = eng::layerBit(vehicle_parts::kVehicleLayer);
-    auto* motor = player.getComponent<PlayerController>();
-    motor->parachuteBone = &vehicle_parts::child(e, "Parachute Bone", player, {0, 1, 0});
-    motor->parachuteTemplate = parachuteTemplate();
+    if (!player.getComponent<UseVehicleScriptNew>())
+        player.addComponent<UseVehicleScriptNew>().layerMask = eng::layerBit(vehicle_parts::kVehicleLayer);
+    auto& motor = player.requireComponent<PlayerController>();
+    if (!motor.parachuteBone) motor.parachuteBone = &vehicle_parts::child(e, "Parachute Bone", player, {0, 1, 0});
+    if (!motor.parachuteTemplate) motor.parachuteTemplate = parachuteTemplate();
 }
 
 }  // namespace
