@@ -1,7 +1,8 @@
 // Runs every benchmark, then prints the goals as
 // "ratio <what>: <measured>/<reference> = R (limit L) ok|OVER" and
 // "time <what>: <measured> = T ms (limit L ms) ok|OVER" and
-// "ratio <what>: <counter> of <measured>/<reference> = R (limit L) ok|OVER".
+// "ratio <what>: <counter> of <measured>/<reference> = R (limit L) ok|OVER" and
+// "floor <what>: <counter> of <measured> = V (at least F) ok|UNDER".
 // Goals use CPU time; run with --benchmark_repetitions=N to compare medians.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,10 @@ std::vector<TimeGoal>& timeGoals() {
 }
 std::vector<CounterGoal>& counterGoals() {
     static std::vector<CounterGoal> g;
+    return g;
+}
+std::vector<FloorGoal>& floorGoals() {
+    static std::vector<FloorGoal> g;
     return g;
 }
 
@@ -69,6 +74,11 @@ bool goal(CounterGoal g) {
     return true;
 }
 
+bool floorGoal(FloorGoal g) {
+    floorGoals().push_back(std::move(g));
+    return true;
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -105,6 +115,16 @@ int main(int argc, char** argv) {
         allMet &= ok;
         std::printf("ratio %s: %s of %s / %s = %.3f (limit %.2f) %s\n", g.what.c_str(), g.counter.c_str(),
                     g.measured.c_str(), g.reference.c_str(), ratio, g.limit, ok ? "ok" : "OVER");
+    }
+    for (const auto& g : bench::floorGoals()) {
+        auto m = reporter.counters.find(g.measured);
+        if (m == reporter.counters.end()) continue;
+        auto mc = m->second.find(g.counter);
+        if (mc == m->second.end()) continue;
+        const bool ok = mc->second >= g.floor;
+        allMet &= ok;
+        std::printf("floor %s: %s of %s = %.1f (at least %.1f) %s\n", g.what.c_str(), g.counter.c_str(),
+                    g.measured.c_str(), mc->second, g.floor, ok ? "ok" : "UNDER");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 3;

@@ -29,9 +29,19 @@ struct CounterGoal {
     double limit;
 };
 
+// A user counter of one benchmark that must reach at least `floor` (a rate, say).
+struct FloorGoal {
+    std::string what;
+    std::string counter;
+    std::string measured;  // benchmark name
+    double floor;
+};
+
 // Return true so they can initialise a static: `static bool r = bench::goal({...});`
 bool goal(RatioGoal g);
 bool goal(TimeGoal g);
 bool goal(CounterGoal g);
+// A separate name: its fields have the shape of a RatioGoal.
+bool floorGoal(FloorGoal g);
 
 }  // namespace bench

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev
+          pkg-config libcairo2-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/objective_pilot.h"
+#include "app/pilot_moves.h"
+#include "app/scene_indices.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -12,6 +15,7 @@
 #include "combat/enemy_damage_new.h"
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
+#include "flow/level_manager.h"
 #include "flow/mainmenu_manager.h"
 #include "player/skill_manager.h"
 #include "player/look_sensitivity.h"
@@ -23,6 +27,8 @@
 
 namespace app {
 
+using namespace pilot;
+
 namespace {
 
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"},
@@ -31,34 +37,25 @@ const eng::Name kPlayerTag{"Player"}, kMainCameraTag{"MainCamera"}, kEnemyTag{"E
 
 // A person's pace: reading a panel before tapping it, between two taps, and
 // how often the eyes sweep the arena.
-constexpr double kReadPanel = 0.8, kBetweenTaps = 0.5, kSweep = 0.25;
+constexpr double kReadPanel = 0.8, kSweep = 0.25;
 // Past the reward delay, how long a video is waited for before giving up on it.
 constexpr double kVideoMargin = 1;
-// The largest look input of one frame: a quick swipe.
-constexpr float kMaxLook = 1.5f;
 // Closer than this on the ground plane, the autopilot steps away from the
 // enemies within kCrowd; with none nearer than kCrowd it walks back toward
 // where the level started it, farther than kHome from there.
 constexpr float kKeepAway = 3.5f, kCrowd = 7, kHome = 4;
-// How hard fleeing leans toward home, and how far a way may go against the wanted one.
-constexpr float kHomePull = 0.6f, kLeastAlong = -0.3f;
+// How hard fleeing leans toward home.
+constexpr float kHomePull = 0.6f;
 // Looking for a way to see a hidden target, the side is changed this often.
 constexpr double kSeekTurn = 3;
 // The slash's reach (the blade reaches 3 m from the eye) and how squarely the enemy must stand before it.
 constexpr float kSlashReach = 2.5f, kSlashAngle = 20;
-// Moving: how far a way must be clear, looked for at knee height.
-constexpr float kClearance = 2, kKneeBelowCentre = 0.5f;
 // A grenade goes at a crowd of at least kGrenadeCrowd enemies within
 // kGrenadeReach while none is nearer than kGrenadeSafe (the blast's reach).
 constexpr int kGrenadeCrowd = 3;
 constexpr float kGrenadeReach = 14, kGrenadeSafe = 5;
 // The card preferred first: more health, health per kill, one rescue, damage, speed, explosions.
 constexpr int kCardPreference[] = {0, 1, 5, 3, 4, 2};
-
-float degrees(float radians) { return radians * 57.2957795f; }
-float yawOf(eng::Vec3 d) { return degrees(std::atan2(d.x, d.z)); }
-float pitchOf(eng::Vec3 d) { return degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))); }
-eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
 bool isEnemyPart(const eng::SceneObject& o) {
     return o.hasTag(kEnemyTag) || o.getComponent<zombie>() || o.getComponent<MonsterSolider>();
@@ -103,39 +100,6 @@ bool inSight(eng::Engine& engine, eng::Vec3 eye, const eng::SceneObject& enemy) 
            hit.transform().isChildOf(enemy.transform());
 }
 
-// The player's look of one axis, if it has one that can turn.
-MouseLookNew* lookOf(const eng::SceneObject& player, MouseLookNew::RotationAxes axis) {
-    for (auto* look : player.getComponentsInChildren<MouseLookNew>())
-        if (look->axes == axis) return look;
-    return nullptr;
-}
-
-// Degrees the view turns this frame for one unit of look input.
-float turnPerUnit(const eng::Engine& engine, const MouseLookNew* look) {
-    if (!look || !look->FirstCamera || !look->HUD) return 0;
-    const float perFrame = look->axes == MouseLookNew::RotationAxes::MouseX ? 30.f : 60.f;
-    return look->FirstCamera->fieldOfView * look->HUD->sensitivity * engine.time().timeScale / perFrame;
-}
-
-eng::UiButton* buttonOf(eng::SceneObject* o) { return o ? o->getComponent<eng::UiButton>() : nullptr; }
-
-// A finger: taps a button once `time` has reached the end of its pause;
-// a tap counts when the button took it (shown and interactable).
-class Finger {
-public:
-    bool tap(eng::UiButton* button, double time) {
-        if (!button || time < notBefore_ || !button->click()) return false;
-        notBefore_ = time + kBetweenTaps;
-        return true;
-    }
-    // As a person reads the screen, or waits for a video.
-    void pause(double time, double seconds) { notBefore_ = time + seconds; }
-    bool ready(double time) const { return time >= notBefore_; }
-
-private:
-    double notBefore_ = 0;
-};
-
 }  // namespace
 
 // --- The menu ------------------------------------------------------------------------
@@ -143,13 +107,13 @@ private:
 class Autopilot::MenuTaps {
 public:
     explicit MenuTaps(const AutopilotPlan& plan) : plan_(plan) {}
-    void feed(eng::Engine& engine, double time);
+    void feed(eng::Engine& engine, double time, AutopilotTally& tally);
     std::optional<std::string> stuck;
 
 private:
     void mainPanel(MainmenuManager& menu, double time);
     void gunShop(eng::Engine& engine, MainmenuManager& menu, double time);
-    void levelSelect(MainmenuManager& menu, double time);
+    void levelSelect(MainmenuManager& menu, double time, AutopilotTally& tally);
     eng::UiButton* named(const MainmenuManager& menu, int panel, const char* name) const;
     double videoWait() const { return plan_.rewardDelay + kVideoMargin; }
 
@@ -168,7 +132,7 @@ eng::UiButton* Autopilot::MenuTaps::named(const MainmenuManager& menu, int panel
     return t ? buttonOf(&t->object()) : nullptr;
 }
 
-void Autopilot::MenuTaps::feed(eng::Engine& engine, double time) {
+void Autopilot::MenuTaps::feed(eng::Engine& engine, double time, AutopilotTally& tally) {
     MainmenuManager* menu = MainmenuManager::m_instance.get();
     if (!menu || stuck) return;
     if (!started_) {
@@ -180,7 +144,7 @@ void Autopilot::MenuTaps::feed(eng::Engine& engine, double time) {
         case MainmenuManager::kHome: finger_.tap(named(*menu, MainmenuManager::kHome, "Play"), time); break;
         case MainmenuManager::kMain: mainPanel(*menu, time); break;
         case MainmenuManager::kGunShop: gunShop(engine, *menu, time); break;
-        case MainmenuManager::kLevelSelect: levelSelect(*menu, time); break;
+        case MainmenuManager::kLevelSelect: levelSelect(*menu, time, tally); break;
         case MainmenuManager::kBriefing:
             finger_.tap(named(*menu, MainmenuManager::kBriefing, "Play"), time);
             break;
@@ -230,14 +194,17 @@ void Autopilot::MenuTaps::gunShop(eng::Engine& engine, MainmenuManager& menu, do
     gunDone_ = true;
 }
 
-void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time) {
+void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time, AutopilotTally& tally) {
     eng::SceneObject* levels = menu.LevelObj.get();
     if (!levels || plan_.level >= static_cast<int>(levels->transform().childCount())) {
         stuck = "the level select has no button for level " + std::to_string(plan_.level);
         return;
     }
     eng::SceneObject& level = levels->transform().child(static_cast<std::size_t>(plan_.level)).object();
-    if (finger_.tap(buttonOf(&level), time)) return;
+    if (finger_.tap(buttonOf(&level), time)) {
+        tally.level = level.name();
+        return;
+    }
     // The locked mode's lock asks for its video; any other lock waits for progress.
     eng::SceneObject* lock = menu.SurLock.get();
     const bool lockedMode = lock && lock->transform().parent() == &level.transform();
@@ -249,7 +216,8 @@ void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time) {
         return;
     }
     stuck = lockedMode ? "level " + std::to_string(plan_.level) + " stays locked: its unlocking video was refused"
-                       : "level " + std::to_string(plan_.level) + " is locked: no level that far has been completed";
+                       : "level " + std::to_string(plan_.level) + " is locked: level " + std::to_string(plan_.level - 1) +
+                             " has not been completed";
 }
 
 // --- The card panel --------------------------------------------------------------------
@@ -397,6 +365,8 @@ eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from, bool& seen) {
 class Autopilot::Controls {
 public:
     void feed(eng::Engine& engine, eng::Input& input, double time, EnemyWatch& enemies);
+    // Lets go of everything held, when other hands take the controls.
+    void release(eng::Input& input);
 
 private:
     // This frame's controls.
@@ -424,7 +394,6 @@ private:
     static bool hasAmmo(const WeaponsPlayer& inventory, int slot);
     static bool reloading(const WeaponsPlayer& inventory);
     void apply(eng::Input& input, const Hands& hands);
-    void release(eng::Input& input);
 
     eng::Handle<eng::SceneObject> player_, eye_;
     eng::Handle<WeaponsPlayer> inventory_;
@@ -458,8 +427,8 @@ bool Autopilot::Controls::see(eng::Engine& engine, double time) {
     eye_ = engine.findWithTag(kMainCameraTag);
     inventory_ = player ? player->getComponentInChildren<WeaponsPlayer>() : nullptr;
     throwables_ = player ? player->getComponentInChildren<ScriptExplosives>() : nullptr;
-    yawLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseX) : nullptr;
-    pitchLook_ = player ? lookOf(*player, MouseLookNew::RotationAxes::MouseY) : nullptr;
+    yawLook_ = player ? lookOf(*player, true) : nullptr;
+    pitchLook_ = player ? lookOf(*player, false) : nullptr;
     return player_ && eye_ && inventory_;
 }
 
@@ -505,8 +474,8 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     const float pitchError = pitchOf(want) - pitchOf(view);
     const float yawGain = turnPerUnit(engine, yawLook_.get());
     const float pitchGain = turnPerUnit(engine, pitchLook_.get());
-    hands.lookX = yawGain > 0 ? eng::clamp(yawError / yawGain, -kMaxLook, kMaxLook) : 0.f;
-    hands.lookY = pitchGain > 0 ? eng::clamp(pitchError / pitchGain, -kMaxLook, kMaxLook) : 0.f;
+    hands.lookX = lookInput(yawError, yawGain);
+    hands.lookY = lookInput(pitchError, pitchGain);
 
     // On target: within the angle half a metre spans at its range, and nothing in between.
     const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, want.length())));
@@ -550,24 +519,10 @@ void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, b
     if (nearest < kKeepAway) wanted = away.normalized() + homeward * kHomePull;
     else if (seekTarget) wanted = right * seekSide_;
     else if (nearest >= kCrowd) wanted = homeward;
-    if (wanted.length() <= 0) return;
-    wanted = wanted.normalized();
 
-    // Of the eight ways around, the clear one that goes most the wanted way.
-    const eng::Vec3 knee = player.position() - eng::Vec3{0, kKneeBelowCentre, 0};
-    // Along a wall (a little back toward the crowd) rather than stand in a corner.
-    eng::RayHit hit;
-    float best = kLeastAlong;
-    for (int i = 0; i < 8; ++i) {
-        const float angle = static_cast<float>(i) * 0.7853982f;
-        const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
-        const float along = eng::dot(way, wanted);
-        if (along <= best) continue;
-        if (engine.physics().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player)) continue;
-        best = along;
-        hands.walk = eng::dot(way, forward);
-        hands.strafe = eng::dot(way, right);
-    }
+    const Steps steps = clearWay(engine, player, wanted, forward);
+    hands.walk = steps.walk;
+    hands.strafe = steps.strafe;
 }
 
 void Autopilot::Controls::slash(eng::Engine& engine, double time) {
@@ -644,11 +599,41 @@ void Autopilot::feed(eng::Input& input, double time) {
         panel_ = std::make_unique<PanelTaps>();
         controls_ = std::make_unique<Controls>();
         enemies_ = std::make_unique<EnemyWatch>();
+        objectives_ = std::make_unique<ObjectivePilot>();
+        leaving_ &= scene_ != kMenuScene;
     }
-    menu_->feed(engine_, time);
+    if (leaving_) {
+        if (plan_.controls) input.releaseAll();
+        return leave(time);
+    }
+    menu_->feed(engine_, time, tally_);
     panel_->feed(time, tally_);
     enemies_->feed(engine_, time, tally_);
-    if (plan_.controls) controls_->feed(engine_, input, time, *enemies_);
+    const ObjectivePilot::Stage stage = objectives_->decide(engine_, time, tally_.vehicles);
+    if (!plan_.controls) return;
+    if (stage == ObjectivePilot::Stage::None) {
+        objectives_->play(engine_, input, time, stage);
+        controls_->feed(engine_, input, time, *enemies_);
+    } else {
+        controls_->release(input);
+        objectives_->play(engine_, input, time, stage);
+    }
+}
+
+void Autopilot::playNext(int level) {
+    plan_.level = level;
+    tally_ = {};
+    menu_ = std::make_unique<MenuTaps>(plan_);
+    leaving_ = true;
+    leaveFinger_.pause(engine_.time().unscaledTime, kReadPanel);
+}
+
+void Autopilot::leave(double time) {
+    const LevelManager* flow = LevelManager::m_instance.get();
+    if (!flow || LevelManager::kCompletePanel >= static_cast<int>(flow->m_LevelPanels.size())) return;
+    eng::SceneObject* panel = flow->m_LevelPanels[LevelManager::kCompletePanel].get();
+    eng::Transform* next = panel ? panel->transform().find("Next") : nullptr;
+    leaveFinger_.tap(next ? buttonOf(&next->object()) : nullptr, time);
 }
 
 }  // namespace app

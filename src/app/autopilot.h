@@ -22,6 +22,9 @@
 //   began, so a crowd does not corner it), sidestep to see a hidden target,
 //   and walk back to where the fight began when no enemy is near;
 // - watching the enemies die, for the tally.
+// In a campaign level the objectives come first (app/objective_pilot.h):
+// the parachute drop, the car, the drive toward the town and the
+// helicopter; the controls above fight for the kill objective.
 // A scripted input timeline can play the controls instead (`controls`
 // false); the taps are still the autopilot's, as a script has no fingers
 // for the UI.
@@ -41,7 +44,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/pilot_moves.h"
 #include "engine/input.h"
 
 namespace eng {
@@ -49,6 +54,8 @@ class Engine;
 }
 
 namespace app {
+
+class ObjectivePilot;
 
 struct AutopilotPlan {
     // The level tapped in the level select.
@@ -68,6 +75,10 @@ struct AutopilotTally {
     int cardsChosen = 0;
     // Enemies it saw die.
     int kills = 0;
+    // The kinds of vehicle it sat in, in order: "buggy", "car", "helicopter".
+    std::vector<std::string> vehicles;
+    // The level button it tapped, by its name: the mission's title ("第一关 空降突袭").
+    std::string level;
 };
 
 class Autopilot : public eng::InputSource {
@@ -80,6 +91,10 @@ public:
     void feed(eng::Input& input, double time) override;
 
     const AutopilotTally& tally() const { return tally_; }
+    // The campaign's next step: from the completion panel of the level just
+    // played, its "Next" button, then through the menu to `level`, with a
+    // fresh tally.
+    void playNext(int level);
     // Set when the menu cannot lead to the planned level (a locked level, a
     // refused video): why. The run cannot go on.
     const std::optional<std::string>& stuck() const;
@@ -90,6 +105,9 @@ private:
     class Controls;
     class EnemyWatch;
 
+    // Taps the completion panel's "Next".
+    void leave(double time);
+
     eng::Engine& engine_;
     AutopilotPlan plan_;
     AutopilotTally tally_;
@@ -98,6 +116,10 @@ private:
     std::unique_ptr<PanelTaps> panel_;
     std::unique_ptr<Controls> controls_;
     std::unique_ptr<EnemyWatch> enemies_;
+    std::unique_ptr<ObjectivePilot> objectives_;
+    // Tapping "Next" on the completion panel, for playNext.
+    bool leaving_ = false;
+    pilot::Finger leaveFinger_;
 };
 
 }  // namespace app

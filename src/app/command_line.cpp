@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_command.h"
 #include "app/check_command.h"
 #include "app/options.h"
 #include "app/play_command.h"
@@ -24,6 +25,8 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
+    {"batch", "play a level for many seeds at once and report completion, times, kills and damage", runBatch},
+    {"campaign", "play the campaign levels in order from the main menu with the autopilot, headless", runCampaign},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"check", "read every content file and list what a designer must fix, or count what is there", runCheck},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},
@@ -37,7 +40,7 @@ const Command* findCommand(std::string_view name) {
 
 void printCommands(std::ostream& to) {
     to << "usage: shooter <command> [options]\ncommands:\n";
-    for (const Command& c : kCommands) to << "  " << c.name << std::string(8 - c.name.size(), ' ') << c.summary << "\n";
+    for (const Command& c : kCommands) to << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
 }
 
 constexpr std::string_view kHelpUsage = "usage: shooter help [command]";

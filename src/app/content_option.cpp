@@ -28,13 +28,14 @@ bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view c
     return true;
 }
 
-std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err) {
+std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err,
+                                        std::span<const ContentOverride> overrides) {
     const std::filesystem::path path = contentDirectory(dir);
     if (!contentDirectoryUsable(path, command, err)) return std::nullopt;
     eng::ComponentRegistry registry;
     registerGameComponents(registry);
     std::vector<eng::ContentError> errors;
-    eng::Content content = eng::Content::load(path, registry, errors);
+    eng::Content content = eng::Content::load(path, registry, errors, overrides);
     if (errors.empty()) return content;
     for (const eng::ContentError& e : errors) err << e.text() << '\n';
     return std::nullopt;

@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/content_override.h"
 #include "app/options.h"
 #include "engine/content_loader.h"
 
@@ -26,10 +28,12 @@ void addContentOption(OptionParser& options, std::string& dir);
 // ("shooter check: no content directory 'x'"); returns whether it can be read.
 bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view command, std::ostream& err);
 
-// Reads and checks `dir` (empty: the default one) with every game class.
-// Refuses an unusable directory, and prints each error of the files as one
-// line on `err`; empty in both cases (the command then exits with 2).
-std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err);
+// Reads and checks `dir` (empty: the default one) with every game class,
+// `overrides` applied. Refuses an unusable directory, and prints each error
+// of the files (and of the overrides) as one line on `err`; empty in both
+// cases (the command then exits with 2).
+std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err,
+                                        std::span<const ContentOverride> overrides = {});
 
 // The directory `dir` names, the default one when empty.
 std::filesystem::path contentDirectory(const std::string& dir);

@@ -20,6 +20,14 @@ OptionParser& OptionParser::text(std::string name, std::string& target, std::str
                 }});
 }
 
+OptionParser& OptionParser::list(std::string name, std::vector<std::string>& target, std::string valueName,
+                                 std::string help) {
+    return add({std::move(name), std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
+                    target.emplace_back(v);
+                    return Fit::Stored;
+                }});
+}
+
 OptionParser& OptionParser::path(std::string name, std::string& target, std::string valueName, std::string help) {
     return add({std::move(name), std::move(valueName), std::move(help), "a file path",
                 [&target](std::string_view v) {

@@ -8,7 +8,8 @@
 //   if (!options.parse(args)) { out << options.help(); return 0; }
 //
 // Options are written `--name value` or `--name=value`; a flag takes no
-// value. A later option of the same name overrides an earlier one. An
+// value. A later option of the same name overrides an earlier one (a list
+// option keeps them all). An
 // unknown option, a missing value, an empty path, a malformed number, one
 // out of its type's range ("too large") or a stray argument throws
 // UsageError; the program prints it with the usage and exits with 2.
@@ -45,6 +46,8 @@ public:
     OptionParser& flag(std::string name, bool& target, std::string help);
     // Any text.
     OptionParser& text(std::string name, std::string& target, std::string valueName, std::string help);
+    // Any text, each time the option is given: the values in order.
+    OptionParser& list(std::string name, std::vector<std::string>& target, std::string valueName, std::string help);
     // A file path: any text but the empty one, which names no file.
     OptionParser& path(std::string name, std::string& target, std::string valueName, std::string help);
     // One optional argument that is not an option, written anywhere among

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "app/autopilot.h"
 #include "app/content_option.h"
 #include "app/options.h"
+#include "app/play_run.h"
 #include "app/run_output.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
@@ -20,32 +22,19 @@
 #include "flow/enemy_creator.h"
 #include "flow/level_manager.h"
 #include "combat/manager_score.h"
-#include "host/desktop_host.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-// Build indices of the content's scenes.
-constexpr int kMenuScene = 0, kGameScene = 1;
-// The level flow numbers the levels 0 to 9, the last the wave level.
-constexpr int kLevels = LevelManager::kWaveLevel + 1;
-// The gun shop's guns, by the menu's shop number.
-constexpr int kShopGuns = 6;
 constexpr const char* kGold = "TotalGold";
 constexpr const char* kSelectedWeapon = "SelectedWeapon";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
                                        "Gun2",          "Gun3",    "Gun4",    "Gun5"};
 
-struct PlayOptions {
-    std::uint64_t seed = 1;
-    int level = LevelManager::kWaveLevel;
-    std::optional<int> gun;
+// The options of play; the campaign shares all but the level and the input.
+struct PlayOptions : PlaySettings {
     std::string input;
-    float seconds = 900;
-    float rewardDelay = 2;
-    bool noRewards = false;
     std::string store;
     std::string log;
     bool quiet = false;
@@ -66,38 +55,34 @@ struct Holdings {
     }
 };
 
-// Plays a script's timeline from the moment the game scene loaded, so its
-// times do not depend on how long the menu took.
-class FromLevelStart : public eng::InputSource {
-public:
-    FromLevelStart(eng::Engine& engine, eng::InputScript script) : engine_(engine), script_(std::move(script)) {}
-    void feed(eng::Input& input, double time) override {
-        if (engine_.activeScene() != kGameScene) return;
-        if (!start_) start_ = engine_.time().unscaledTime;
-        script_.feed(input, time - *start_);
+// The objectives of a campaign level, in the order of the record's milestones.
+constexpr const char* kObjectives[kMilestones] = {"parachute", "car", "city", "helicopter"};
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& i : items) text += (text.empty() ? "" : ", ") + i;
+    return text.empty() ? "none" : text;
+}
+
+// "1 at 7.5 s, 2 at 21.3 s" (waves) or "parachute, car" (objectives; with
+// `timed`, "parachute at 7.5 s, car at 21.3 s"); "none" when none was met.
+std::string milestonesLine(const RunRecord& record, bool waves, bool timed) {
+    std::vector<std::string> met;
+    for (std::size_t i = 0; i < record.milestones.size() && i < kMilestones; ++i) {
+        if (!record.milestones[i]) continue;
+        std::string item = waves ? std::to_string(i + 1) : kObjectives[i];
+        if (timed) item += " at " + eng::formatFixed(*record.milestones[i], 1) + " s";
+        met.push_back(std::move(item));
     }
+    return listed(met);
+}
 
-private:
-    eng::Engine& engine_;
-    eng::InputScript script_;
-    std::optional<double> start_;
-};
-
-enum class Outcome { Playing, Completed, Failed };
-
-Outcome outcomeOf(eng::Engine& engine) {
-    if (engine.activeScene() != kGameScene) return Outcome::Playing;
-    const LevelManager* flow = LevelManager::m_instance.get();
-    if (!flow) return Outcome::Playing;
-    auto shown = [&](int panel) {
-        if (panel >= static_cast<int>(flow->m_LevelPanels.size())) return false;
-        const eng::SceneObject* p = flow->m_LevelPanels[static_cast<std::size_t>(panel)].get();
-        return p && p->activeInHierarchy();
-    };
-    // A completion replaces a failure shown in the same frame.
-    if (shown(LevelManager::kCompletePanel)) return Outcome::Completed;
-    if (shown(LevelManager::kFailPanel)) return Outcome::Failed;
-    return Outcome::Playing;
+// "3 of 3": the level flow's kills of the level's target.
+std::string killsAgainstTarget(eng::Engine& engine) {
+    LevelManager* flow = engine.activeScene() == kGameScene ? LevelManager::m_instance.get() : nullptr;
+    const Levels* level = flow ? flow->currentLevel() : nullptr;
+    if (!level) return "0 of 0";
+    return std::to_string(flow->m_EnemiesKilled) + " of " + std::to_string(level->EnemyKills);
 }
 
 // The waves whose quota was met, of the level's waves; empty outside the wave level.
@@ -109,18 +94,18 @@ std::optional<std::pair<int, int>> wavesOf(eng::Engine& engine) {
     return std::pair{eng::clamp(spawner->Curwave, 0, total), total};
 }
 
-std::string wavesLine(eng::Engine& engine, Outcome outcome) {
+std::string wavesLine(eng::Engine& engine, RunOutcome outcome) {
     const auto waves = wavesOf(engine);
     if (!waves) return "none (not the wave level)";
     const auto [cleared, total] = *waves;
     std::string line = std::to_string(cleared) + " of " + std::to_string(total);
     // The boss's fall completes the level whatever is left of its wave.
-    if (outcome == Outcome::Completed && cleared < total)
+    if (outcome == RunOutcome::Completed && cleared < total)
         line += " (the boss fell during wave " + std::to_string(cleared + 1) + ")";
     return line;
 }
 
-void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, Outcome outcome,
+void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, const RunRecord& record,
                   const std::string& said, const AutopilotTally& tally, const Holdings& before) {
     // A store that failed is not asked again: a lock would hold each read for the whole wait.
     const bool storeFailed = engine.store().failure().has_value();
@@ -134,9 +119,19 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     else if (!o.gun) out << "gun: " << after.gun << " (kept from the store)\n";
     else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";
     else out << "gun: " << after.gun << " (gun " << *o.gun << " was not bought)\n";
-    out << "waves cleared: " << wavesLine(engine, outcome) << '\n';
+    out << "waves cleared: " << wavesLine(engine, record.outcome) << '\n';
     out << "enemies killed: " << tally.kills << '\n';
     out << "skill cards chosen: " << tally.cardsChosen << '\n';
+    out << "level time: " << eng::formatFloat(record.levelSeconds) << " s\n";
+    out << "damage taken: " << eng::formatFloat(record.damageTaken) << '\n';
+    out << "hit points left: " << eng::formatFloat(record.hitPointsLeft) << '\n';
+    out << "shots fired: " << record.shotsFired << '\n';
+    out << "hits: " << record.hits << '\n';
+    out << (waveLevel ? "waves got through: " : "objectives met: ") << milestonesLine(record, waveLevel, true) << '\n';
+    if (!waveLevel) {
+        out << "vehicles used: " << listed(tally.vehicles) << '\n';
+        out << "kills against the target: " << killsAgainstTarget(engine) << '\n';
+    }
     out << "score: " << eng::formatFloat(score ? score->tempScore : 0.f)
         << (waveLevel ? " (zombies and the boss give no points)" : "") << '\n';
     if (storeFailed) {
@@ -167,109 +162,191 @@ std::string progressText(eng::Engine& engine, const PlayOptions& o, const Autopi
     return text + ", " + std::to_string(tally.kills) + " killed";
 }
 
-}  // namespace
-
-int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
-    PlayOptions o;
-    OptionParser options("shooter play");
-    options.number("--seed", o.seed, "N", "seed of the random generator (default 1)")
-        .number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)")
-        .number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)")
-        .path("--input", o.input, "FILE", "play the controls from a scripted input timeline instead of the autopilot")
-        .positive("--seconds", o.seconds, "S", "simulated seconds at most (default 900)")
+// The options of both commands; play's own (the level and the input) where play shows them.
+void addRunOptions(OptionParser& options, PlayOptions& o, bool play) {
+    options.number("--seed", o.seed, "N", "seed of the random generator (default 1)");
+    if (play) options.number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)");
+    options.number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)");
+    if (play)
+        options.path("--input", o.input, "FILE",
+                     "play the controls from a scripted input timeline instead of the autopilot");
+    options
+        .positive("--seconds", o.seconds, "S",
+                  play ? "simulated seconds at most (default 900)"
+                       : "simulated seconds at most for each level (default 900)")
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
         .path("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .path("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
     addContentOption(options, o.content);
-    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
-    // The scenes come from the content directory, checked whole before anything is built.
-    const std::optional<eng::Content> content = openContent(o.content, "shooter play", err);
-    if (!content) return kUsageExit;
+}
+
+// Whether the store lets the menu open a level: level 0 and the wave level
+// (through its video) always, campaign level n once "LevelUnlocked" has reached n.
+bool campaignLevelOpen(const eng::Store& store, int level) {
+    return level == 0 || level == LevelManager::kWaveLevel || level <= store.getInt("LevelUnlocked");
+}
+
+// A write that failed stops the run; checked after every frame.
+std::optional<std::string> writeStop(RunOutput& output) {
+    return output.writeFailed() ? output.writeFailure() : std::nullopt;
+}
+
+// What both commands open before they run: the content, the input script,
+// the store and the output. Empty with the exit code when the command cannot run.
+struct Opened {
+    std::optional<eng::Content> content;
+    std::optional<eng::InputScript> script;
+    std::unique_ptr<eng::Store> store;
+    std::optional<int> exit;
+};
+
+Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& err, const std::string& command,
+               RunOutput& output) {
     auto refuse = [&](const std::string& why) {
-        err << "shooter play: " << why << '\n' << options.usage() << '\n';
-        return kUsageExit;
+        err << command << ": " << why << '\n' << options.usage() << '\n';
+        return Opened{std::nullopt, std::nullopt, nullptr, kUsageExit};
     };
-    if (o.level < 0 || o.level >= kLevels)
-        return refuse("no level " + std::to_string(o.level) + ": the game has levels 0 to " + std::to_string(kLevels - 1));
-    if (o.gun && (*o.gun < 0 || *o.gun >= kShopGuns))
-        return refuse("no gun " + std::to_string(*o.gun) + ": the gun shop has guns 0 to " + std::to_string(kShopGuns - 1));
-    if (o.rewardDelay < 0) return refuse("--reward-delay wants a number of seconds not below 0");
+    Opened opened;
+    // The scenes come from the content directory, checked whole before anything is built.
+    opened.content = openContent(o.content, command, err);
+    if (!opened.content) return Opened{std::nullopt, std::nullopt, nullptr, kUsageExit};
+    if (auto why = checkSettings(o)) return refuse(*why);
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.
     if (!o.log.empty() && sameFile(o.log, storePath)) return refuse("the log file '" + o.log + "' is the store");
     if (!o.log.empty() && !o.input.empty() && sameFile(o.log, o.input))
         return refuse("the log file '" + o.log + "' is the input file");
-
-    std::optional<eng::InputScript> script;
-    std::unique_ptr<eng::Store> store;
     try {
-        if (!o.input.empty()) script = eng::InputScript::parseFile(o.input);
-        store = eng::Store::openFile(storePath);
+        if (!o.input.empty()) opened.script = eng::InputScript::parseFile(o.input);
+        opened.store = eng::Store::openFile(storePath);
     } catch (const eng::InputScriptError& e) {
         return refuse(e.what());
     } catch (const eng::StoreError& e) {
         return refuse(e.what());
     }
-
-    RunOutput output(out, err, o.log, o.quiet);
-    if (auto why = output.open()) {
-        err << "shooter play: " << *why << '\n';
-        return 1;
+    // A locked campaign level cannot be chosen in the menu: say how to open it.
+    if (!campaignLevelOpen(*opened.store, o.level)) {
+        err << command << ": level " << o.level << " is locked: complete the levels before it first (shooter play "
+            << "--level " << opened.store->getInt("LevelUnlocked") << " and on, in order), or play them all with "
+            << "shooter campaign\n";
+        return Opened{std::nullopt, std::nullopt, nullptr, kUsageExit};
     }
+    if (auto why = output.open()) {
+        err << command << ": " << *why << '\n';
+        return Opened{std::nullopt, std::nullopt, nullptr, 1};
+    }
+    return opened;
+}
+
+// "completed", "failed", "time up", "stuck in the menu: …" or "stopped: …".
+std::string said(const RunRecord& record, const PlayRun& run) {
+    switch (record.outcome) {
+        case RunOutcome::Stopped: return "stopped: " + run.why().value_or("");
+        case RunOutcome::Completed: return "completed";
+        case RunOutcome::Failed: return "failed";
+        case RunOutcome::Stuck: return "stuck in the menu: " + run.why().value_or("");
+        case RunOutcome::TimeUp: break;
+    }
+    return "time up";
+}
+
+// Why the run could not go on, if it could not: a stop, a write that failed
+// after the last frame, or the menu.
+std::optional<std::string> failureOf(const RunRecord& record, const PlayRun& run, RunOutput& output) {
+    if (record.outcome == RunOutcome::Stopped) return run.why();
+    if (auto write = output.writeFailure()) return write;
+    if (record.outcome == RunOutcome::Stuck) return run.why();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
+    PlayOptions o;
+    OptionParser options("shooter play");
+    addRunOptions(options, o, true);
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    RunOutput output(out, err, o.log, o.quiet);
+    Opened opened = openRun(o, options, err, "shooter play", output);
+    if (opened.exit) return *opened.exit;
 
     const auto start = std::chrono::steady_clock::now();
-    eng::Engine engine(eng::EngineConfig{o.seed});
-    engine.log().keepLines(false);
+    PlayRun run(*opened.content, o, std::move(opened.store), std::move(opened.script));
+    eng::Engine& engine = run.engine();
     output.attach(engine.log());
-    engine.setStore(std::move(store));
     const Holdings before = Holdings::of(engine.store());
-
-    host::DesktopHost desktop(engine, {o.rewardDelay, !o.noRewards});
-    host::HostScope hostScope(desktop);
-    AutopilotPlan plan;
-    plan.level = o.level;
-    plan.gun = o.gun;
-    plan.rewards = !o.noRewards;
-    plan.rewardDelay = o.rewardDelay;
-    plan.controls = !script;
-    Autopilot pilot(engine, plan);
-    engine.input().addSource(pilot);
-    std::optional<FromLevelStart> scripted;
-    if (script) engine.input().addSource(scripted.emplace(engine, std::move(*script)));
-
-    content->registerScenes(engine);
-    engine.loadSceneNow(kMenuScene);
-    Outcome outcome = Outcome::Playing;
-    // A run that cannot keep what it stores, or write what it logs, stops
-    // at once rather than play on to an outcome that hides it.
-    auto stopped = [&]() -> std::optional<std::string> {
-        if (const auto& failure = engine.store().failure()) return *failure;
-        if (output.writeFailed()) return output.writeFailure();
-        return std::nullopt;
-    };
-    std::optional<std::string> stop = stopped();
-    while (!stop && engine.time().unscaledTime + eng::kTimeEpsilon < o.seconds && !pilot.stuck()) {
-        engine.frame(kFrame);
-        outcome = outcomeOf(engine);
-        stop = stopped();
-        if (outcome != Outcome::Playing) break;
-        output.progress().update([&] { return progressText(engine, o, pilot.tally()); });
-    }
+    const RunRecord& record = run.play([&] { return writeStop(output); },
+                                       [&] { output.progress().update([&] { return progressText(engine, o, run.tally()); }); });
     output.progress().end();
-    const std::string said = stop                          ? "stopped: " + *stop
-                             : outcome == Outcome::Completed ? "completed"
-                             : outcome == Outcome::Failed  ? "failed"
-                             : pilot.stuck()               ? "stuck in the menu: " + *pilot.stuck()
-                                                           : "time up";
-    printSummary(out, engine, o, outcome, said, pilot.tally(), before);
+    printSummary(out, engine, o, record, said(record, run), run.tally(), before);
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
-    if (!stop) stop = output.writeFailure();
-    if (stop || pilot.stuck()) {
-        err << "shooter play: " << (stop ? *stop : *pilot.stuck()) << '\n';
+    if (auto failure = failureOf(record, run, output)) {
+        err << "shooter play: " << *failure << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) { return runCampaignOn(args, out, err, {}); }
+
+int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& overScenes) {
+    PlayOptions o;
+    OptionParser options("shooter campaign");
+    addRunOptions(options, o, false);
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    o.level = 0;
+    RunOutput output(out, err, o.log, o.quiet);
+    Opened opened = openRun(o, options, err, "shooter campaign", output);
+    if (opened.exit) return *opened.exit;
+
+    const auto start = std::chrono::steady_clock::now();
+    PlayRun run(*opened.content, o, std::move(opened.store), std::nullopt, overScenes);
+    eng::Engine& engine = run.engine();
+    output.attach(engine.log());
+    const Holdings before = Holdings::of(engine.store());
+    int completed = 0, kills = 0;
+    std::optional<std::string> failure;
+    double since = 0;
+    out << "summary\n";
+    for (int level = 0; level < kCampaignLevels; ++level) {
+        PlayOptions shown = o;
+        shown.level = level;
+        auto stop = [&] { return writeStop(output); };
+        auto progress = [&] { output.progress().update([&] { return progressText(engine, shown, run.tally()); }); };
+        const RunRecord& record = level == 0 ? run.play(stop, progress) : run.playNext(level, stop, progress);
+        output.progress().end();
+        const double now = engine.time().unscaledTime;
+        kills += run.tally().kills;
+        out << "level " << level << " (" << run.tally().level << "): " << said(record, run) << " in "
+            << eng::formatFixed(static_cast<float>(now - since), 1)
+            << " s; objectives met: " << milestonesLine(record, false, false)
+            << "; vehicles used: " << listed(run.tally().vehicles)
+            << "; kills against the target: " << killsAgainstTarget(engine) << '\n';
+        since = now;
+        if (record.outcome != RunOutcome::Completed) {
+            failure = failureOf(record, run, output);
+            break;
+        }
+        ++completed;
+    }
+    const bool storeFailed = engine.store().failure().has_value();
+    out << "levels completed: " << completed << " of " << kCampaignLevels << '\n';
+    out << "enemies killed: " << kills << '\n';
+    if (storeFailed) out << "gold in the store: " << before.gold << " -> unknown (the store failed)\n";
+    else out << "gold in the store: " << before.gold << " -> " << engine.store().getInt(kGold) << '\n';
+    out << "simulated time: " << eng::formatFloat(static_cast<float>(engine.time().unscaledTime)) << " s\n";
+    const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
+    out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
+    if (failure) {
+        err << "shooter campaign: " << *failure << '\n';
+        return 1;
+    }
+    if (completed < kCampaignLevels) {
+        err << "shooter campaign: level " << completed << " was not completed\n";
         return 1;
     }
     return 0;

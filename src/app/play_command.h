@@ -46,6 +46,12 @@
 //   waves cleared: 3 of 4 (the boss fell during wave 4)
 //   enemies killed: 28
 //   skill cards chosen: 4
+//   level time: 80.63334 s
+//   damage taken: 270
+//   hit points left: 390
+//   shots fired: 317
+//   hits: 248
+//   waves got through: 1 at 7.5 s, 2 at 21.3 s, 3 at 46.4 s, 4 at 80.6 s
 //   score: 0 (zombies and the boss give no points)
 //   gold in the store: 0 -> 0
 //   unlocked in the store: SurLock 0 -> 1
@@ -64,7 +70,10 @@
 // level)" elsewhere); the boss's fall completes the level whatever is left
 // of its wave, which the line then says. enemies killed counts the enemies
 // the autopilot saw die; skill cards chosen the cards it picked between
-// waves; score what the score keeper reached: zombies and the boss score
+// waves; level time, damage taken, hit points left, shots, hits and the
+// waves got through (objectives met, on a campaign level) are what
+// app/run_record.h measures, the times counted from the game scene's load;
+// score what the score keeper reached: zombies and the boss score
 // nothing, the campaign's enemies do. The store lines compare the store
 // before the run and after it: the gold, and the keys of unlocked things
 // that changed ("LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1" to
@@ -74,6 +83,13 @@
 // pause or a console TimeScale slows. The same options and store contents give the
 // same output byte for byte, except the wall time, which is always the last
 // line.
+//
+// On a campaign level (0 to 8) the milestones line names the objectives,
+// and two lines follow it:
+//
+//   objectives met: parachute at 6.1 s, car at 14.9 s, city at 52.0 s, helicopter at 63.2 s   (or "none")
+//   vehicles used: buggy, helicopter                   (or "none")
+//   kills against the target: 3 of 3
 //
 // Exit codes: 0 the level ended on its completion or failure panel or ran
 // out of time; 1 the run could not go on (stuck in the menu, a store that
@@ -86,15 +102,50 @@
 // cannot be read, is a directory or is malformed (its line is named), a
 // store file that cannot be opened, read or written (damaged, not a store,
 // a read-only file or folder, a full disk, locked by another program past
-// the wait). A refused store is left as it was.
+// the wait), a campaign level the store has not unlocked yet (the message
+// says to complete the levels before it, or to run shooter campaign). A
+// refused store is left as it was.
 #pragma once
 
 #include <iosfwd>
 
 #include "app/command_line.h"
+#include "app/play_run.h"
 
 namespace app {
 
 int runPlay(CommandArgs args, std::ostream& out, std::ostream& err);
+
+// `shooter campaign`: the campaign levels in order from the main menu, on
+// one store.
+//
+//   shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S]
+//                    [--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]
+//
+// The options are play's; --seconds bounds each level. The autopilot starts
+// at the menu with level 0 (open from the start), plays it to its panel
+// and, on the completion panel, taps "Next" and goes through the menu to
+// the level that completion unlocked, and so on through level 8. The run
+// ends at the first level that is not completed (failed, out of time, stuck
+// in the menu, stopped). Output: the log lines, then
+//
+//   summary
+//   level 0 (第一关 空降突袭): completed in 71.3 s; objectives met: parachute,
+//     car, city, helicopter; vehicles used: buggy, helicopter; kills against
+//     the target: 3 of 3                                 (one line per level)
+//   levels completed: 9 of 9
+//   enemies killed: 64
+//   gold in the store: 0 -> 18
+//   simulated time: 640.2 s
+//   wall time: 0.712 s
+//
+// Exit codes: 0 every level completed; 1 a level was not completed or the
+// run could not go on (the reason on the standard error); 2 the input does
+// not fit, as for play.
+int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err);
+
+// The campaign with `overScenes` registered over the content's (PlayRun): a
+// test's or a benchmark's level.
+int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& overScenes);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -74,8 +75,9 @@ class FileCompiler;
 // (a template's instances need its compiled form) and the scenes.
 class Loader {
 public:
-    Loader(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors)
-        : dir_(dir), registry_(registry), errors_(errors) {}
+    Loader(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors,
+           std::span<const TemplateOverride> overrides)
+        : dir_(dir), registry_(registry), errors_(errors), overrides_(overrides.begin(), overrides.end()) {}
 
     std::shared_ptr<Content::Library> run();
 
@@ -108,6 +110,9 @@ private:
     fs::path dir_;
     const ComponentRegistry& registry_;
     std::vector<ContentError>& errors_;
+    std::vector<TemplateOverride> overrides_;
+    // The overrides as override documents; compiled values point into them.
+    std::deque<json> overrideDocs_;
     std::shared_ptr<Content::Library> library_ = std::make_shared<Content::Library>();
     std::optional<Source> assets_;
     std::map<std::string, TemplateSource> templates_;
@@ -135,6 +140,8 @@ public:
                     const std::set<std::string_view>& allowed);
     // Compiles the values found while adding objects.
     void compileValues();
+    // Applies an overrides object (paths to keys and classes) below `root`.
+    void applyOverrides(int root, const json& overrides, const std::string& ptr);
 
     // A path from the roots of the file ("." is the root of `holder`'s hierarchy).
     int resolve(std::string_view path, int holder, std::string& why) const;
@@ -156,7 +163,6 @@ private:
     void readObjectKey(ProtoObject& o, const std::string& key, const json& v, const std::string& ptr);
     void addComponents(int object, const json& list, const std::string& ptr);
     void readFields(int component, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
-    void applyOverrides(int root, const json& overrides, const std::string& ptr);
     void addChildren(int object, const json& children, const std::string& ptr);
     // The components and children of an object, in file order.
     void addParts(int object, const json& j, const std::string& ptr, const std::set<std::string_view>& skip);
@@ -807,6 +813,23 @@ const Prototype* Loader::templatePrototype(const std::string& name, const std::s
     return t.prototype.get();
 }
 
+// The path below the root of the first object, in creation order, that
+// holds a component of that class: a gun's tuning sits on a child of its
+// pivot. The root ("") when none does, so the override says what is missing.
+std::string pathToClass(const Prototype& p, const std::string& className) {
+    for (std::size_t i = 0; i < p.objects.size(); ++i) {
+        const ProtoObject& o = p.objects[i];
+        const bool holds = std::any_of(o.components.begin(), o.components.end(),
+                                       [&](int c) { return p.components[c].cls->name() == className; });
+        if (!holds) continue;
+        std::string path;
+        for (int at = static_cast<int>(i); p.objects[at].parent >= 0; at = p.objects[at].parent)
+            path = p.objects[at].name + (path.empty() ? "" : "/") + path;
+        return path;
+    }
+    return "";
+}
+
 void Loader::compileTemplate(TemplateSource& t) {
     const std::string name = fs::path(t.source.file).replace_extension().generic_string().substr(10);
     t.state = TemplateSource::State::Compiling;
@@ -825,6 +848,16 @@ void Loader::compileTemplate(TemplateSource& t) {
                                                         "active",    "position", "rotation", "scale",
                                                         "overrides", "components", "children"};
         fc.addInstance(doc, "", -1, "base", allowed);
+    }
+    // After the file's own values, so they replace them, and before its
+    // derived templates and the scenes copy it, so theirs still win.
+    for (const TemplateOverride& o : overrides_) {
+        if (o.templateName != name || fc.prototype().objects.empty()) continue;
+        json value = json::parse(o.valueText, nullptr, false, true);
+        if (value.is_discarded()) value = json(o.valueText);
+        const json& set =
+            overrideDocs_.emplace_back(json{{pathToClass(fc.prototype(), o.className), {{o.className, {{o.field, std::move(value)}}}}}});
+        fc.applyOverrides(0, set, "/--set");
     }
     fc.compileValues();
     compiling_.pop_back();
@@ -874,6 +907,8 @@ void Loader::compileScene(const Source& s) {
 std::shared_ptr<Content::Library> Loader::run() {
     if (!readFiles()) return nullptr;
     if (assets_) readAssets(*assets_);
+    for (const TemplateOverride& o : overrides_)
+        if (!templates_.count(o.templateName)) error("--set", "", "unknown template " + inQuotes(o.templateName));
     // Every template has its handle before any file is compiled, so fields may name any of them.
     for (auto& [name, t] : templates_) {
         t.cell = std::make_shared<TemplateCell>();
@@ -907,11 +942,12 @@ Content::~Content() = default;
 Content::Content(Content&&) noexcept = default;
 Content& Content::operator=(Content&&) noexcept = default;
 
-Content Content::load(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors) {
+Content Content::load(const fs::path& dir, const ComponentRegistry& registry, std::vector<ContentError>& errors,
+                      std::span<const TemplateOverride> overrides) {
     const std::size_t before = errors.size();
     std::vector<ContentError> found;
     Content c;
-    auto library = Loader(dir, registry, found).run();
+    auto library = Loader(dir, registry, found, overrides).run();
     errors.insert(errors.end(), found.begin(), found.end());
     if (library && errors.size() == before) c.library_ = std::move(library);
     return c;

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,22 @@ struct ContentError {
     std::string text() const;
 };
 
+// One field of one template changed for a whole load, as if the template's
+// file set it: `{"weapons/rifle", "ScriptWeapon", "damage", "40"}`, on the
+// first object (in creation order) that holds a component of the class. The
+// value is JSON as a file writes it; text that is not JSON is taken as a
+// string, so an enumeration's bare name works. It reaches every copy of the
+// template, while a derived template or a scene that sets the same field
+// itself still wins. Its errors read "<template file>: /--set/<path>/...: reason",
+// and an unknown template "--set: : unknown template \"X\"".
+struct TemplateOverride {
+    std::string templateName;
+    std::string className;
+    std::string field;
+    std::string valueText;
+    bool operator==(const TemplateOverride&) const = default;
+};
+
 // The content directory of the source tree, which the program reads by default.
 std::filesystem::path defaultContentDirectory();
 
@@ -55,8 +72,9 @@ public:
 
     // Reads every file under `dir`. On any error, `errors` holds every one
     // found and the result is empty content (no scenes, no templates).
+    // `overrides` change template fields before anything is compiled.
     static Content load(const std::filesystem::path& dir, const ComponentRegistry& registry,
-                        std::vector<ContentError>& errors);
+                        std::vector<ContentError>& errors, std::span<const TemplateOverride> overrides = {});
 
     Content();
     ~Content();

@@ -104,6 +104,7 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
     EXPECT_EQ(list.code, 0);
     EXPECT_NE(list.out.find("  range "), std::string::npos);
     EXPECT_NE(list.out.find("  check "), std::string::npos);
+    EXPECT_NE(list.out.find("  campaign  play the campaign levels in order"), std::string::npos);
     for (auto args : {std::vector<const char*>{"help", "range"}, std::vector<const char*>{"range", "--help"}}) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, 0);
@@ -111,6 +112,11 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
             << r.out;
         EXPECT_EQ(r.err, "");
     }
+    Outcome campaign = run({"help", "campaign"});
+    EXPECT_EQ(campaign.code, 0);
+    EXPECT_TRUE(campaign.out.starts_with("usage: shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S] "
+                                         "[--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]\n"))
+        << campaign.out;
     Outcome aboutHelp = run({"help", "help"});
     EXPECT_EQ(aboutHelp.code, 0);
     EXPECT_TRUE(aboutHelp.out.starts_with("usage: shooter help [command]\n")) << aboutHelp.out;

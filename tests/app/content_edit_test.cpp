@@ -41,7 +41,7 @@ json* find(json& j, const std::string& key) {
     return nullptr;
 }
 
-struct PlayRun {
+struct Played {
     std::vector<std::string> log;
     std::string summary;
     // The wave bar's values as logged, in order.
@@ -52,15 +52,15 @@ struct PlayRun {
         return out;
     }
     int kills() const {
-        const std::string label = "\nenemies killed: ";
-        const auto at = summary.find(label);
-        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + label.size()));
+        const std::string key = "\nenemies killed: ";
+        const auto at = summary.find(key);
+        return at == std::string::npos ? -1 : std::stoi(summary.substr(at + key.size()));
     }
     static constexpr const char* kBar = "进度条的值";
 };
 
 // The wave level from a first start, 40 simulated seconds.
-PlayRun play(const std::string& content, const std::string& name) {
+Played play(const std::string& content, const std::string& name) {
     const fs::path dir = fs::path(testing::TempDir()) / ("content_edit_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -71,7 +71,7 @@ PlayRun play(const std::string& content, const std::string& name) {
     for (const std::string& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-    PlayRun run{{}, out.str()};
+    Played run{{}, out.str()};
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) run.log.push_back(line);
     return run;
@@ -100,8 +100,8 @@ TEST(ContentEdit, AChangedGunAndWavePlayWithoutARebuild) {
     (*waves)[0]["CreateEnemyCount"] = 5;
     writeJson(game, scene);
 
-    const PlayRun original = play(eng::defaultContentDirectory().string(), "original");
-    const PlayRun edited = play(copy.string(), "edited");
+    const Played original = play(eng::defaultContentDirectory().string(), "original");
+    const Played edited = play(copy.string(), "edited");
 
     // The first wave's bar: quarters as shipped, fifths as edited.
     std::vector<std::string> shipped = original.bar(), changed = edited.bar();

@@ -71,8 +71,9 @@ ComponentRegistry registry() {
 }
 
 struct Loaded {
-    explicit Loaded(std::map<std::string, std::string> files) : dir(std::move(files)) {
-        content = Content::load(dir.path(), classes, errors);
+    explicit Loaded(std::map<std::string, std::string> files, std::span<const TemplateOverride> overrides = {})
+        : dir(std::move(files)) {
+        content = Content::load(dir.path(), classes, errors, overrides);
     }
     ComponentRegistry classes = registry();
     ContentDir dir;
@@ -201,6 +202,54 @@ TEST(ContentLoader, DerivedTemplatesAndInstancesOverrideTheirBase) {
     EXPECT_EQ(rightMuzzle->count, 1);
     EXPECT_EQ(rightMuzzle->target.get(), &right) << "the template's own references stay inside each instance";
     EXPECT_EQ(right.getComponent<Probe>()->target.get(), &right.transform().find("Muzzle/Flash")->object());
+}
+
+TEST(ContentLoader, ATemplateOverrideReachesEveryCopyUnlessACopySetsTheFieldItself) {
+    const std::vector<TemplateOverride> overrides{{"weapons/gun", "Probe", "count", "99"},
+                                                  {"weapons/gun", "Probe", "rate", "0.75"},
+                                                  {"weapons/gun", "Probe", "pace", "Slow"}};
+    Loaded l({{"assets.json", kAssets},
+              {"templates/weapons/gun.json", kGun},
+              {"templates/combat/bullet.json", kBullet},
+              {"templates/weapons/pistol.json", R"({"base": "weapons/gun", "name": "Pistol",
+                  "overrides": {"": {"Probe": {"count": 12}}}})"},
+              {"scenes/range.json", R"({"name": "Range", "index": 3, "objects": [
+                  {"template": "weapons/gun", "name": "A"},
+                  {"template": "weapons/gun", "name": "B", "overrides": {"": {"Probe": {"count": 5}}}},
+                  {"template": "weapons/pistol", "name": "C"}]})"}},
+             overrides);
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    l.content.registerScenes(engine);
+    engine.loadSceneNow(3);
+    struct Copy {
+        const char* name;
+        int count;
+    };
+    for (const Copy c : {Copy{"A", 99}, Copy{"B", 5}, Copy{"C", 12}}) {
+        const Probe* p = engine.findObject(c.name)->getComponent<Probe>();
+        EXPECT_EQ(p->count, c.count) << c.name;
+        EXPECT_EQ(p->rate, 0.75f) << c.name;
+        EXPECT_EQ(p->pace, Pace::Slow) << c.name << ": a bare enumeration name";
+    }
+    EXPECT_EQ(engine.findObject("A")->transform().find("Muzzle")->object().getComponent<Probe>()->count, 1)
+        << "the first object holding the class gets it";
+    Probe& built = engine.spawn(l.content.templateNamed("weapons/gun")).requireComponent<Probe>();
+    EXPECT_EQ(built.count, 99) << "a template built from code too";
+
+    const std::vector<TemplateOverride> bad{{"weapons/gnu", "Probe", "count", "1"},
+                                            {"weapons/gun", "Probe", "count", "lots"},
+                                            {"weapons/gun", "BoxCollider", "isTrigger", "2"}};
+    Loaded refused({{"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet},
+                    {"assets.json", kAssets}},
+                   bad);
+    std::vector<std::string> texts;
+    for (const auto& e : refused.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "--set: : unknown template \"weapons/gnu\"",
+                         "templates/weapons/gun.json: /--set//Probe/count: wants a whole number, not \"lots\"",
+                         "templates/weapons/gun.json: /--set//BoxCollider/isTrigger: wants true or false, not 2"}));
+    EXPECT_FALSE(refused.content.findTemplate("weapons/gun"));
 }
 
 TEST(ContentLoader, UiCallsReachTheNamedOperationWithTheirValue) {

@@ -1,0 +1,105 @@
+// The autopilot's hands for a campaign level's objectives other than the
+// fight, one small stage per objective, chosen each frame from the level
+// flow's record of what is met and from what the scene shows:
+//
+//   Drop          falling from the sky: after a moment of free fall the jump
+//                 key opens the parachute; the glide turns toward the drop
+//                 marker and holds the speed that lands on it
+//   ToCar         on the ground, not yet in a vehicle: walks to the nearest
+//                 car (a body with a seating component), faces it and
+//                 presses the use key once the use hint shows; walking,
+//                 it goes round what stands in the way, and takes a detour
+//                 when it comes no nearer for a while
+//   Drive         seated, the kill target not met: drives toward the
+//                 nearest of the level's enemies (the town) and, some way
+//                 short of them (or when the car is stuck), brakes to a stop
+//                 and gets out
+//   ToHelicopter  the kill target met: walks to the shown helicopter and
+//                 boards it the same way
+//   Aboard        in the helicopter: holds it in a hover while the level
+//                 completes
+//
+// Stage None leaves the controls to the fight (the kill objective). Only
+// the input service is written: the look and move axes and the jump and
+// use keys. Each vehicle it sat in is noted for the summary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/input.h"
+#include "engine/math.h"
+
+namespace eng {
+class Engine;
+class SceneObject;
+}  // namespace eng
+class CarController;
+class HUDManager;
+class LevelManager;
+struct Levels;
+class MouseLookNew;
+class PlayerController;
+class UseHelicopterScript;
+class UseVehicleNew;
+class UseVehicleNew2;
+
+namespace app {
+
+class ObjectivePilot {
+public:
+    enum class Stage { None, Drop, ToCar, Drive, ToHelicopter, Aboard };
+
+    // This frame's stage; each kind of vehicle first seen taken is added to
+    // `used` ("buggy", "car", "helicopter").
+    Stage decide(eng::Engine& engine, double time, std::vector<std::string>& used);
+    // Plays `stage` through `input`; None lets go of what it held.
+    void play(eng::Engine& engine, eng::Input& input, double time, Stage stage);
+
+private:
+    struct Hands {
+        float lookX = 0, lookY = 0, walk = 0, strafe = 0;
+        eng::Key key = eng::Key::None;
+    };
+    // A seat the player can take: its kind, the body that carries the use
+    // ray's target and, for the cars, the car physics that drives it.
+    struct Seat {
+        const char* kind = "";
+        eng::Handle<eng::SceneObject> body;
+        eng::Handle<CarController> car;
+        eng::Handle<UseVehicleNew> buggy;
+        eng::Handle<UseVehicleNew2> packageCar;
+        eng::Handle<UseHelicopterScript> helicopter;
+        bool taken() const;
+        bool shown() const;
+    };
+
+    void look(eng::Engine& engine, double time);
+    Stage stageOf(eng::Engine& engine, const Levels& level);
+    void drop(eng::Engine& engine, const LevelManager& flow, double time, Hands& hands);
+    void walkTo(eng::Engine& engine, const Seat& seat, double time, Hands& hands);
+    // The way to walk `toward` a goal, or a detour while pinned.
+    eng::Vec3 detour(eng::Vec3 toward, double time);
+    void drive(const Seat& seat, const Levels& level, double time, Hands& hands);
+    const Seat* nearestShown(bool helicopter) const;
+    const Seat* taken() const;
+    void tapKey(eng::Key key, double time, Hands& hands);
+    void apply(eng::Input& input, const Hands& hands);
+
+    double nextLook_ = 0, nextKey_ = 0, fallSince_ = -1, stillSince_ = -1;
+    // Walking: since when, and from how far, no nearer; the detour taken.
+    double pinnedSince_ = -1, detourUntil_ = 0;
+    float pinnedGap_ = 0;
+    eng::Vec3 detourWay_;
+    int detours_ = 0;
+    bool dropSeen_ = false, landed_ = false, active_ = false;
+    eng::Handle<eng::SceneObject> player_;
+    eng::Handle<PlayerController> motor_;
+    eng::Handle<MouseLookNew> yawLook_;
+    eng::Handle<HUDManager> hud_;
+    std::vector<Seat> seats_;
+    eng::Key heldKey_ = eng::Key::None;
+};
+
+}  // namespace app

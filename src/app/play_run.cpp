@@ -1,0 +1,159 @@
+#include "app/play_run.h"
+
+#include "engine/content_loader.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/store.h"
+#include "flow/level_manager.h"
+#include "host/desktop_host.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+enum class Panel { None, Completed, Failed };
+
+Panel panelOf(eng::Engine& engine) {
+    if (engine.activeScene() != kGameScene) return Panel::None;
+    const LevelManager* flow = LevelManager::m_instance.get();
+    if (!flow) return Panel::None;
+    auto shown = [&](int panel) {
+        if (panel >= static_cast<int>(flow->m_LevelPanels.size())) return false;
+        const eng::SceneObject* p = flow->m_LevelPanels[static_cast<std::size_t>(panel)].get();
+        return p && p->activeInHierarchy();
+    };
+    // A completion replaces a failure shown in the same frame.
+    if (shown(LevelManager::kCompletePanel)) return Panel::Completed;
+    if (shown(LevelManager::kFailPanel)) return Panel::Failed;
+    return Panel::None;
+}
+
+}  // namespace
+
+std::optional<std::string> checkSettings(const PlaySettings& s) {
+    if (s.level < 0 || s.level >= kLevels)
+        return "no level " + std::to_string(s.level) + ": the game has levels 0 to " + std::to_string(kLevels - 1);
+    if (s.gun && (*s.gun < 0 || *s.gun >= kShopGuns))
+        return "no gun " + std::to_string(*s.gun) + ": the gun shop has guns 0 to " + std::to_string(kShopGuns - 1);
+    if (s.rewardDelay < 0) return "--reward-delay wants a number of seconds not below 0";
+    return std::nullopt;
+}
+
+// Plays a script's timeline from the moment the game scene loaded, so its
+// times do not depend on how long the menu took.
+class PlayRun::FromLevelStart : public eng::InputSource {
+public:
+    FromLevelStart(eng::Engine& engine, eng::InputScript script) : engine_(engine), script_(std::move(script)) {}
+    void feed(eng::Input& input, double time) override {
+        if (engine_.activeScene() != kGameScene) return;
+        if (!start_) start_ = engine_.time().unscaledTime;
+        script_.feed(input, time - *start_);
+    }
+
+private:
+    eng::Engine& engine_;
+    eng::InputScript script_;
+    std::optional<double> start_;
+};
+
+struct PlayRun::Parts {
+    PlaySettings settings;
+    eng::Engine engine;
+    host::DesktopHost desktop;
+    host::HostScope hostScope;
+    Autopilot pilot;
+    std::optional<FromLevelStart> scripted;
+
+    Parts(const PlaySettings& s, std::unique_ptr<eng::Store> store, bool scripted)
+        : settings(s),
+          engine(eng::EngineConfig{s.seed}),
+          desktop(engine, {s.rewardDelay, !s.noRewards}),
+          hostScope(desktop),
+          pilot(engine, plan(s, scripted)) {
+        engine.log().keepLines(false);
+        engine.setStore(std::move(store));
+    }
+    static AutopilotPlan plan(const PlaySettings& s, bool scripted) {
+        AutopilotPlan p;
+        p.level = s.level;
+        p.gun = s.gun;
+        p.rewards = !s.noRewards;
+        p.rewardDelay = s.rewardDelay;
+        p.controls = !scripted;
+        return p;
+    }
+};
+
+PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
+                 std::optional<eng::InputScript> script, const SceneRegistry& overScenes)
+    : parts_(std::make_unique<Parts>(settings, std::move(store), script.has_value())) {
+    eng::Engine& engine = parts_->engine;
+    engine.input().addSource(parts_->pilot);
+    if (script) engine.input().addSource(parts_->scripted.emplace(engine, std::move(*script)));
+    content.registerScenes(engine);
+    if (overScenes) overScenes(engine);
+    record_.seed = settings.seed;
+}
+
+PlayRun::~PlayRun() = default;
+
+eng::Engine& PlayRun::engine() { return parts_->engine; }
+const AutopilotTally& PlayRun::tally() const { return parts_->pilot.tally(); }
+
+const RunRecord& PlayRun::play(const StopCheck& mustStop, const std::function<void()>& eachFrame) {
+    parts_->engine.loadSceneNow(kMenuScene);
+    return playLevel(parts_->settings.level, false, mustStop, eachFrame);
+}
+
+const RunRecord& PlayRun::playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame) {
+    parts_->pilot.playNext(level);
+    return playLevel(level, true, mustStop, eachFrame);
+}
+
+const RunRecord& PlayRun::playLevel(int level, bool fromMenu, const StopCheck& mustStop,
+                                    const std::function<void()>& eachFrame) {
+    eng::Engine& engine = parts_->engine;
+    Autopilot& pilot = parts_->pilot;
+    RunRecorder recorder(level);
+    // A run that cannot keep what it stores, or write what it logs, stops
+    // at once rather than play on to an outcome that hides it.
+    auto stopped = [&]() -> std::optional<std::string> {
+        if (const auto& failure = engine.store().failure()) return *failure;
+        return mustStop ? mustStop() : std::nullopt;
+    };
+    const double since = engine.time().unscaledTime;
+    bool menuSeen = !fromMenu;
+    std::optional<std::string> stop = stopped();
+    Panel panel = Panel::None;
+    while (!stop && engine.time().unscaledTime - since + eng::kTimeEpsilon < parts_->settings.seconds &&
+           !pilot.stuck()) {
+        engine.frame(kFrame);
+        menuSeen |= engine.activeScene() == kMenuScene;
+        if (menuSeen) {
+            recorder.afterFrame(engine);
+            panel = panelOf(engine);
+        }
+        stop = stopped();
+        if (panel != Panel::None) break;
+        if (eachFrame) eachFrame();
+    }
+    record_ = recorder.record();
+    record_.seed = parts_->settings.seed;
+    record_.kills = pilot.tally().kills;
+    why_ = stop ? stop : pilot.stuck();
+    record_.outcome = stop                      ? RunOutcome::Stopped
+                      : panel == Panel::Completed ? RunOutcome::Completed
+                      : panel == Panel::Failed    ? RunOutcome::Failed
+                      : pilot.stuck()             ? RunOutcome::Stuck
+                                                  : RunOutcome::TimeUp;
+    // A completed wave level got through every wave: the boss's fall ends the
+    // last one. A campaign level's objectives are only those it met.
+    if (record_.outcome == RunOutcome::Completed && level == LevelManager::kWaveLevel)
+        for (auto& m : record_.milestones)
+            if (!m) m = record_.levelSeconds;
+    return record_;
+}
+
+}  // namespace app

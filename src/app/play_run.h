@@ -1,0 +1,90 @@
+// A headless run of the game from the main menu: what `play` runs once,
+// `batch` runs for every seed and `campaign` runs level after level. The
+// caller owns the output (where the log goes) and the summary; the run owns
+// the engine, the host, the autopilot and what it records.
+//
+//   PlayRun run(content, settings, std::move(store), std::move(script));
+//   output.attach(run.engine().log());
+//   const RunRecord& r = run.play([&] { return output.writeFailed() ? ... : std::nullopt; });
+//   if (r.outcome == RunOutcome::Completed) run.playNext(settings.level + 1, ...);  // the campaign
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/run_record.h"
+#include "app/scene_indices.h"
+#include "engine/input_script.h"
+
+namespace eng {
+class Content;
+class Engine;
+class Store;
+}  // namespace eng
+
+namespace app {
+
+
+// What decides how a run plays: the options `play` and `batch` share.
+struct PlaySettings {
+    std::uint64_t seed = 1;
+    int level = LevelManager::kWaveLevel;
+    std::optional<int> gun;
+    float seconds = 900;
+    float rewardDelay = 2;
+    bool noRewards = false;
+};
+
+// Registers scenes with an engine: a test's or a benchmark's level over the content's.
+using SceneRegistry = std::function<void(eng::Engine&)>;
+
+// Why the settings name nothing to play (a level or gun without content, a
+// negative reward delay); empty when they fit.
+std::optional<std::string> checkSettings(const PlaySettings& settings);
+
+class PlayRun {
+public:
+    // Plays `content`'s scenes (the engine shares them, so `content` may go
+    // first); `overScenes`, when given, registers scenes after them, in place
+    // of those of the same build index. `script`, when given, plays the
+    // level's controls instead of the autopilot, its times counted from the
+    // game scene's load.
+    PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
+            std::optional<eng::InputScript> script, const SceneRegistry& overScenes = {});
+    ~PlayRun();
+    PlayRun(const PlayRun&) = delete;
+    PlayRun& operator=(const PlayRun&) = delete;
+
+    eng::Engine& engine();
+    const AutopilotTally& tally() const;
+
+    // Why the run must stop now, asked before the first frame and after each.
+    using StopCheck = std::function<std::optional<std::string>()>;
+    // Loads the main menu and plays frames until the completion or failure
+    // panel shows, --seconds run out, the autopilot is stuck in the menu or
+    // `mustStop` (or the store) says so; `eachFrame` runs after every frame.
+    const RunRecord& play(const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
+    // After a completion: taps "Next" on its panel, goes through the menu to
+    // `level` and plays it as `play` does, with a fresh record and tally and
+    // --seconds counted from now. The panel still showing counts for
+    // nothing until the menu has been passed through.
+    const RunRecord& playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
+    const RunRecord& record() const { return record_; }
+    // Why it stopped or got stuck, for the outcomes that have one.
+    const std::optional<std::string>& why() const { return why_; }
+
+private:
+    class FromLevelStart;
+    struct Parts;
+    const RunRecord& playLevel(int level, bool fromMenu, const StopCheck& mustStop, const std::function<void()>& eachFrame);
+    std::unique_ptr<Parts> parts_;
+    RunRecord record_;
+    std::optional<std::string> why_;
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+// What one play of a level measured, beyond what the autopilot saw: the
+// numbers `play` prints in its summary and `batch` gathers over many runs.
+//
+// The recorder looks at the scene after every frame, as a person watching
+// the screen would, and needs nothing of the game but its public state:
+// - the level's clock starts when the game scene loads;
+// - damage taken adds up every fall of the player's hit points (the cards'
+//   healing and the regeneration do not take it back); hit points left are
+//   the player's at the end (0 once the player is gone);
+// - a shot is a round leaving a firearm's clip (a shotgun's pellets are one
+//   shot); a hit is an enemy losing health in a frame (one per enemy and
+//   frame: a round through two zombies is two hits, a slash is a hit too);
+// - a milestone is a wave cleared (the wave level) or an objective met (a
+//   campaign level), at the level time it happened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/handle.h"
+
+namespace eng {
+class Engine;
+}
+class BaseMonster;
+class EnemyDamageNew;
+class HealthControllerPlayer;
+class ScriptWeapon;
+
+namespace app {
+
+// The waves of the wave level, the objectives of a campaign level.
+inline constexpr std::size_t kMilestones = 4;
+
+enum class RunOutcome { Completed, Failed, TimeUp, Stuck, Stopped };
+// "completed", "failed", "time up", "stuck", "stopped".
+const char* outcomeName(RunOutcome outcome);
+std::optional<RunOutcome> outcomeNamed(std::string_view name);
+
+struct RunRecord {
+    std::uint64_t seed = 0;
+    RunOutcome outcome = RunOutcome::TimeUp;
+    // Seconds of simulated time from the game scene's load to the end.
+    float levelSeconds = 0;
+    int kills = 0;
+    float damageTaken = 0;
+    float hitPointsLeft = 0;
+    int shotsFired = 0;
+    int hits = 0;
+    // Level time of each wave cleared or objective met, in their order;
+    // empty for one not reached; kMilestones of them.
+    std::vector<std::optional<float>> milestones;
+};
+
+class RunRecorder {
+public:
+    // `level` is the level number the run plays; it decides the milestones.
+    explicit RunRecorder(int level);
+    ~RunRecorder();
+
+    // After each frame.
+    void afterFrame(eng::Engine& engine);
+    // The record so far (seed, outcome and kills are the caller's).
+    const RunRecord& record() const { return record_; }
+
+private:
+    struct Firearm;
+    struct Enemy;
+    void sweep(eng::Engine& engine);
+    void readMilestones(float levelTime);
+
+    int level_;
+    RunRecord record_;
+    std::optional<double> levelStart_;
+    double nextSweep_ = 0;
+    eng::Handle<HealthControllerPlayer> player_;
+    float playerHitPoints_ = 0;
+    std::vector<Firearm> firearms_;
+    std::vector<Enemy> enemies_;
+};
+
+}  // namespace app

@@ -1,0 +1,210 @@
+// `shooter batch` run in-process as a user runs it: small batches of the
+// wave level, their shards, a comparison of two --set values, bad input;
+// and the statistics and rows the report is made of.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/batch_rows.h"
+#include "app/batch_stats.h"
+#include "app/content_override.h"
+#include "app/run_program.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+Outcome batch(std::vector<std::string> args) {
+    args.insert(args.begin(), "batch");
+    return runProgram(args);
+}
+
+fs::path temp(const std::string& name) {
+    fs::path p = fs::path(testing::TempDir()) / ("batch_test_" + name);
+    fs::remove_all(p);
+    return p;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The difference line of a measure in a comparison: "+12.5 (3.1 to 20.2, 4 pairs)".
+double differenceOf(const std::string& out, const std::string& measure) {
+    const auto at = out.find("\n" + measure + " ", out.find("difference (second - first)"));
+    if (at == std::string::npos) return 0;
+    return std::stod(out.substr(out.find_first_of("+-", at + measure.size() + 1)));
+}
+
+TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
+    const fs::path rows = temp("all.csv"), first = temp("first.csv"), second = temp("second.csv");
+    const fs::path chart = temp("chart.png");
+    const Outcome one = batch({"--runs", "8", "--jobs", "1", "--csv", rows.string(), "--chart", chart.string()});
+    ASSERT_EQ(one.code, 0) << one.err;
+    const Outcome eight = batch({"--runs", "8", "--jobs", "8"});
+    ASSERT_EQ(eight.code, 0) << eight.err;
+    EXPECT_EQ(one.out, eight.out);
+    EXPECT_TRUE(read(chart).starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(one.out.starts_with("batch: level 9 (the wave level), gun kept, 8 runs, seeds 1 to 8\nsets: none\n"))
+        << one.out;
+    EXPECT_NE(one.out.find("\ncompleted: 8 of 8 = 100.0 % (95 % interval 67.6 % to 100.0 %)\n"), std::string::npos)
+        << one.out;
+    for (const char* measure : {"time to finish (s)", "kills", "damage taken", "hit points left", "shots fired",
+                                "accuracy (%)"})
+        EXPECT_NE(one.out.find(std::string("\n") + measure + " "), std::string::npos) << measure;
+
+    const Outcome a = batch({"--runs", "8", "--shard", "1/2", "--csv", first.string()});
+    const Outcome b = batch({"--runs", "8", "--shard", "2/2"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    std::ofstream(second) << b.out;  // a shard without --csv writes its rows out
+    const Outcome merged = runProgram({"batch", "merge", second.string(), first.string()});
+    ASSERT_EQ(merged.code, 0) << merged.err;
+    EXPECT_EQ(merged.out, one.out);
+
+    // The whole batch's rows are its two shards' rows.
+    const std::string all = read(rows), top = read(first), bottom = read(second);
+    EXPECT_NE(all.find("\n# shard: 1 of 1\n"), std::string::npos);
+    EXPECT_NE(top.find("\n# seeds: 1 to 8\n# shard: 1 of 2\n"), std::string::npos);
+    auto body = [](const std::string& s) { return s.substr(s.find("\nseed,") + 1); };
+    EXPECT_EQ(body(all), body(top) + body(bottom).substr(body(bottom).find('\n') + 1));
+}
+
+TEST(BatchTest, LessDamagePerRoundTakesLongerOnTheSameSeeds) {
+    // A first-start store keeps the rifle in the first slot; it deals 25 a round.
+    const Outcome r = batch({"--runs", "3", "--vs", "--set", "weapons/rifle:ScriptWeapon.damage=12"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\nsets: weapons/rifle:ScriptWeapon.damage=12\n"), std::string::npos) << r.out;
+    EXPECT_GT(differenceOf(r.out, "time to finish (s)"), 0) << r.out;
+    EXPECT_GT(differenceOf(r.out, "shots fired"), 0) << r.out;
+}
+
+TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
+    const fs::path csv = temp("refused.csv");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--set", "weapons/rifel:ScriptWeapon.damage=4"}, "--set: : unknown template \"weapons/rifel\""},
+        {{"--set", "weapons/rifle:Gun.damage=4"}, "--set weapons/rifle:Gun.damage=4: unknown class \"Gun\""},
+        {{"--set", "weapons/rifle:ScriptWeapon.dammage=4"}, "ScriptWeapon has no field \"dammage\"; its fields: "},
+        {{"--set", "weapons/rifle:EnemyDamageNew.hitPoints=4"}, "templates/weapons/rifle.json: /--set//EnemyDamageNew/component: \"步枪 Pivot\" has no EnemyDamageNew"},
+        {{"--set", "weapons/rifle:ScriptWeapon.damage=lots"}, "templates/weapons/rifle.json: /--set/步枪/ScriptWeapon/damage: wants a number, not \"lots\""},
+        {{"--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=2.5"}, "wants a whole number, not 2.5"},
+        {{"--set", "weapons/rifle.damage"}, "--set wants TEMPLATE:CLASS.field=VALUE"},
+        {{"--vs", "--set", "weapons/rifle:ScriptWeapon.canAim=maybe"}, "wants true or false, not \"maybe\""},
+        {{"--vs", "--runs", "4"}, "only --set follows --vs"},
+        {{"--runs", "0"}, "--runs wants a number above 0, not '0'"},
+        {{"--shard", "3/2"}, "--shard wants K/N with N at least 1 and K from 1 to N, not '3/2'"},
+        {{"--level", "12"}, "no level 12"},
+        {{"--store", temp("missing.db").string()}, "no store file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--runs", "2", "--csv", csv.string()});
+        const Outcome r = batch(args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(csv)) << c.says;
+    }
+}
+
+TEST(BatchTest, EveryRunStartsFromACopyOfTheStoreAndTheStoreIsNotWritten) {
+    const fs::path store = temp("given.db");
+    ASSERT_EQ(runProgram({"play", "--store", store.string(), "--seconds", "20", "--quiet"}).code, 0);
+    const std::string before = read(store);
+    const fs::path rows = temp("from-store.csv");
+    const Outcome r = batch({"--runs", "3", "--seconds", "20", "--store", store.string(), "--csv", rows.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read(store), before);
+    // The first play unlocked the wave level, so no run waits for its unlocking
+    // video: each is longer in the level than on a first-start store.
+    const fs::path fresh = temp("fresh.csv");
+    ASSERT_EQ(batch({"--runs", "3", "--seconds", "20", "--csv", fresh.string()}).code, 0);
+    BatchRows withStore, firstStart;
+    ASSERT_FALSE(readRows(rows.string(), withStore));
+    ASSERT_FALSE(readRows(fresh.string(), firstStart));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GT(withStore.rows[i].levelSeconds, firstStart.rows[i].levelSeconds + 1) << i;
+}
+
+TEST(BatchTest, MergeRefusesRowsOfDifferentBatchesAndMissingShards) {
+    const fs::path a = temp("a.csv"), other = temp("other.csv"), out = temp("merged.csv");
+    ASSERT_EQ(batch({"--runs", "2", "--shard", "1/2", "--csv", a.string(), "--seconds", "5"}).code, 0);
+    ASSERT_EQ(batch({"--runs", "2", "--shard", "2/2", "--csv", other.string(), "--seconds", "5", "--level", "0"}).code, 0);
+    const Outcome mixed = runProgram({"batch", "merge", a.string(), other.string(), "--csv", out.string()});
+    EXPECT_EQ(mixed.code, 2);
+    EXPECT_NE(mixed.err.find("is of another batch than"), std::string::npos) << mixed.err;
+    const Outcome missing = runProgram({"batch", "merge", a.string(), "--csv", out.string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("shard 2 of 2 is missing"), std::string::npos) << missing.err;
+    const Outcome twice = runProgram({"batch", "merge", a.string(), a.string()});
+    EXPECT_NE(twice.err.find("shard 1 of 2 is given twice"), std::string::npos) << twice.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(BatchStatsTest, WilsonIntervalsAndPercentiles) {
+    struct Case {
+        std::size_t count, of;
+        double low, high;
+    };
+    for (const Case& c : std::vector<Case>{{0, 10, 0, 0.2775}, {5, 10, 0.2366, 0.7634}, {10, 10, 0.7225, 1},
+                                           {187, 200, 0.8920, 0.9616}}) {
+        const Share s{c.count, c.of};
+        EXPECT_NEAR(s.low(), c.low, 1e-4) << c.count << " of " << c.of;
+        EXPECT_NEAR(s.high(), c.high, 1e-4) << c.count << " of " << c.of;
+    }
+    const auto s = spreadOf({11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->mean, 6);
+    EXPECT_DOUBLE_EQ(s->median, 6);
+    EXPECT_DOUBLE_EQ(s->p10, 2);
+    EXPECT_DOUBLE_EQ(s->p90, 10);
+    EXPECT_FALSE(spreadOf({}));
+    const auto d = pairedDifference({1, 2, 3, 4}, {2, 3, 4, 5});
+    ASSERT_TRUE(d);
+    EXPECT_DOUBLE_EQ(d->estimate, 1);
+    EXPECT_DOUBLE_EQ(d->low, 1);
+}
+
+TEST(BatchRowsTest, ARowReadsBackAsItWasMeasured) {
+    RunRecord r;
+    r.seed = 42;
+    r.outcome = RunOutcome::TimeUp;
+    r.levelSeconds = 80.63334f;
+    r.kills = 27;
+    r.damageTaken = 0.1f;
+    r.hitPointsLeft = 390;
+    r.shotsFired = 317;
+    r.hits = 248;
+    r.milestones = {7.45f, std::nullopt, 46.4f, std::nullopt};
+    RunRecord back;
+    ASSERT_FALSE(parseRow(formatRow(r), kMilestones, back));
+    EXPECT_EQ(formatRow(back), formatRow(r));
+    EXPECT_EQ(back.levelSeconds, r.levelSeconds);
+    EXPECT_EQ(back.milestones, r.milestones);
+    EXPECT_EQ(formatRow(r), "42,time up,80.63334,27,0.1,390,317,248,7.45,,46.4,");
+    EXPECT_TRUE(parseRow("42,won,1,2,3,4,5,6,,,,", kMilestones, back));
+}
+
+TEST(ContentOverrideTest, ParsesTemplateClassFieldAndValue) {
+    ContentOverride o;
+    ASSERT_FALSE(parseOverride("weapons/rifle:ScriptWeapon.damage=4.5", o));
+    EXPECT_EQ(o, (ContentOverride{"weapons/rifle", "ScriptWeapon", "damage", "4.5"}));
+    EXPECT_EQ(overrideText(o), "weapons/rifle:ScriptWeapon.damage=4.5");
+    ASSERT_FALSE(parseOverride("a/b:C.d=[1, 2=3]", o));
+    EXPECT_EQ(o.valueText, "[1, 2=3]");
+    for (const char* bad : {"", "weapons/rifle", ":ScriptWeapon.damage=4", "weapons/rifle:.damage=4",
+                            "weapons/rifle:ScriptWeapon.=4", "weapons/rifle:ScriptWeapon.damage="})
+        EXPECT_TRUE(parseOverride(bad, o)) << bad;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,173 @@
+// The campaign played from the menu on a game scene that has the
+// campaign's pieces (campaign_level.h): every level's drop, car and
+// helicopter, met by the autopilot through the input service and the UI.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/campaign_level.h"
+#include "app/play_command.h"
+#include "app/run_program.h"
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "flow/level_manager.h"
+#include "host/hosted_engine.h"
+#include "player/player_controller.h"
+#include "vehicles/use_helicopter_script.h"
+#include "vehicles/use_vehicle_new.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path temp(const std::string& name) {
+    fs::path p = fs::path(testing::TempDir()) / ("campaign_test_" + name);
+    fs::remove_all(p);
+    return p;
+}
+
+Outcome campaign(std::vector<std::string> args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int code = runCampaignOn(views, out, err, campaign_level::registerScenes);
+    return {code, out.str(), err.str()};
+}
+
+// The first campaign level, from the menu, with the autopilot at the screen.
+class PilotedLevelTest : public testing::Test {
+protected:
+    PilotedLevelTest() {
+        AutopilotPlan plan;
+        plan.level = 0;
+        plan.rewards = false;
+        pilot.emplace(h.engine, plan);
+        h.engine.input().addSource(*pilot);
+        campaign_level::registerScenes(h.engine);
+        h.engine.loadSceneNow(0);
+    }
+    ~PilotedLevelTest() override { h.engine.input().removeSource(*pilot); }
+
+    // Frames of 1/60 s until `done`, within `seconds` of simulated time.
+    template <class F>
+    bool until(F done, double seconds) {
+        const double end = h.engine.time().unscaledTime + seconds;
+        while (h.engine.time().unscaledTime < end) {
+            h.engine.frame(1.f / 60);
+            if (done()) return true;
+        }
+        return false;
+    }
+    LevelManager* flow() { return h.engine.activeScene() == 1 ? LevelManager::m_instance.get() : nullptr; }
+    Levels& level() { return *flow()->currentLevel(); }
+    PlayerController* motor() { return flow() ? flow()->m_Player->getComponent<PlayerController>() : nullptr; }
+    eng::Vec3 feet() { return flow()->m_Player->transform().position(); }
+    template <class T>
+    T* seat() { return h.engine.findComponent<T>(); }
+
+    HostedEngine h;
+    std::optional<Autopilot> pilot;
+};
+
+float flatDistance(eng::Vec3 a, eng::Vec3 b) { return eng::distance(eng::Vec3{a.x, 0, a.z}, eng::Vec3{b.x, 0, b.z}); }
+
+TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
+    // The drop: the parachute opens high up, and the glide lands on the marker.
+    ASSERT_TRUE(until([&] { return motor() && motor()->parachute; }, 30));
+    EXPECT_GT(feet().y, 40);
+    ASSERT_TRUE(until([&] { return motor()->grounded; }, 30));
+    EXPECT_LT(flatDistance(feet(), flow()->m_Droplocation->transform().position()), 5);
+    EXPECT_FALSE(level().GetinCar);
+
+    // The car: walked to and entered with the use key, before any kill.
+    ASSERT_TRUE(until([&] { return level().GetinCar; }, 30));
+    auto* buggy = h.engine.findObject("Level 0 Car")->getComponentInChildren<UseVehicleNew>();
+    EXPECT_TRUE(buggy->inCar);
+    EXPECT_EQ(flow()->m_EnemiesKilled, 0);
+    const eng::Vec3 parked = buggy->vehicleScript->transform().position();
+
+    // The drive toward the town, out short of the enemies, and the fight on foot.
+    ASSERT_TRUE(until([&] { return !buggy->inCar; }, 60));
+    EXPECT_GT(flatDistance(buggy->vehicleScript->transform().position(), parked), 10);
+    EXPECT_FALSE(level().GoCity);
+    ASSERT_TRUE(until([&] { return level().GoCity; }, 120));
+    EXPECT_EQ(flow()->m_EnemiesKilled, level().EnemyKills);
+
+    // The helicopter, shown by the last objective, boarded the same way; the level completes.
+    ASSERT_TRUE(until([&] { return level().GetHeli; }, 60));
+    EXPECT_TRUE(seat<UseHelicopterScript>()->inCar);
+    ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 30));
+    EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
+    EXPECT_EQ(h.engine.store().getInt("LevelUnlocked"), 1);
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) out.push_back(line);
+    return out;
+}
+
+TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuAndEachCompletionOpensTheNext) {
+    const fs::path store = temp("whole.db");
+    Outcome r = campaign({"--store", store.string(), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
+    ASSERT_EQ(levels.size(), 9u) << r.out;
+    for (int n = 0; n < 9; ++n) {
+        const std::string& line = levels[static_cast<std::size_t>(n)];
+        EXPECT_TRUE(line.starts_with("level " + std::to_string(n) + " (")) << line;
+        EXPECT_NE(line.find("): completed in "), std::string::npos) << line;
+        EXPECT_NE(line.find("; objectives met: parachute, car, city, helicopter; vehicles used: buggy, helicopter; "
+                            "kills against the target: "),
+                  std::string::npos)
+            << line;
+    }
+    EXPECT_EQ(field(r.out, "levels completed"), "9 of 9");
+    // Each first completion pays 2 gold and opens the next level.
+    EXPECT_EQ(field(r.out, "gold in the store"), "0 -> 18");
+    auto kept = eng::Store::openFile(store);
+    EXPECT_EQ(kept->getInt("LevelUnlocked"), 9);
+    EXPECT_EQ(kept->getInt("SurLock"), 1);
+}
+
+TEST(CampaignCommandTest, ALevelNotCompletedEndsTheRunThereWithExit1) {
+    const fs::path store = temp("short.db");
+    Outcome r = campaign({"--store", store.string(), "--quiet", "--seconds", "20"});
+    EXPECT_EQ(r.code, 1);
+    const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
+    ASSERT_EQ(levels.size(), 1u) << r.out;
+    EXPECT_NE(levels[0].find("): time up in 20.0 s; "), std::string::npos) << levels[0];
+    EXPECT_EQ(field(r.out, "levels completed"), "0 of 9");
+    EXPECT_EQ(r.err, "shooter campaign: level 0 was not completed\n");
+}
+
+TEST(CampaignCommandTest, PlayRefusesALockedLevelAndSaysHowToGetThere) {
+    const fs::path store = temp("locked.db");
+    eng::Store::openFile(store)->setInt("LevelUnlocked", 2);
+    struct Case {
+        int level;
+        int code;
+    };
+    for (const Case c : {Case{3, 2}, Case{2, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.level);
+        Outcome r = runProgram({"play", "--level", std::to_string(c.level), "--store", store.string(), "--quiet",
+                                "--seconds", "1"});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.code == 2) {
+            EXPECT_EQ(r.err, "shooter play: level 3 is locked: complete the levels before it first (shooter play "
+                             "--level 2 and on, in order), or play them all with shooter campaign\n");
+        }
+    }
+    EXPECT_EQ(eng::Store::openFile(store)->getInt("LevelUnlocked"), 2);
+}
+
+}  // namespace
+}  // namespace app
