@@ -486,19 +486,12 @@ TEST(InventoryTest, TheGunShopWeaponStartsInSlotZero) {
 
 TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAway) {
     Scene s;
-    eng::SceneObject& camera = s.part(content::player_parts::kMainCamera);
-    eng::SceneObject& pivot = s.engine.createObject("Gadget Sway", &camera.transform());
-    auto& sway = pivot.addComponent<ControllerGadget>();
-    sway.setEnabled(false);
-    eng::SceneObject& model = s.engine.createObject("C4 Hand", &pivot.transform());
-    auto& mesh = s.engine.createObject("Mesh", &model.transform()).addComponent<eng::Renderer>();
-    auto& gadget = model.addComponent<ExplosivesDrop>();
-    gadget.pw = s.inventory;
-    gadget.ccontroller = s.motor;
-    gadget.GC = &sway;
-    s.inventory->gadgetController = &gadget;
-    s.frames(1);
-    gadget.RendererBool(false);
+    ExplosivesDrop& gadget = *s.inventory->gadgetController;
+    ASSERT_EQ(&gadget.object(), &s.part("C4 Hand"));
+    auto& sway = *s.part("C4 Pivot").getComponent<ControllerGadget>();
+    auto& mesh = *s.part("C4 Hand").getComponentInChildren<eng::Renderer>(true);
+    EXPECT_FALSE(mesh.enabled());
+    EXPECT_FALSE(sway.enabled());
 
     s.press(eng::Key::Alpha3);
     ASSERT_TRUE(s.untilReady());
