@@ -484,7 +484,7 @@ TEST(InventoryTest, TheGunShopWeaponStartsInSlotZero) {
 
 // --- The gadget slot and the grenade key ----------------------------------------------------
 
-TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAway) {
+TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetWithoutACrosshairAndLeavingItBringsItBack) {
     Scene s;
     ExplosivesDrop& gadget = *s.inventory->gadgetController;
     ASSERT_EQ(&gadget.object(), &s.part("C4 Hand"));
@@ -493,12 +493,18 @@ TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAwa
     EXPECT_FALSE(mesh.enabled());
     EXPECT_FALSE(sway.enabled());
 
+    // The player's own crosshair, whose controller rides on the Weapon Holder.
+    const eng::SceneObject& crosshair = s.part("Crosshair");
+    EXPECT_TRUE(crosshair.activeSelf());
+
     s.press(eng::Key::Alpha3);
     ASSERT_TRUE(s.untilReady());
     EXPECT_TRUE(gadget.activs);
     EXPECT_TRUE(mesh.enabled());
     EXPECT_TRUE(sway.enabled());
     EXPECT_EQ(s.drawn(), std::nullopt);
+    s.frames(1);
+    EXPECT_FALSE(crosshair.activeSelf()) << "the gadget has none";
 
     s.press(eng::Key::Alpha1);
     ASSERT_TRUE(s.untilReady());
@@ -506,6 +512,8 @@ TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAwa
     EXPECT_FALSE(mesh.enabled());
     EXPECT_FALSE(sway.enabled());
     EXPECT_EQ(s.drawn(), RigWeapon::Rifle);
+    s.frames(1);
+    EXPECT_TRUE(crosshair.activeSelf()) << "back with the rifle";
 }
 
 TEST(InventoryTest, KeyGHidesTheFirearmThrowsOnReleaseAndTheLastGrenadeRefusesTheNextPull) {
