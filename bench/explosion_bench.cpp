@@ -1,56 +1,55 @@
-// A hand grenade's explosion going off in the middle of the 300-zombie horde
-// (at the middle of the crowd round the player): the cost of that frame against a horde
-// frame without it, and the heap allocations the blast adds to the frame,
-// against the number of colliders it overlaps.
+// A hand grenade's explosion (explosives/explosion) going off in the middle
+// of the 300-zombie horde of the wave level (at the middle of the crowd round
+// the player): the cost of that frame against a horde frame without it, and
+// the heap allocations the blast adds to the frame, against the number of
+// colliders it overlaps.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "allocations.h"
-#include "player/health_controller_player.h"
-#include "content/wave_level.h"
-#include "content/zombie_templates.h"
+#include "enemies/zombie.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/store.h"
+#include "flow/level_manager.h"
+#include "game_content.h"
+#include "player/health_controller_player.h"
 #include "ratio.h"
 #include "weapons/explosions.h"
-#include "enemies/zombie.h"
-
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+// The wave level's horde as the zombie benchmark builds it, crowding round the player.
 struct Horde {
     eng::Engine engine;
-    content::WaveLevel level;
     Horde() {
-        engine.registerScene(1, "Horde", [this](eng::Engine& e) {
-            level = content::buildWaveLevel(e);
-            const eng::Template walker = content::makeZombieTemplate(content::walkerZombie());
+        engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+        engine.registerScene(1, "Horde", [](eng::Engine& e) {
+            bench::gameContent().buildScene(e, "Game");
+            const eng::Template walker = bench::gameContent().templateNamed("enemies/zombie");
             for (int i = 0; i < 300; ++i)
                 e.spawn(walker, {-10.f + static_cast<float>(i % 20), 0, 4.f + static_cast<float>(i / 20) * 0.9f},
                         eng::Quat::euler(0, 180, 0));
         });
         engine.loadSceneNow(1);
-        if (auto* health = level.player->getComponent<HealthControllerPlayer>()) health->hitPoints = 1e9f;
+        eng::SceneObject* player = engine.findObject("PlayerController");
+        if (auto* health = player ? player->getComponent<HealthControllerPlayer>() : nullptr) health->hitPoints = 1e9f;
         for (int i = 0; i < 600; ++i) engine.frame(kFrame);
     }
 };
 
-// The explosion the hand grenade spawns, removed at the end of its own frame
-// so that blasts do not pile up over the iterations.
-eng::Template blast() {
-    return eng::Template("Explosion", [](eng::Engine& e) -> eng::SceneObject& {
-        eng::SceneObject& o = e.createObject("Explosion");
-        o.addComponent<ExplosionAdvancedNew>().explosionTimeout = 0;
-        return o;
-    });
+// The hand grenade's explosion, removed at the end of its own frame so that
+// blasts do not pile up over the iterations.
+void blast(eng::Engine& e, const eng::Template& explosion, eng::Vec3 at) {
+    e.spawn(explosion, at, {}).requireComponent<ExplosionAdvancedNew>().explosionTimeout = 0;
 }
 
 void BM_HordeFrameWithGrenadeBlast(benchmark::State& state) {
     Horde horde;
-    const eng::Template explosion = blast();
+    const eng::Template explosion = bench::gameContent().templateNamed("explosives/explosion");
     // The middle of the crowd, at body height.
     eng::Vec3 sum;
     const std::vector<zombie*> zombies = horde.engine.findComponents<zombie>();
@@ -68,7 +67,7 @@ void BM_HordeFrameWithGrenadeBlast(benchmark::State& state) {
 
     const std::size_t start = bench::allocations();
     for (auto _ : state) {
-        horde.engine.spawn(explosion, centre(), {});
+        blast(horde.engine, explosion, centre());
         horde.engine.frame(kFrame);
     }
     const double perFrame = static_cast<double>(bench::allocations() - start) / static_cast<double>(state.iterations());

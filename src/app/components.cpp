@@ -23,6 +23,9 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     r.add<TargetCounter>("TargetCounter");
     r.add<SpawnCounter>("SpawnCounter");
     r.add<RangeMuzzle>("RangeMuzzle");
+    r.add<ExplosiveStand>("ExplosiveStand");
+    r.add<RangeMover>("RangeMover");
+    r.add<RangeDetonator>("RangeDetonator");
 }
 
 }  // namespace app

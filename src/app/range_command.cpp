@@ -44,6 +44,10 @@ void printSummary(std::ostream& out, const FiringRangeReport& r) {
     out << "damage dealt: " << eng::formatFloat(static_cast<float>(r.damage)) << '\n';
     out << "score: " << eng::formatFloat(r.score) << '\n';
     out << "wrecks spawned: " << r.wrecks << '\n';
+    out << "blasts: " << r.blasts << '\n';
+    out << "explosive stands:";
+    for (std::size_t i = 0; i < r.stands.size(); ++i) out << (i ? "; " : " ") << r.stands[i];
+    out << '\n';
     out << "receivers:";
     for (std::size_t i = 0; i < r.receivers.size(); ++i) out << (i ? "; " : " ") << r.receivers[i];
     out << '\n';

@@ -8,6 +8,7 @@
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "combat/health_controller.h"
 #include "combat/object_damage_new.h"
+#include "weapons/explosions.h"
 #include "weapons/sentry_gun_health_new.h"
 #include "combat/shot.h"
 #include "engine/engine.h"
@@ -16,6 +17,14 @@
 #include "combat/manager_score.h"
 
 namespace app {
+
+namespace {
+
+std::string formatPoint(eng::Vec3 p) {
+    return eng::formatFloat(p.x) + ", " + eng::formatFloat(p.y) + ", " + eng::formatFloat(p.z);
+}
+
+}  // namespace
 
 // --- RangeTally ------------------------------------------------------------------
 
@@ -61,7 +70,7 @@ void TargetCounter::ApplyDamage(float damage) {
 // --- SpawnCounter ----------------------------------------------------------------
 
 std::span<const eng::EnumName> enumNames(SpawnCounter::Kind) {
-    static constexpr eng::EnumName names[] = {{"Impact", 0}, {"Mark", 1}, {"Wreck", 2}};
+    static constexpr eng::EnumName names[] = {{"Impact", 0}, {"Mark", 1}, {"Wreck", 2}, {"Blast", 3}};
     return names;
 }
 
@@ -84,6 +93,11 @@ void SpawnCounter::count() {
         case Kind::Impact: ++tally->impacts[static_cast<std::size_t>(surface)]; break;
         case Kind::Mark: ++tally->marks[static_cast<std::size_t>(markSurface())]; break;
         case Kind::Wreck: ++tally->wrecks; break;
+        case Kind::Blast:
+            ++tally->blasts;
+            engine().log("blast at " + formatPoint(transform().position()) + " at " +
+                         eng::formatFloat(static_cast<float>(engine().time().time)) + " s");
+            break;
     }
 }
 
@@ -103,6 +117,59 @@ HitTypeBullet SpawnCounter::markSurface() const {
         return on && on->object().hasTag(tag::SentryGun) ? HitTypeBullet::SENTRYGUN : HitTypeBullet::BODY;
     }
     return HitTypeBullet::CONCRETE;
+}
+
+// --- ExplosiveStand --------------------------------------------------------------
+
+void ExplosiveStand::fields(eng::FieldTable& t) { t.field<&ExplosiveStand::explosives>("explosives"); }
+
+void ExplosiveStand::answers(eng::AnswerTable& t) { t.on<&ExplosiveStand::ApplyDamage>(msg::ApplyDamage); }
+
+void ExplosiveStand::ApplyDamage(float amount) {
+    ++hits;
+    damage += amount;
+    engine().log(name() + ": hit for " + eng::formatFloat(amount) + " at " +
+                 eng::formatFloat(static_cast<float>(engine().time().time)) + " s");
+}
+
+std::size_t ExplosiveStand::gone() const {
+    return static_cast<std::size_t>(
+        std::count_if(explosives.begin(), explosives.end(), [](const auto& e) { return !e; }));
+}
+
+// --- RangeMover ------------------------------------------------------------------
+
+void RangeMover::fields(eng::FieldTable& t) {
+    t.field<&RangeMover::velocity>("velocity");
+    t.field<&RangeMover::startAt>("startAt");
+    t.field<&RangeMover::duration>("duration");
+}
+
+void RangeMover::onFrame() {
+    const eng::Time& time = engine().time();
+    // The part of this frame that falls inside the move.
+    const double from = std::max<double>(time.time - time.deltaTime, startAt);
+    const double to = std::min<double>(time.time, static_cast<double>(startAt) + duration);
+    if (to <= from) return;
+    transform().setPosition(transform().position() + velocity * static_cast<float>(to - from));
+}
+
+// --- RangeDetonator --------------------------------------------------------------
+
+void RangeDetonator::fields(eng::FieldTable& t) {
+    t.field<&RangeDetonator::charges>("charges");
+    t.field<&RangeDetonator::at>("at");
+    t.field<&RangeDetonator::interval>("interval");
+}
+
+void RangeDetonator::onFirstFrame() { startRoutine(detonate()); }
+
+eng::Routine RangeDetonator::detonate() {
+    co_await eng::seconds(std::max(0.f, at - static_cast<float>(engine().time().time)));
+    for (std::size_t i = 0; i < charges.size(); ++i) {
+        if (i > 0) co_await eng::seconds(interval);
+        if (ScripotExplosion* charge = charges[i].get()) charge->Activate();
+    }
 }
 
 // --- RangeMuzzle -----------------------------------------------------------------
@@ -192,9 +259,15 @@ FiringRangeReport readFiringRange(eng::Engine& engine) {
         r.marks = tally->marks;
         r.damage = tally->damage;
         r.wrecks = tally->wrecks;
+        r.blasts = tally->blasts;
         for (std::size_t i = 0; i < tally->receivers.size(); ++i)
             r.receivers.push_back(receiverState(tally->receiverNames[i], tally->receivers[i].get()));
     }
+    for (const ExplosiveStand* stand : engine.findComponents<ExplosiveStand>())
+        r.stands.push_back(stand->name() + ": " + std::to_string(stand->gone()) + " of " +
+                           std::to_string(stand->explosives.size()) + " explosives gone, " +
+                           std::to_string(stand->hits) + (stand->hits == 1 ? " hit, " : " hits, ") +
+                           eng::formatFloat(static_cast<float>(stand->damage)) + " damage");
     if (const auto* score = findScoreManager(engine)) r.score = score->tempScore;
     return r;
 }

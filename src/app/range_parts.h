@@ -1,6 +1,7 @@
 // The firing range's own pieces (content/scenes/firing_range.json): the
-// muzzle that fires on a schedule, and the counters that keep what happened
-// for the range command's summary. The counters only watch: they answer
+// muzzle that fires on a schedule, the explosive stands' mover and
+// detonator, and the counters that keep what happened for the range
+// command's summary. The counters only watch: they answer
 // "ApplyDamage" beside the real receivers, or look at the objects they ride
 // on, and change nothing.
 #pragma once
@@ -15,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/enum_names.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/name.h"
 #include "engine/template.h"
 
@@ -23,6 +25,7 @@ class Engine;
 class FieldTable;
 class SceneObject;
 }  // namespace eng
+class ScripotExplosion;
 
 namespace app {
 
@@ -45,6 +48,8 @@ public:
     // By HitTypeBullet: impact objects of simple bullets, marks of penetrating ones.
     std::array<std::int64_t, kSurfaceCount> impacts{}, marks{};
     std::int64_t wrecks = 0;
+    // Explosions spawned (the range's explosion templates count themselves).
+    std::int64_t blasts = 0;
     // The receivers' names as built, for those gone by the end.
     std::vector<std::string> receiverNames;
 
@@ -81,7 +86,8 @@ private:
 // prop that disappears).
 class SpawnCounter : public eng::Component {
 public:
-    enum class Kind : std::uint8_t { Impact, Mark, Wreck };
+    // A blast also writes a log line with where it went off.
+    enum class Kind : std::uint8_t { Impact, Mark, Wreck, Blast };
     Kind kind = Kind::Impact;
     HitTypeBullet surface = HitTypeBullet::CONCRETE;  // impacts only
 
@@ -126,6 +132,53 @@ private:
     std::int64_t shot_ = 0;
 };
 
+// On the root of an explosive stand: counts every "ApplyDamage" that
+// reaches anything under it (the message travels upward, so blast damage on
+// its targets and on its explosives), logs each, and watches its explosives
+// go: one that is gone has gone off.
+class ExplosiveStand : public eng::Component {
+public:
+    std::vector<eng::Handle<eng::SceneObject>> explosives;
+
+    std::int64_t hits = 0;
+    double damage = 0;
+
+    void ApplyDamage(float amount);
+    // The explosives gone by now.
+    std::size_t gone() const;
+
+    static void fields(eng::FieldTable& t);
+    static void answers(eng::AnswerTable& t);
+};
+
+// Moves its object at `velocity` (units per second) from `startAt` for
+// `duration` seconds of game time; with a kinematic body, what it carries or
+// pushes moves along.
+class RangeMover : public eng::Component {
+public:
+    eng::Vec3 velocity;
+    float startAt = 0;
+    float duration = 0;
+
+    void onFrame() override;
+    static void fields(eng::FieldTable& t);
+};
+
+// Sets off the placed charges at `at` (game time), `interval` seconds apart,
+// as the remote-charge gadget's detonator does.
+class RangeDetonator : public eng::Component {
+public:
+    std::vector<eng::Handle<ScripotExplosion>> charges;
+    float at = 0;
+    float interval = 0.1f;
+
+    void onFirstFrame() override;
+    static void fields(eng::FieldTable& t);
+
+private:
+    eng::Routine detonate();
+};
+
 // What the range kept, read from the scene.
 struct FiringRangeReport {
     std::int64_t simpleShots = 0, penetratingShots = 0;
@@ -143,6 +196,10 @@ struct FiringRangeReport {
     // The score the score manager reached.
     float score = 0;
     std::int64_t wrecks = 0;
+    std::int64_t blasts = 0;
+    // Each explosive stand, in scene order: "Grenade Stand: 1 of 1
+    // explosives gone, 4 hits, 212 damage".
+    std::vector<std::string> stands;
     // Each damage receiver at the end, in the tally's order: "Crate: 20 hit
     // points", "Health pool: 70 of 90 hit points", "Sentry gun: gone".
     std::vector<std::string> receivers;

@@ -7,6 +7,7 @@
 #include "flow/folding_button.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
+#include "flow/loop_scroll_list.h"
 #include "flow/mainmenu_manager.h"
 #include "combat/manager_score.h"
 #include "flow/off_screen_indicator.h"
@@ -25,6 +26,7 @@ void registerFlowComponents(eng::ComponentRegistry& r) {
     r.add<FoldingButton>("FoldingButton");
     r.add<HUDManager>("HUDManager");
     r.add<LevelManager>("LevelManager");
+    r.add<LoopScrollList>("LoopScrollList");
     r.add<MainmenuManager>("MainmenuManager");
     r.add<ManagerScore>("ManagerScore");
     r.add<OffScreenIndicator>("OffScreenIndicator");

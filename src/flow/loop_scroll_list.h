@@ -11,6 +11,7 @@
 
 class LoopScrollList : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Name of the cell template.
     std::string prefabName;
     int totalCount = 0;

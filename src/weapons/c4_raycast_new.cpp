@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/ray_flight.h"
 
 namespace {
@@ -69,4 +70,21 @@ void c4RaycastNew::onCollisionEnter(const eng::Collision&) { playHit(); }
 
 void c4RaycastNew::playHit() {
     if (auto* emitter = getComponent<eng::SoundEmitter>()) emitter->playOneShot(soundHit, kHitVolume);
+}
+
+void c4RaycastNew::fields(eng::FieldTable& t) {
+    t.field<&c4RaycastNew::layerMask>("layerMask");
+    t.field<&c4RaycastNew::soundHit>("soundHit");
+    t.field<&c4RaycastNew::velocity>("velocity");
+    t.field<&c4RaycastNew::newPos>("newPos");
+    t.field<&c4RaycastNew::oldPos>("oldPos");
+    t.field<&c4RaycastNew::hasHit>("hasHit");
+    t.field<&c4RaycastNew::direction>("direction");
+    t.field<&c4RaycastNew::speed>("speed");
+    t.field<&c4RaycastNew::adjustRotation>("adjustRotation");
+    t.field<&c4RaycastNew::forceToApply>("forceToApply");
+    t.field<&c4RaycastNew::objectGravity>("objectGravity");
+    t.field<&c4RaycastNew::follow>("follow");
+    t.field<&c4RaycastNew::adjustRot>("adjustRot");
+    t.field<&c4RaycastNew::adjustRotY>("adjustRotY");
 }

@@ -19,6 +19,7 @@ class SceneObject;
 
 class c4RaycastNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // What the flight ray can hit.
     eng::LayerMask layerMask = eng::kDefaultQueryLayers;
     // Landing sound.

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "weapons/explosions.h"
 
 void ClaymoreMineNew::onTriggerEnter(eng::Collider&) {
@@ -17,6 +18,19 @@ eng::Routine ClaymoreMineNew::Explosion() {
     spawnExplosion(*this, explosion, at.position(), at.rotation());
     co_await eng::seconds(0.1f);
     engine().destroy(transform().root().object());
+}
+
+void ClaymoreMineNew::fields(eng::FieldTable& t) {
+    t.field<&ClaymoreMineNew::hitPoints>("hitPoints");
+    t.field<&ClaymoreMineNew::explosionAfter>("explosionAfter");
+    t.field<&ClaymoreMineNew::explosion>("explosion");
+    t.field<&ClaymoreMineNew::activate>("activate");
+    t.field<&ClaymoreMineNew::touched>("touched");
+    t.field<&ClaymoreMineNew::pos>("pos");
+}
+
+void ClaymoreDamageNew::fields(eng::FieldTable& t) {
+    t.field<&ClaymoreDamageNew::claymoremine>("claymoremine");
 }
 
 void ClaymoreDamageNew::answers(eng::AnswerTable& t) { t.on<&ClaymoreDamageNew::ApplyDamage>(msg::ApplyDamage); }

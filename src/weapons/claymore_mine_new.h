@@ -17,6 +17,7 @@ class SceneObject;
 
 class ClaymoreMineNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 0;  // not read
     // Seconds from arming to the blast.
     float explosionAfter = 0;
@@ -37,6 +38,7 @@ public:
 // On a damageable part of the mine.
 class ClaymoreDamageNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<ClaymoreMineNew> claymoremine;
 
     // Whatever the amount: the mine's blast sequence.

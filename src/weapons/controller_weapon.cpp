@@ -14,16 +14,6 @@ void ControllerWeapon::onFrame() {
 }
 
 void ControllerWeapon::fields(eng::FieldTable& t) {
-    t.field<&ControllerWeapon::moveTo>("moveTo");
-    t.field<&ControllerWeapon::rotateTo>("rotateTo");
-    t.field<&ControllerWeapon::movementSpeed>("movementSpeed");
-    t.field<&ControllerWeapon::sway>("sway");
-    t.field<&ControllerWeapon::idle>("idle");
-    t.field<&ControllerWeapon::anim>("anim");
-    t.field<&ControllerWeapon::animSpeed>("animSpeed");
-    t.field<&ControllerWeapon::codcontroller>("codcontroller");
+    WeaponRunPose::fields(t);
     t.field<&ControllerWeapon::weaponScript>("weaponScript");
-    t.field<&ControllerWeapon::runStatus>("runStatus");
-    t.field<&ControllerWeapon::callOnce>("callOnce");
-    t.field<&ControllerWeapon::withWeapon>("withWeapon");
 }

@@ -4,6 +4,7 @@
 #include "player/health_controller_player.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 namespace {
@@ -101,6 +102,25 @@ void ScripotExplosion::Activate() {
 }
 
 // --- OnEnabledExpoladNew -------------------------------------------------------------------
+
+void ExplosionAdvancedNew::fields(eng::FieldTable& t) {
+    t.field<&ExplosionAdvancedNew::explosionRadius>("explosionRadius");
+    t.field<&ExplosionAdvancedNew::explosionPower>("explosionPower");
+    t.field<&ExplosionAdvancedNew::explosionDamage>("explosionDamage");
+    t.field<&ExplosionAdvancedNew::explosionTimeout>("explosionTimeout");
+}
+
+void ScripotExplosion::fields(eng::FieldTable& t) {
+    t.field<&ScripotExplosion::expl>("expl");
+}
+
+void OnEnabledExpoladNew::fields(eng::FieldTable& t) {
+    t.field<&OnEnabledExpoladNew::explosion>("explosion");
+    t.field<&OnEnabledExpoladNew::explosion2>("explosion2");
+    t.field<&OnEnabledExpoladNew::destryAfter>("destryAfter");
+    t.field<&OnEnabledExpoladNew::explSound>("explSound");
+    t.field<&OnEnabledExpoladNew::rigidb>("rigidb");
+}
 
 void OnEnabledExpoladNew::answers(eng::AnswerTable& t) { t.on<&OnEnabledExpoladNew::Enable>(msg::Enable); }
 

@@ -38,6 +38,7 @@ class HealthControllerPlayer;
 
 class ExplosionAdvancedNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Outer radius: the player is shaken within it; the damage falls off over
     // it. Only within a third of it is anything damaged or pushed.
     float explosionRadius = 5;
@@ -69,6 +70,7 @@ void spawnExplosion(const eng::Component& who, const eng::Template& explosion, e
 // On a placed charge: the remote-charge gadget calls Activate on detonation.
 class ScripotExplosion : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The explosion template.
     eng::Template expl;
 
@@ -79,6 +81,7 @@ public:
 // On a wreck: "Enable" plays its two blasts and frees its loose parts.
 class OnEnabledExpoladNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The first blast (5 units up) and the second (in place, 0.1 s later).
     eng::Template explosion;
     eng::Template explosion2;

@@ -4,6 +4,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
@@ -24,6 +25,29 @@ constexpr float kHideTime = 0.3f;
 constexpr float kKickReturn = 7;
 
 }  // namespace
+
+void ExplosivesDrop::fields(eng::FieldTable& t) {
+    t.field<&ExplosivesDrop::count>("count");
+    t.field<&ExplosivesDrop::explosive>("explosive");
+    t.field<&ExplosivesDrop::spawn>("spawn");
+    t.field<&ExplosivesDrop::dropped>("dropped");
+    t.field<&ExplosivesDrop::dropCount>("dropCount");
+    t.field<&ExplosivesDrop::canDrop>("canDrop");
+    t.field<&ExplosivesDrop::dropTimer>("dropTimer");
+    t.field<&ExplosivesDrop::dropTime>("dropTime");
+    t.field<&ExplosivesDrop::pressTimer>("pressTimer");
+    t.field<&ExplosivesDrop::activs>("activs");
+    t.field<&ExplosivesDrop::pw>("pw");
+    t.field<&ExplosivesDrop::C4Texture>("C4Texture");
+    t.field<&ExplosivesDrop::kickGO>("kickGO");
+    t.field<&ExplosivesDrop::ccontroller>("ccontroller");
+    t.field<&ExplosivesDrop::explosivesScript>("explosivesScript");
+    t.field<&ExplosivesDrop::crosshair>("crosshair");
+    t.field<&ExplosivesDrop::animationScript>("animationScript");
+    t.field<&ExplosivesDrop::GC>("GC");
+    t.field<&ExplosivesDrop::mainCamera>("mainCamera");
+    t.field<&ExplosivesDrop::knifeOrGrenade>("knifeOrGrenade");
+}
 
 void ExplosivesDrop::answers(eng::AnswerTable& t) {
     t.on<&ExplosivesDrop::ActivateGadget>("ActivateGadget");
@@ -241,4 +265,18 @@ void C4AnimationScript::onFrame() {
     if (idleAnim.empty()) return;
     auto* clips = getComponent<eng::ClipPlayer>();
     if (clips && !clips->isPlaying()) clips->crossFade(idleAnim);
+}
+
+void C4AnimationScript::fields(eng::FieldTable& t) {
+    t.field<&C4AnimationScript::drawAnim>("drawAnim");
+    t.field<&C4AnimationScript::putDown>("putDown");
+    t.field<&C4AnimationScript::idleAnim>("idleAnim");
+    t.field<&C4AnimationScript::dropC4>("dropC4");
+    t.field<&C4AnimationScript::activateC4>("activateC4");
+    t.field<&C4AnimationScript::drawAnimSpeed>("drawAnimSpeed");
+    t.field<&C4AnimationScript::drawReturnSpeed>("drawReturnSpeed");
+    t.field<&C4AnimationScript::soundGO>("soundGO");
+    t.field<&C4AnimationScript::dropSound>("dropSound");
+    t.field<&C4AnimationScript::drawSound>("drawSound");
+    t.field<&C4AnimationScript::activateSound>("activateSound");
 }

@@ -31,6 +31,7 @@ class WeaponsPlayer;
 
 class ExplosivesDrop : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order ------------------------
     // Charges left; also how many entries `dropped` gets.
     int count = 5;
@@ -98,6 +99,7 @@ private:
 
 class C4AnimationScript : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Name drawAnim, putDown, idleAnim, dropC4, activateC4;
     float drawAnimSpeed = 1;
     float drawReturnSpeed = 2;

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "weapons/explosions.h"
 #include "weapons/ray_flight.h"
@@ -21,6 +22,14 @@ constexpr float kBlink = 0.1f;
 }  // namespace
 
 // --- GrenadeNew ------------------------------------------------------------------------
+
+void GrenadeNew::fields(eng::FieldTable& t) {
+    t.field<&GrenadeNew::explodeAfter>("explodeAfter");
+    t.field<&GrenadeNew::explosion>("explosion");
+    t.field<&GrenadeNew::explosion2>("explosion2");
+    t.field<&GrenadeNew::soundHit>("soundHit");
+    t.field<&GrenadeNew::modifier>("modifier");
+}
 
 void GrenadeNew::answers(eng::AnswerTable& t) { t.on<&GrenadeNew::ApplyDamage>(msg::ApplyDamage); }
 
@@ -58,6 +67,27 @@ void GrenadeNew::blowUp() {
 }
 
 // --- StickGrenadeScriptNew -----------------------------------------------------------
+
+void StickGrenadeScriptNew::fields(eng::FieldTable& t) {
+    t.field<&StickGrenadeScriptNew::layerMask>("layerMask");
+    t.field<&StickGrenadeScriptNew::soundHit>("soundHit");
+    t.field<&StickGrenadeScriptNew::velocity>("velocity");
+    t.field<&StickGrenadeScriptNew::newPos>("newPos");
+    t.field<&StickGrenadeScriptNew::oldPos>("oldPos");
+    t.field<&StickGrenadeScriptNew::hasHit>("hasHit");
+    t.field<&StickGrenadeScriptNew::direction>("direction");
+    t.field<&StickGrenadeScriptNew::speed>("speed");
+    t.field<&StickGrenadeScriptNew::forceToApply>("forceToApply");
+    t.field<&StickGrenadeScriptNew::grenadeGravity>("grenadeGravity");
+    t.field<&StickGrenadeScriptNew::follow>("follow");
+    t.field<&StickGrenadeScriptNew::explosion>("explosion");
+    t.field<&StickGrenadeScriptNew::timer>("timer");
+    t.field<&StickGrenadeScriptNew::timer2>("timer2");
+    t.field<&StickGrenadeScriptNew::soundBeep>("soundBeep");
+    t.field<&StickGrenadeScriptNew::lightPos>("lightPos");
+    t.field<&StickGrenadeScriptNew::object>("object");
+    t.field<&StickGrenadeScriptNew::explodeAfter>("explodeAfter");
+}
 
 void StickGrenadeScriptNew::answers(eng::AnswerTable& t) {
     t.on<&StickGrenadeScriptNew::ApplyDamage>(msg::ApplyDamage);

@@ -31,6 +31,7 @@ class SceneObject;
 
 class GrenadeNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Fuse, in seconds from the first frame.
     float explodeAfter = 0;
     // The explosion (with its damage) and a second effect spawned with it.
@@ -58,6 +59,7 @@ private:
 
 class StickGrenadeScriptNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // What the flight ray can hit.
     eng::LayerMask layerMask = 0;
     // Sound on sticking.

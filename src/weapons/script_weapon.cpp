@@ -761,6 +761,7 @@ void ScriptWeapon::fields(eng::FieldTable& t) {
     t.field<&ScriptWeapon::crosshairType>("crosshairType");
     t.field<&ScriptWeapon::codcontroller>("codcontroller");
     t.field<&ScriptWeapon::weaponAnimationScript>("weaponAnimationScript");
+    t.field<&ScriptWeapon::explosivesScript>("explosivesScript");
     t.field<&ScriptWeapon::crosshair>("crosshair");
     t.field<&ScriptWeapon::pw>("pw");
     t.field<&ScriptWeapon::bulletTemplate>("bulletTemplate");

@@ -5,6 +5,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 
@@ -21,6 +22,44 @@ constexpr float kPlantRay = 5;
 constexpr float kPullVolume = 0.7f;
 
 }  // namespace
+
+void ThrowableExplosives::fields(eng::FieldTable& t) {
+    t.field<&ThrowableExplosives::explType>("explType");
+    t.field<&ThrowableExplosives::grenade>("grenade");
+    t.field<&ThrowableExplosives::stickyGrenade>("stickyGrenade");
+    t.field<&ThrowableExplosives::spawnPos>("spawnPos");
+    t.field<&ThrowableExplosives::throwForce>("throwForce");
+    t.field<&ThrowableExplosives::maxThrowForce>("maxThrowForce");
+    t.field<&ThrowableExplosives::throwSound>("throwSound");
+    t.field<&ThrowableExplosives::grenadePull>("grenadePull");
+    t.field<&ThrowableExplosives::grenadeThrow>("grenadeThrow");
+    t.field<&ThrowableExplosives::grenadeCount>("grenadeCount");
+    t.field<&ThrowableExplosives::grenadeAnimations>("grenadeAnimations");
+    t.field<&ThrowableExplosives::claymoreAnimations>("claymoreAnimations");
+    t.field<&ThrowableExplosives::stickGrenadeAnim>("stickGrenadeAnim");
+    t.field<&ThrowableExplosives::pullSound>("pullSound");
+    t.field<&ThrowableExplosives::_event>("_event");
+    t.field<&ThrowableExplosives::readyToThrow>("readyToThrow");
+    t.field<&ThrowableExplosives::pull>("pull");
+    t.field<&ThrowableExplosives::throwing>("throwing");
+    t.field<&ThrowableExplosives::layerMask>("layerMask");
+    t.field<&ThrowableExplosives::mainCamera>("mainCamera");
+    t.field<&ThrowableExplosives::claymoreGO>("claymoreGO");
+    t.field<&ThrowableExplosives::grenadeGO>("grenadeGO");
+    t.field<&ThrowableExplosives::stickGrenadeGO>("stickGrenadeGO");
+    t.field<&ThrowableExplosives::claymoreDraw>("claymoreDraw");
+    t.field<&ThrowableExplosives::claymorePlant>("claymorePlant");
+    t.field<&ThrowableExplosives::claymore>("claymore");
+    t.field<&ThrowableExplosives::spawner>("spawner");
+    t.field<&ThrowableExplosives::grenadeTexture>("grenadeTexture");
+    t.field<&ThrowableExplosives::stickyTexture>("stickyTexture");
+    t.field<&ThrowableExplosives::claymoreTexture>("claymoreTexture");
+}
+
+void ScriptExplosives::fields(eng::FieldTable& t) {
+    ThrowableExplosives::fields(t);
+    t.field<&ScriptExplosives::grenadeText>("grenadeText");
+}
 
 void ThrowableExplosives::answers(eng::AnswerTable& t) {
     t.on<&ThrowableExplosives::Pull>(kPull);

@@ -26,6 +26,7 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/enum_names.h"
 #include "engine/handle.h"
 #include "engine/name.h"
 #include "engine/physics.h"
@@ -40,9 +41,18 @@ class UiText;
 
 // The kind of throwable in hand.
 enum class Exposives : std::int32_t { NONE = 0, GRENADES = 1, CLAYMORE = 2, STICKY = 3 };
+inline std::span<const eng::EnumName> enumNames(Exposives) {
+    static constexpr eng::EnumName names[] = {
+        {"NONE", static_cast<std::int64_t>(Exposives::NONE)},
+        {"GRENADES", static_cast<std::int64_t>(Exposives::GRENADES)},
+        {"CLAYMORE", static_cast<std::int64_t>(Exposives::CLAYMORE)},
+        {"STICKY", static_cast<std::int64_t>(Exposives::STICKY)}};
+    return names;
+}
 
 class ThrowableExplosives : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // --- Editor fields and state, in the designer's order --------------------------
     // `NONE` disables the grenade key.
     Exposives explType = Exposives::GRENADES;
@@ -129,6 +139,7 @@ private:
 
 class ScriptExplosives : public ThrowableExplosives {
 public:
+    static void fields(eng::FieldTable& t);
     // The count display.
     eng::Handle<eng::UiText> grenadeText;
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "player/player_controller.h"
 #include "weapons/pivot_ease.h"
 
@@ -15,6 +16,20 @@ constexpr eng::Vec3 kCrawlPosition{0.5f, -0.12f, -0.15f};
 constexpr float kCrawlTurnRate = 3, kCrawlMoveRate = 2;
 constexpr float kIdleFade = 0.3f;
 }  // namespace
+
+void WeaponRunPose::fields(eng::FieldTable& t) {
+    t.field<&WeaponRunPose::moveTo>("moveTo");
+    t.field<&WeaponRunPose::rotateTo>("rotateTo");
+    t.field<&WeaponRunPose::movementSpeed>("movementSpeed");
+    t.field<&WeaponRunPose::sway>("sway");
+    t.field<&WeaponRunPose::idle>("idle");
+    t.field<&WeaponRunPose::anim>("anim");
+    t.field<&WeaponRunPose::animSpeed>("animSpeed");
+    t.field<&WeaponRunPose::codcontroller>("codcontroller");
+    t.field<&WeaponRunPose::runStatus>("runStatus");
+    t.field<&WeaponRunPose::callOnce>("callOnce");
+    t.field<&WeaponRunPose::withWeapon>("withWeapon");
+}
 
 void WeaponRunPose::onFirstFrame() {
     eng::ClipPlayer* player = clips();

@@ -31,6 +31,7 @@ class PlayerController;
 
 class WeaponRunPose : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The run pose: local position and Euler angles.
     eng::Vec3 moveTo;
     eng::Vec3 rotateTo;

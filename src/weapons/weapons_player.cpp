@@ -399,6 +399,7 @@ void WeaponsPlayer::fields(eng::FieldTable& t) {
     t.field<&WeaponsPlayer::myFloat1>("myFloat1");
     t.field<&WeaponsPlayer::myFloat2>("myFloat2");
     t.field<&WeaponsPlayer::gadgetSelected>("gadgetSelected");
+    t.field<&WeaponsPlayer::gadgetController>("gadgetController");
     t.field<&WeaponsPlayer::selectWepSlot1>("selectWepSlot1");
     t.field<&WeaponsPlayer::selectWepSlot2>("selectWepSlot2");
     t.field<&WeaponsPlayer::HUD_MGR>("HUD_MGR");

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "app/autopilot.h"
-#include "content/combat_templates.h"
-#include "content/weapon_rig.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game_content.h"
 #include "weapons/throwables.h"
 
 namespace app {
@@ -34,8 +33,8 @@ TEST(AutopilotTest, ThrowsAGrenadeAtACloseCrowdOnlyWhenNoneIsTooNear) {
             eng::SceneObject& ground = e.createObject("Ground");
             ground.transform().setPosition({0, -0.5f, 0});
             ground.addComponent<eng::BoxCollider>().setSize({100, 1, 100});
-            e.spawn(content::makeScoreManagerTemplate());
-            eng::SceneObject& player = e.spawn(content::makeArmedPlayerTemplate(), {0, 1.02f, 0}, {});
+            e.spawn(game_content::named("combat/score-manager"));
+            eng::SceneObject& player = e.spawn(game_content::named("player/armed-player"), {0, 1.02f, 0}, {});
             throwables = player.getComponentInChildren<ScriptExplosives>();
             for (const Vec3& at : c.enemies) {
                 eng::SceneObject& enemy = e.createObject("Target");

@@ -66,6 +66,31 @@ TEST(FiringRangeTest, HitsEveryTagMarksEverySurfaceWrecksAndScores) {
     EXPECT_EQ(r.out.find("\nhit "), std::string::npos);
 }
 
+TEST(FiringRangeTest, EachExplosiveStandGoesOffAndItsBlastsReachWhatTheyAreAimedAt) {
+    Outcome r = run({"--seconds", "5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // grenade, sticky, claymore, two charges, three in the chain
+    EXPECT_EQ(number(r.out, "blasts"), 8);
+    const std::string stands = field(r.out, "explosive stands");
+    const struct {
+        const char* stand;
+        const char* outcome;
+    } cases[] = {
+        {"Grenade Stand", "1 of 1 explosives gone, 4 hits"},   // every ragdoll enemy round it
+        {"Sticky Stand", "1 of 1 explosives gone, 1 hit"},     // the target it rode on
+        {"Claymore Stand", "1 of 1 explosives gone, 1 hit"},   // the walker that tripped it
+        {"Charge Stand", "2 of 2 explosives gone, 2 hits"},    // the crate they rode away on
+        {"Chain Stand", "3 of 3 explosives gone, 2 hits"},     // the two set off by the one before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stand);
+        EXPECT_NE(stands.find(std::string(c.stand) + ": " + c.outcome + ", "), std::string::npos) << stands;
+        EXPECT_NE(r.out.find(std::string("\n") + c.stand + ": hit for "), std::string::npos);
+    }
+    // The charges went off where the crate had carried them, 3 m along +X.
+    EXPECT_NE(r.out.find("\nblast at 62.8"), std::string::npos);
+}
+
 TEST(FiringRangeTest, TheSameSeedGivesTheSameOutputExceptTheWallTime) {
     Outcome a = run({"--seconds", "4", "--seed", "7"});
     Outcome b = run({"--seconds", "4", "--seed", "7"});

@@ -484,21 +484,18 @@ TEST(InventoryTest, TheGunShopWeaponStartsInSlotZero) {
 
 // --- The gadget slot and the grenade key ----------------------------------------------------
 
-TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAway) {
+TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetWithoutACrosshairAndLeavingItBringsItBack) {
     Scene s;
-    eng::SceneObject& camera = s.part(content::player_parts::kMainCamera);
-    eng::SceneObject& pivot = s.engine.createObject("Gadget Sway", &camera.transform());
-    auto& sway = pivot.addComponent<ControllerGadget>();
-    sway.setEnabled(false);
-    eng::SceneObject& model = s.engine.createObject("C4 Hand", &pivot.transform());
-    auto& mesh = s.engine.createObject("Mesh", &model.transform()).addComponent<eng::Renderer>();
-    auto& gadget = model.addComponent<ExplosivesDrop>();
-    gadget.pw = s.inventory;
-    gadget.ccontroller = s.motor;
-    gadget.GC = &sway;
-    s.inventory->gadgetController = &gadget;
-    s.frames(1);
-    gadget.RendererBool(false);
+    ExplosivesDrop& gadget = *s.inventory->gadgetController;
+    ASSERT_EQ(&gadget.object(), &s.part("C4 Hand"));
+    auto& sway = *s.part("C4 Pivot").getComponent<ControllerGadget>();
+    auto& mesh = *s.part("C4 Hand").getComponentInChildren<eng::Renderer>(true);
+    EXPECT_FALSE(mesh.enabled());
+    EXPECT_FALSE(sway.enabled());
+
+    // The player's own crosshair, whose controller rides on the Weapon Holder.
+    const eng::SceneObject& crosshair = s.part("Crosshair");
+    EXPECT_TRUE(crosshair.activeSelf());
 
     s.press(eng::Key::Alpha3);
     ASSERT_TRUE(s.untilReady());
@@ -506,6 +503,8 @@ TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAwa
     EXPECT_TRUE(mesh.enabled());
     EXPECT_TRUE(sway.enabled());
     EXPECT_EQ(s.drawn(), std::nullopt);
+    s.frames(1);
+    EXPECT_FALSE(crosshair.activeSelf()) << "the gadget has none";
 
     s.press(eng::Key::Alpha1);
     ASSERT_TRUE(s.untilReady());
@@ -513,6 +512,8 @@ TEST(InventoryTest, TheGadgetSlotDrawsTheRemoteChargeGadgetAndLeavingItPutsItAwa
     EXPECT_FALSE(mesh.enabled());
     EXPECT_FALSE(sway.enabled());
     EXPECT_EQ(s.drawn(), RigWeapon::Rifle);
+    s.frames(1);
+    EXPECT_TRUE(crosshair.activeSelf()) << "back with the rifle";
 }
 
 TEST(InventoryTest, KeyGHidesTheFirearmThrowsOnReleaseAndTheLastGrenadeRefusesTheNextPull) {

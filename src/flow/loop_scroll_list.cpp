@@ -1,0 +1,8 @@
+#include "flow/loop_scroll_list.h"
+
+#include "engine/field_table.h"
+
+void LoopScrollList::fields(eng::FieldTable& t) {
+    t.field<&LoopScrollList::prefabName>("prefabName");
+    t.field<&LoopScrollList::totalCount>("totalCount");
+}
