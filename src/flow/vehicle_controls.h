@@ -11,6 +11,8 @@ class VehicleControls : public eng::Component {
 public:
     enum class Kind : std::uint8_t { Car, Helicopter };
 
+    // Derived classes list these first in their own tables.
+    static void fields(eng::FieldTable& t);
     explicit VehicleControls(Kind kind) : kind_(kind) {}
 
     bool controlsEnabled = false;
