@@ -68,13 +68,13 @@ TEST(PropFilesTest, TheSkullIsGoneOnceThePlayerWalksIntoIt) {
 
 TEST(PropFilesTest, AHardHitBreaksTheHighHedgeAndHandsTheLowOneToPhysics) {
     WorldScene s;
-    eng::SceneObject& high = place(s, "world/hedge-high", {-5, 0, 5});
+    place(s, "world/hedge-high", {-5, 0, 5});
     eng::SceneObject& low = place(s, "world/hedge-low", {5, 0, 5});
     s.frames(1, kStepFrame);
-    s.ball("Car", {-5, 1, 0}, {0, 0, 10}, 0.5f);
-    s.ball("Car", {5, 0.4f, 0}, {0, 0, 10}, 0.3f);
-    s.seconds(1, kStepFrame);
-    EXPECT_TRUE(high.destroyRequested());
+    s.ball("Car", {-5, 1, 3}, {0, 0, 3});
+    s.ball("Car", {5, 0.4f, 3}, {0, 0, 3});
+    s.seconds(2, kStepFrame);
+    EXPECT_EQ(s.count("Hedge high"), 0);
     EXPECT_EQ(s.count("Hedge high broken"), 1);
     EXPECT_NE(low.getComponent<eng::RigidBody>(), nullptr);
 }
