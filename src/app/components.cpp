@@ -6,7 +6,9 @@
 #include "flow/components.h"
 #include "host/components.h"
 #include "player/components.h"
+#include "vehicles/components.h"
 #include "weapons/components.h"
+#include "world/components.h"
 
 namespace app {
 
@@ -18,6 +20,8 @@ void registerGameComponents(eng::ComponentRegistry& r) {
     registerFlowComponents(r);
     registerPlayerComponents(r);
     registerHostComponents(r);
+    registerVehicleComponents(r);
+    registerWorldComponents(r);
     // The firing range's counters live with the program that runs the range.
     r.add<RangeTally>("RangeTally");
     r.add<TargetCounter>("TargetCounter");

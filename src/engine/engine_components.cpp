@@ -17,9 +17,11 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<MeshCollider>("MeshCollider");
     r.add<RigidBody>("RigidBody");
+    r.add<WheeledBody>("WheeledBody");
     r.add<CharacterMover>("CharacterMover");
     r.add<Renderer>("Renderer");
     r.add<LightSource>("LightSource");
+    r.add<DetailLevelGroup>("DetailLevelGroup");
     r.add<LineRenderer>("LineRenderer");
     r.add<Camera>("Camera");
     r.add<SoundEmitter>("SoundEmitter");
@@ -37,6 +39,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<UiSlider>("UiSlider");
     r.add<UiInputField>("UiInputField");
     r.add<ProgressBar>("ProgressBar");
+    r.add<UiScrollBar>("UiScrollBar");
 }
 
 }  // namespace eng

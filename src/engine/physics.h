@@ -363,7 +363,9 @@ private:
 // wheels still probe the ground.
 class WheeledBody : public Component {
 public:
+    static void fields(FieldTable& t);
     struct Wheel {
+        static void fields(FieldTable& t);
         Vec3 connection;  // in the object's local space
         float radius = 0.4f;
         float suspensionRestLength = 0.4f;

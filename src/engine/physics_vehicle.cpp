@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/field_table.h"
 #include "engine/physics_world.h"
 
 namespace eng {
@@ -145,6 +146,24 @@ void WheeledBody::setSteering(std::size_t wheel, float degrees) {
     if (impl_->vehicle.getSteeringValue(int(wheel)) == radians) return;
     impl_->vehicle.setSteeringValue(radians, int(wheel));
     impl_->body.wakeUp();
+}
+
+void WheeledBody::Wheel::fields(FieldTable& t) {
+    t.field<&Wheel::connection>("connection");
+    t.field<&Wheel::radius>("radius");
+    t.field<&Wheel::suspensionRestLength>("suspensionRestLength");
+    t.field<&Wheel::maxSuspensionTravel>("maxSuspensionTravel");
+    t.field<&Wheel::suspensionStiffness>("suspensionStiffness");
+    t.field<&Wheel::dampingCompression>("dampingCompression");
+    t.field<&Wheel::dampingRelaxation>("dampingRelaxation");
+    t.field<&Wheel::frictionSlip>("frictionSlip");
+    t.field<&Wheel::rollInfluence>("rollInfluence");
+    t.field<&Wheel::maxSuspensionForce>("maxSuspensionForce");
+}
+
+void WheeledBody::fields(FieldTable& t) {
+    t.field<&WheeledBody::wheels>("wheels");
+    t.field<&WheeledBody::groundLayers>("groundLayers");
 }
 
 }  // namespace eng

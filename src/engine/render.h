@@ -54,7 +54,9 @@ public:
     // as a copy of the first.
     Renderer(MeshRef mesh, std::vector<MaterialRef> materials);
 
-    // The mesh drawn, and the shared materials of its sub-meshes.
+    // The mesh drawn, and the shared materials of its sub-meshes. Meshes are
+    // imported geometry that code hands over; content files set only the own
+    // material (`mainTexture`, `color`), like a collider's mesh data.
     MeshRef mesh;
     std::vector<MaterialRef> meshMaterials;
     // The first of meshMaterials; null when there is none.

@@ -102,4 +102,6 @@ void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text");
 
 void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue>("value"); }
 
+void UiScrollBar::fields(FieldTable& t) { t.property<&UiScrollBar::setSize>("size"); }
+
 }  // namespace eng

@@ -143,6 +143,7 @@ private:
 // A scroll bar; gauges use the size of its handle, held in 0..1.
 class UiScrollBar : public Component {
 public:
+    static void fields(FieldTable& t);
     float size() const { return size_; }
     void setSize(float v) { size_ = clamp01(v); }
 

@@ -5,6 +5,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "vehicles/buggy_feel.h"
 #include "vehicles/car_controller.h"
@@ -100,4 +101,25 @@ void ObjectSpeedNew::onTriggerEnter(eng::Collider& other) {
         }
     }
     hit.send(msg::Damage, kCrashMessage, eng::Reach::Upward);
+}
+
+void BuggyDamageNew::fields(eng::FieldTable& t) {
+    t.field<&BuggyDamageNew::cc>("cc");
+    t.field<&BuggyDamageNew::hitPoints>("hitPoints");
+    t.field<&BuggyDamageNew::vScript>("vScript");
+    t.field<&BuggyDamageNew::deadReplacement>("deadReplacement");
+    t.field<&BuggyDamageNew::unparentWheels>("unparentWheels");
+    t.field<&BuggyDamageNew::explosion>("explosion");
+    t.field<&BuggyDamageNew::explosion2>("explosion2");
+    t.field<&BuggyDamageNew::pos>("pos");
+    t.field<&BuggyDamageNew::minDamage>("minDamage");
+}
+
+void ObjectSpeedNew::fields(eng::FieldTable& t) {
+    t.field<&ObjectSpeedNew::speed>("speed");
+    t.field<&ObjectSpeedNew::lastPosition>("lastPosition");
+    t.field<&ObjectSpeedNew::crashSound>("crashSound");
+    t.field<&ObjectSpeedNew::bDamage>("bDamage");
+    t.field<&ObjectSpeedNew::camRot>("camRot");
+    t.field<&ObjectSpeedNew::uw>("uw");
 }

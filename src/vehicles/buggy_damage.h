@@ -30,6 +30,7 @@ class UseVehicleNew;
 
 class BuggyDamageNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<CarController> cc;
     std::int32_t hitPoints = 0;
     eng::Handle<UseVehicleNew> vScript;
@@ -52,6 +53,7 @@ private:
 
 class ObjectSpeedNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float speed = 0;
     eng::Vec3 lastPosition;
     eng::SoundClipRef crashSound;

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "vehicles/car_controller.h"
@@ -140,4 +141,46 @@ void AudioController::onFrame() {
     if (auto* body = getComponent<eng::RigidBody>()) carSpeed = body->velocity().length();
     if (eng::SoundEmitter* voice = windAudio.get()) voice->volume = eng::lerp(0.f, windVolume, carSpeed / kWindTopSpeed);
     if (eng::Camera* c = cam.get()) c->fieldOfView = carSpeed * kFovPerSpeed + kBaseFov;
+}
+
+void BuggyAdjustRotationNew::fields(eng::FieldTable& t) {
+    t.field<&BuggyAdjustRotationNew::returnSpeed>("returnSpeed");
+    t.field<&BuggyAdjustRotationNew::car>("car");
+    t.field<&BuggyAdjustRotationNew::camHolder>("camHolder");
+    t.field<&BuggyAdjustRotationNew::damageTexture>("damageTexture");
+    t.field<&BuggyAdjustRotationNew::alpha>("alpha");
+}
+
+void RotatetWheel::fields(eng::FieldTable& t) {
+    t.field<&RotatetWheel::maxSteeringAngle>("maxSteeringAngle");
+    t.field<&RotatetWheel::steering>("steering");
+    t.field<&RotatetWheel::carcontroller>("carcontroller");
+}
+
+void SoundController::fields(eng::FieldTable& t) {
+    t.field<&SoundController::engine>("engine");
+    t.field<&SoundController::skid>("skid");
+    t.field<&SoundController::playerIn>("playerIn");
+    t.field<&SoundController::go>("go");
+    t.field<&SoundController::emit>("emit");
+    t.field<&SoundController::engineSource>("engineSource");
+    t.field<&SoundController::skidSource>("skidSource");
+    t.field<&SoundController::car>("car");
+    t.field<&SoundController::drivetrain>("drivetrain");
+}
+
+void SkitEmiterNew::fields(eng::FieldTable& t) {
+    t.field<&SkitEmiterNew::skid>("skid");
+    t.field<&SkitEmiterNew::emiter>("emiter");
+}
+
+void AudioController::fields(eng::FieldTable& t) {
+    t.field<&AudioController::wind>("wind");
+    t.field<&AudioController::windAudio>("windAudio");
+    t.field<&AudioController::windVolume>("windVolume");
+    t.field<&AudioController::cam>("cam");
+    t.field<&AudioController::carSpeed>("carSpeed");
+    t.field<&AudioController::carAudio>("carAudio");
+    t.field<&AudioController::gearShiftsStarted>("gearShiftsStarted");
+    t.field<&AudioController::oneShotLimit>("oneShotLimit");
 }

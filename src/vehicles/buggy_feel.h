@@ -29,6 +29,7 @@ class Drivetrain;
 
 class BuggyAdjustRotationNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float returnSpeed = 0;
     eng::Handle<CarController> car;
     eng::Handle<eng::SceneObject> camHolder;
@@ -44,6 +45,7 @@ public:
 
 class RotatetWheel : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float maxSteeringAngle = 0;
     float steering = 0;
     eng::Handle<CarController> carcontroller;
@@ -53,6 +55,7 @@ public:
 
 class SoundController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::SoundClipRef engine, skid;
     // Written by the car physics every frame: its controls are enabled.
     bool playerIn = false;
@@ -72,6 +75,7 @@ private:
 
 class SkitEmiterNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<SoundController> skid;
     std::vector<eng::Handle<eng::ParticleEmitter>> emiter;
 
@@ -81,6 +85,7 @@ public:
 
 class AudioController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::SoundClipRef wind;
     eng::Handle<eng::SoundEmitter> windAudio;
     float windVolume = 0;

@@ -5,6 +5,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/state_controller.h"
 #include "player/character_control.h"
@@ -51,4 +52,23 @@ eng::Routine CarControl::engineSound(bool starting, eng::SoundClipRef clip) {
 
 void CollisionDetector::onTriggerEnter(eng::Collider& other) {
     if (other.object().name() == "jerrycan") engine().log("JERRy");
+}
+
+void CarControl::fields(eng::FieldTable& t) {
+    t.field<&CarControl::_animator>("_animator");
+    t.field<&CarControl::openDoor>("openDoor");
+    t.field<&CarControl::engineStopped>("engineStopped");
+    t.field<&CarControl::engineStarted>("engineStarted");
+    t.field<&CarControl::lowDoors>("lowDoors");
+    t.field<&CarControl::fuel>("fuel");
+    t.field<&CarControl::engineStart>("engineStart");
+    t.field<&CarControl::engineIdle>("engineIdle");
+    t.field<&CarControl::engineStop>("engineStop");
+    t.field<&CarControl::startStopEng>("startStopEng");
+    t.field<&CarControl::objPlayer>("objPlayer");
+    t.field<&CarControl::CharCtrlScript>("CharCtrlScript");
+}
+
+void Jerrycan::fields(eng::FieldTable& t) {
+    t.field<&Jerrycan::hasGas>("hasGas");
 }

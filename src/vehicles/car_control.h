@@ -21,6 +21,7 @@ class CharacterControl;
 
 class CarControl : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::AnimationStateController> _animator;
     bool openDoor = false;
     bool engineStopped = false, engineStarted = false;
@@ -45,6 +46,7 @@ private:
 
 class Jerrycan : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool hasGas = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "vehicles/buggy_feel.h"
 
@@ -118,4 +119,35 @@ void CarController::onFrame() {
     for (std::size_t i = 0; i < wheelModels.size() && i < wheels->wheelCount(); ++i)
         if (eng::SceneObject* model = wheelModels[i].get())
             model->transform().setPositionAndRotation(wheels->wheel(i).position, wheels->wheel(i).orientation);
+}
+
+void Drivetrain::fields(eng::FieldTable& t) {
+    t.field<&Drivetrain::maxRPM>("maxRPM");
+    t.field<&Drivetrain::minRPM>("minRPM");
+    t.field<&Drivetrain::gearRatios>("gearRatios");
+    t.field<&Drivetrain::finalDriveRatio>("finalDriveRatio");
+    t.field<&Drivetrain::maxTorque>("maxTorque");
+    t.field<&Drivetrain::shiftUpRPM>("shiftUpRPM");
+    t.field<&Drivetrain::shiftDownRPM>("shiftDownRPM");
+    t.field<&Drivetrain::rpm>("rpm");
+    t.field<&Drivetrain::throttle>("throttle");
+    t.field<&Drivetrain::gear>("gear");
+}
+
+void CarController::fields(eng::FieldTable& t) {
+    VehicleControls::fields(t);
+    t.field<&CarController::activate>("activate");
+    t.field<&CarController::steering>("steering");
+    t.field<&CarController::maxSteeringAngle>("maxSteeringAngle");
+    t.field<&CarController::steeringSpeed>("steeringSpeed");
+    t.field<&CarController::fuel>("fuel");
+    t.field<&CarController::fuelConsumption>("fuelConsumption");
+    t.field<&CarController::brakeForce>("brakeForce");
+    t.field<&CarController::parkingBrake>("parkingBrake");
+    t.field<&CarController::vSpeed>("vSpeed");
+    t.field<&CarController::slipVelo>("slipVelo");
+    t.field<&CarController::hitPoints>("hitPoints");
+    t.field<&CarController::drivenWheels>("drivenWheels");
+    t.field<&CarController::steeredWheels>("steeredWheels");
+    t.field<&CarController::wheelModels>("wheelModels");
 }

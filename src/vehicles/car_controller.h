@@ -35,6 +35,7 @@ class SoundController;
 // Engine speed and gears: an automatic gearbox between the engine and the driven wheels.
 class Drivetrain : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float maxRPM = 6500;
     float minRPM = 900;
     // Forward gears, first to last; reverse uses the first.
@@ -56,6 +57,7 @@ public:
 
 class CarController : public VehicleControls {
 public:
+    static void fields(eng::FieldTable& t);
     CarController() : VehicleControls(Kind::Car) {}
 
     // --- Editor fields and state ------------------------------------------------------

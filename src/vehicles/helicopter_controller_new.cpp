@@ -4,8 +4,10 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/particles.h"
 #include "engine/render.h"
+#include "vehicles/helicopter_health_new.h"
 
 namespace {
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"};
@@ -184,4 +186,43 @@ void HelicopterControllerNew::dust() {
     } else {
         effect->stop();
     }
+}
+
+void HelicopterControllerNew::fields(eng::FieldTable& t) {
+    VehicleControls::fields(t);
+    t.field<&HelicopterControllerNew::main_Rotor_Object>("main_Rotor_Object");
+    t.field<&HelicopterControllerNew::tail_Rotor_Object>("tail_Rotor_Object");
+    t.field<&HelicopterControllerNew::max_Rotor_Force>("max_Rotor_Force");
+    t.field<&HelicopterControllerNew::max_Rotor_Velocity>("max_Rotor_Velocity");
+    t.field<&HelicopterControllerNew::rotor_Velocity>("rotor_Velocity");
+    t.field<&HelicopterControllerNew::rotor_Rotation>("rotor_Rotation");
+    t.field<&HelicopterControllerNew::max_tail_Rotor_Force>("max_tail_Rotor_Force");
+    t.field<&HelicopterControllerNew::max_Tail_Rotor_Velocity>("max_Tail_Rotor_Velocity");
+    t.field<&HelicopterControllerNew::tail_Rotor_Velocity>("tail_Rotor_Velocity");
+    t.field<&HelicopterControllerNew::tail_Rotor_Rotation>("tail_Rotor_Rotation");
+    t.field<&HelicopterControllerNew::forward_Rotor_Torque_Multiplier>("forward_Rotor_Torque_Multiplier");
+    t.field<&HelicopterControllerNew::sideways_Rotor_Torque_Multiplier>("sideways_Rotor_Torque_Multiplier");
+    t.field<&HelicopterControllerNew::main_Rotor_Active>("main_Rotor_Active");
+    t.field<&HelicopterControllerNew::tail_Rotor_Active>("tail_Rotor_Active");
+    t.field<&HelicopterControllerNew::fuel>("fuel");
+    t.field<&HelicopterControllerNew::noFuelSoundGO>("noFuelSoundGO");
+    t.field<&HelicopterControllerNew::rotatorSound>("rotatorSound");
+    t.field<&HelicopterControllerNew::rotatorTextureGO1>("rotatorTextureGO1");
+    t.field<&HelicopterControllerNew::rotatorTextureGO2>("rotatorTextureGO2");
+    t.field<&HelicopterControllerNew::bladesTextureGO>("bladesTextureGO");
+    t.field<&HelicopterControllerNew::alpha>("alpha");
+    t.field<&HelicopterControllerNew::grounded>("grounded");
+    t.field<&HelicopterControllerNew::damaged>("damaged");
+    t.field<&HelicopterControllerNew::rayDistance>("rayDistance");
+    t.field<&HelicopterControllerNew::forwardAccel>("forwardAccel");
+    t.field<&HelicopterControllerNew::sidewaysAccel>("sidewaysAccel");
+    t.field<&HelicopterControllerNew::sensitivity>("sensitivity");
+    t.field<&HelicopterControllerNew::stabilizacijasAtrums>("stabilizacijasAtrums");
+    t.field<&HelicopterControllerNew::dustEffect>("dustEffect");
+    t.field<&HelicopterControllerNew::layerMask>("layerMask");
+    t.field<&HelicopterControllerNew::playerInside>("playerInside");
+    t.field<&HelicopterControllerNew::mySkin>("mySkin");
+    t.field<&HelicopterControllerNew::adjust>("adjust");
+    t.field<&HelicopterControllerNew::verticalAccel>("verticalAccel");
+    t.field<&HelicopterControllerNew::HP>("HP");
 }

@@ -32,6 +32,7 @@ class HelicopterHealthNew;
 
 class HelicopterControllerNew : public VehicleControls {
 public:
+    static void fields(eng::FieldTable& t);
     HelicopterControllerNew() : VehicleControls(Kind::Helicopter) {}
 
     // --- Editor fields and state, in the designer's order -------------------------------

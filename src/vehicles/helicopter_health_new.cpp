@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/particles.h"
 #include "flow/level_manager.h"
 #include "vehicles/helicopter_controller_new.h"
@@ -57,4 +58,22 @@ void HelicopterHealthNew::Detonate() {
 void RotorHitNew::onTriggerEnter(eng::Collider&) {
     if (hitTemplate) engine().spawn(hitTemplate, transform().position(), transform().rotation());
     if (hhp && hhp->hitPoints > kRotorHit) hhp->ApplyDamage(kRotorHit);
+}
+
+void HelicopterHealthNew::fields(eng::FieldTable& t) {
+    t.field<&HelicopterHealthNew::hitPoints>("hitPoints");
+    t.field<&HelicopterHealthNew::maximumHitPoints>("maximumHitPoints");
+    t.field<&HelicopterHealthNew::gotHitTimer>("gotHitTimer");
+    t.field<&HelicopterHealthNew::deadReplacement>("deadReplacement");
+    t.field<&HelicopterHealthNew::particle>("particle");
+    t.field<&HelicopterHealthNew::explosion>("explosion");
+    t.field<&HelicopterHealthNew::mySkin>("mySkin");
+    t.field<&HelicopterHealthNew::controllScript>("controllScript");
+    t.field<&HelicopterHealthNew::callFunction>("callFunction");
+    t.field<&HelicopterHealthNew::vScript>("vScript");
+}
+
+void RotorHitNew::fields(eng::FieldTable& t) {
+    t.field<&RotorHitNew::hitTemplate>("hitTemplate");
+    t.field<&RotorHitNew::hhp>("hhp");
 }

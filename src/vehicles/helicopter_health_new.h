@@ -20,6 +20,7 @@ class UseHelicopterScript;
 
 class HelicopterHealthNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float hitPoints = 0;
     // Not read.
     float maximumHitPoints = 0;
@@ -46,6 +47,7 @@ public:
 
 class RotorHitNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Template hitTemplate;
     eng::Handle<HelicopterHealthNew> hhp;
 

@@ -1,6 +1,7 @@
 #include "vehicles/horse_control.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/state_controller.h"
 
@@ -45,4 +46,20 @@ void HorseControl::onPhysicsStep() {
     a->setFloat(kSpeed, _speed);
     a->setFloat(kStrafe, _strafe);
     a->setBool(kRunning, _run);
+}
+
+void HorseControl::fields(eng::FieldTable& t) {
+    t.field<&HorseControl::_animator>("_animator");
+    t.field<&HorseControl::_charCtrl>("_charCtrl");
+    t.field<&HorseControl::moveDirection>("moveDirection");
+    t.field<&HorseControl::_run>("_run");
+    t.field<&HorseControl::canControll>("canControll");
+    t.field<&HorseControl::_speed>("_speed");
+    t.field<&HorseControl::_strafe>("_strafe");
+    t.field<&HorseControl::_walkSpeed>("_walkSpeed");
+    t.field<&HorseControl::rotationSpeed>("rotationSpeed");
+    t.field<&HorseControl::gravity>("gravity");
+    t.field<&HorseControl::speed>("speed");
+    t.field<&HorseControl::backBone>("backBone");
+    t.field<&HorseControl::horseSaddle>("horseSaddle");
 }

@@ -19,6 +19,7 @@ class SceneObject;
 
 class HorseControl : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::AnimationStateController> _animator;
     eng::Handle<eng::CharacterMover> _charCtrl;
     eng::Vec3 moveDirection;

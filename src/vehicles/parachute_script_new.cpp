@@ -4,6 +4,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "flow/level_manager.h"
 
@@ -43,4 +44,9 @@ void ParachuteScriptNew::setView(float farClip) {
     if (eng::SceneObject* view = engine().findWithTag(kMainCamera))
         if (auto* camera = view->getComponent<eng::Camera>()) camera->farClip = farClip;
     engine().physics().setGravity(kGravity);
+}
+
+void ParachuteScriptNew::fields(eng::FieldTable& t) {
+    t.field<&ParachuteScriptNew::open>("open");
+    t.field<&ParachuteScriptNew::detach>("detach");
 }

@@ -10,6 +10,7 @@
 
 class ParachuteScriptNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::SoundClipRef open;
     eng::SoundClipRef detach;
 

@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "flow/level_manager.h"
 #include "vehicles/helicopter_controller_new.h"
@@ -49,4 +50,17 @@ eng::Routine UseHelicopterScript::Action(int useVehicle) {
         co_await eng::seconds(kLeavingWait);
         waitTime = false;
     }
+}
+
+void UseHelicopterScript::fields(eng::FieldTable& t) {
+    t.field<&UseHelicopterScript::controller>("controller");
+    t.field<&UseHelicopterScript::inCar>("inCar");
+    t.field<&UseHelicopterScript::vehicleScript>("vehicleScript");
+    t.field<&UseHelicopterScript::vehicle>("vehicle");
+    t.field<&UseHelicopterScript::fpCamera>("fpCamera");
+    t.field<&UseHelicopterScript::waitTime>("waitTime");
+    t.field<&UseHelicopterScript::getOutPosition>("getOutPosition");
+    t.field<&UseHelicopterScript::startEngine>("startEngine");
+    t.field<&UseHelicopterScript::handbrake>("handbrake");
+    t.field<&UseHelicopterScript::TargetName>("TargetName");
 }

@@ -20,6 +20,7 @@ class SceneObject;
 
 class UseHelicopterScript : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The player object, found by `TargetName` on the first frame.
     eng::Handle<eng::SceneObject> controller;
     bool inCar = false;

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
@@ -95,4 +96,18 @@ void UseVehicleNew::getOut(eng::Vec3 at) {
     inCar = false;
     if (auto* car = vehicleScript->getComponent<CarController>()) car->controlsEnabled = false;
     seating::unseat(*controller, seating::yawOf(vehicleScript->transform()), at);
+}
+
+void UseVehicleNew::fields(eng::FieldTable& t) {
+    t.field<&UseVehicleNew::controller>("controller");
+    t.field<&UseVehicleNew::inCar>("inCar");
+    t.field<&UseVehicleNew::vehicleScript>("vehicleScript");
+    t.field<&UseVehicleNew::vehicle>("vehicle");
+    t.field<&UseVehicleNew::hands>("hands");
+    t.field<&UseVehicleNew::waitTime>("waitTime");
+    t.field<&UseVehicleNew::getOutPosition>("getOutPosition");
+    t.field<&UseVehicleNew::startEngine>("startEngine");
+    t.field<&UseVehicleNew::handbrake>("handbrake");
+    t.field<&UseVehicleNew::seat>("seat");
+    t.field<&UseVehicleNew::TargetName>("TargetName");
 }

@@ -23,6 +23,7 @@ class SceneObject;
 
 class UseVehicleNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> controller;
     bool inCar = false;
     // The buggy body: car physics and rigid body.

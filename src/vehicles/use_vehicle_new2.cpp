@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
@@ -79,4 +80,12 @@ eng::Routine UseVehicleNew2::Action(int useVehicle) {
         waitTime = false;
         if (indicator) indicator->AddIndicator(object(), kIndicatorStyle);
     }
+}
+
+void UseVehicleNew2::fields(eng::FieldTable& t) {
+    t.field<&UseVehicleNew2::inCar>("inCar");
+    t.field<&UseVehicleNew2::CarCamera>("CarCamera");
+    t.field<&UseVehicleNew2::CarScript>("CarScript");
+    t.field<&UseVehicleNew2::PlayerObject>("PlayerObject");
+    t.field<&UseVehicleNew2::waitTime>("waitTime");
 }

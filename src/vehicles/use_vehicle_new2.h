@@ -19,6 +19,7 @@ class CarController;
 
 class UseVehicleNew2 : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool inCar = false;
     eng::Handle<eng::SceneObject> CarCamera;
     eng::Handle<CarController> CarScript;

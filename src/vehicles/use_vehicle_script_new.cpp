@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "flow/hud_manager.h"
 
 void UseVehicleScriptNew::onFirstFrame() {
@@ -20,4 +21,11 @@ void UseVehicleScriptNew::onFrame() {
     if (!hud) return;
     hud->ShowInfo = false;
     if (eng::TintedRect* cross = hud->RootCross.get()) cross->object().setActive(false);
+}
+
+void UseVehicleScriptNew::fields(eng::FieldTable& t) {
+    t.field<&UseVehicleScriptNew::maxRayDistance>("maxRayDistance");
+    t.field<&UseVehicleScriptNew::layerMask>("layerMask");
+    t.field<&UseVehicleScriptNew::showGui>("showGui");
+    t.field<&UseVehicleScriptNew::HUD>("HUD");
 }

@@ -12,6 +12,7 @@ class HUDManager;
 
 class UseVehicleScriptNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float maxRayDistance = 2;
     // Layers of usable vehicles.
     eng::LayerMask layerMask = eng::kDefaultQueryLayers;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "player/mouse_look_new.h"
 
@@ -47,4 +48,23 @@ void VehicleCameraNew::onAfterFrame() {
     const eng::Vec3 position = t.position() - (rotation * eng::Vec3::forward() * (distance - distmod) + offset);
     myTransform->setRotation(rotation);
     myTransform->setPosition(position);
+}
+
+void VehicleCameraNew::fields(eng::FieldTable& t) {
+    t.field<&VehicleCameraNew::target>("target");
+    t.field<&VehicleCameraNew::targetHeight>("targetHeight");
+    t.field<&VehicleCameraNew::targetRight>("targetRight");
+    t.field<&VehicleCameraNew::distance>("distance");
+    t.field<&VehicleCameraNew::prevButtonRight>("prevButtonRight");
+    t.field<&VehicleCameraNew::maxDistance>("maxDistance");
+    t.field<&VehicleCameraNew::minDistance>("minDistance");
+    t.field<&VehicleCameraNew::xSpeed>("xSpeed");
+    t.field<&VehicleCameraNew::ySpeed>("ySpeed");
+    t.field<&VehicleCameraNew::yMinLimit>("yMinLimit");
+    t.field<&VehicleCameraNew::yMaxLimit>("yMaxLimit");
+    t.field<&VehicleCameraNew::zoomRate>("zoomRate");
+    t.field<&VehicleCameraNew::rotationDampening>("rotationDampening");
+    t.field<&VehicleCameraNew::x>("x");
+    t.field<&VehicleCameraNew::y>("y");
+    t.field<&VehicleCameraNew::distmod>("distmod");
 }

@@ -18,6 +18,7 @@ class Transform;
 
 class VehicleCameraNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> target;
     eng::Transform* myTransform = nullptr;
     float targetHeight = 0;

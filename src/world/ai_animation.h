@@ -12,6 +12,7 @@ class SceneObject;
 
 class AIAnimation : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The body's transform.
     eng::Handle<eng::SceneObject> body;
 };

@@ -1,6 +1,7 @@
 #include "world/collide_physics.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 namespace {
@@ -19,4 +20,11 @@ void collidePhysics::onCollisionEnter(const eng::Collision& c) {
     } else if (!getComponent<eng::RigidBody>()) {
         object().addComponent<eng::RigidBody>();
     }
+}
+
+void collidePhysics::fields(eng::FieldTable& t) {
+    t.field<&collidePhysics::collided>("collided");
+    t.field<&collidePhysics::myTransf>("myTransf");
+    t.field<&collidePhysics::thisIsHedgeHigh>("thisIsHedgeHigh");
+    t.field<&collidePhysics::HedgeHighpBrokPref>("HedgeHighpBrokPref");
 }

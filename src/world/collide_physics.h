@@ -13,6 +13,7 @@ class SceneObject;
 
 class collidePhysics : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     bool collided = false;
     // The own transform, taken on the first frame.
     eng::Handle<eng::SceneObject> myTransf;

@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "world/ai_animation.h"
 
 namespace {
@@ -32,4 +33,11 @@ void DistanceBaseActivation1::setNear(bool near) {
     if (!ai) return;
     ai->setEnabled(near);
     if (eng::SceneObject* body = ai->body.get()) body->setActive(near);
+}
+
+void DistanceSwitch::fields(eng::FieldTable& t) {
+    t.field<&DistanceSwitch::Player>("Player");
+    t.field<&DistanceSwitch::Thisobj>("Thisobj");
+    t.field<&DistanceSwitch::MinDistance>("MinDistance");
+    t.field<&DistanceSwitch::dis>("dis");
 }

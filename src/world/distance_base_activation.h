@@ -21,6 +21,7 @@ class SceneObject;
 // What both switches share: the schedule and the distance.
 class DistanceSwitch : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> Player;
     eng::Handle<eng::SceneObject> Thisobj;
     std::int32_t MinDistance = 0;

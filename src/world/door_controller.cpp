@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/state_controller.h"
@@ -65,4 +66,12 @@ eng::Routine DoorController::playDoorSound() {
     emitter->play();
     co_await eng::seconds(doorBreak ? doorBreak->length : 0.f);
     if (eng::SoundEmitter* still = getComponent<eng::SoundEmitter>()) still->stop();
+}
+
+void DoorController::fields(eng::FieldTable& t) {
+    t.field<&DoorController::_animator>("_animator");
+    t.field<&DoorController::breakDoorForward>("breakDoorForward");
+    t.field<&DoorController::breakDoorBackward>("breakDoorBackward");
+    t.field<&DoorController::closedDoor>("closedDoor");
+    t.field<&DoorController::doorBreak>("doorBreak");
 }

@@ -22,6 +22,7 @@ class HUDManager;
 
 class DoorController : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Taken from the own object on the first frame.
     eng::Handle<eng::AnimationStateController> _animator;
     // Open.

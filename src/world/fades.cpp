@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "flow/hud_manager.h"
@@ -48,4 +49,21 @@ void FadeOutNew::onFrame() {
     if (HUDManager* hud = HUD.get())
         if (eng::UiImage* image = hud->FadeTexture.get()) image->color = eng::Color(1, 1, 1, 1 - tempTime);
     if (tempTime >= 1) setEnabled(false);
+}
+
+void FadeLightNew::fields(eng::FieldTable& t) {
+    t.field<&FadeLightNew::delay>("delay");
+    t.field<&FadeLightNew::fadeTime>("fadeTime");
+    t.field<&FadeLightNew::fadeSpeed>("fadeSpeed");
+    t.field<&FadeLightNew::intensity>("intensity");
+    t.field<&FadeLightNew::color>("color");
+}
+
+void FadeOutNew::fields(eng::FieldTable& t) {
+    t.field<&FadeOutNew::fadeTime>("fadeTime");
+    t.field<&FadeOutNew::fadeOut>("fadeOut");
+    t.field<&FadeOutNew::tempTime>("tempTime");
+    t.field<&FadeOutNew::time>("time");
+    t.field<&FadeOutNew::fadeOutSound>("fadeOutSound");
+    t.field<&FadeOutNew::HUD>("HUD");
 }

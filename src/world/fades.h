@@ -18,6 +18,7 @@ class HUDManager;
 // on its object the component removes itself on its first frame.
 class FadeLightNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float delay = 0;
     float fadeTime = 0;
     // Intensity per second, computed on the first frame.
@@ -40,6 +41,7 @@ private:
 // less). Without a display set it takes the first of the scene.
 class FadeOutNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float fadeTime = 5;
     bool fadeOut = false;
     // How far the fade is, 0..1.

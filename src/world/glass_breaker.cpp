@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "world/random_pick.h"
@@ -54,4 +55,11 @@ void glassBreaker::BreakerGlass() {
 
     engine().destroy(object(), kRemoveAfter);
     if (shards) shards->transform().setParent(&self);
+}
+
+void glassBreaker::fields(eng::FieldTable& t) {
+    t.field<&glassBreaker::brokenGlass>("brokenGlass");
+    t.field<&glassBreaker::breakSounds>("breakSounds");
+    t.field<&glassBreaker::Breakit>("Breakit");
+    t.field<&glassBreaker::health>("health");
 }

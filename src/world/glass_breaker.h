@@ -16,6 +16,7 @@
 
 class glassBreaker : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Template brokenGlass;
     std::vector<eng::SoundClipRef> breakSounds;
     // Break on the next frame.

@@ -2,6 +2,7 @@
 
 #include "game/damage.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/ui.h"
 #include "player/character_control.h"
 #include "vehicles/car_control.h"
@@ -32,4 +33,14 @@ void Indicators::onFrame() {
         if (gauge) gauge->setActive(false);
         carcontrScrpt.reset();
     }
+}
+
+void Indicators::fields(eng::FieldTable& t) {
+    t.field<&Indicators::healthBar>("healthBar");
+    t.field<&Indicators::hydraBar>("hydraBar");
+    t.field<&Indicators::fuelBar>("fuelBar");
+    t.field<&Indicators::fuelUI>("fuelUI");
+    t.field<&Indicators::Player>("Player");
+    t.field<&Indicators::playrScrpt>("playrScrpt");
+    t.field<&Indicators::carcontrScrpt>("carcontrScrpt");
 }

@@ -15,6 +15,7 @@ class CharacterControl;
 
 class Indicators : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::UiScrollBar> healthBar, hydraBar, fuelBar;
     // The fuel gauge's object.
     eng::Handle<eng::SceneObject> fuelUI;

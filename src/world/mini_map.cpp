@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void MiniMap::onFrame() {
     eng::Camera* camera = minimapCamera.get();
@@ -34,4 +35,15 @@ void MiniMap::onGui() {
     eng::Gui& gui = engine().gui();
     if (effectTexture) gui.texture(square, effectTexture->name);
     gui.texture(square, borderTexture->name);
+}
+
+void MiniMap::fields(eng::FieldTable& t) {
+    t.field<&MiniMap::placement>("placement");
+    t.field<&MiniMap::minimapSize>("minimapSize");
+    t.field<&MiniMap::offsetX>("offsetX");
+    t.field<&MiniMap::offsetY>("offsetY");
+    t.field<&MiniMap::adjustSize>("adjustSize");
+    t.field<&MiniMap::borderTexture>("borderTexture");
+    t.field<&MiniMap::effectTexture>("effectTexture");
+    t.field<&MiniMap::minimapCamera>("minimapCamera");
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/enum_names.h"
 #include "engine/handle.h"
 
 namespace eng {
@@ -15,9 +17,14 @@ class Camera;
 }
 
 enum class posOnScreen : std::int32_t { TopLeft = 0, BottomLeft = 1 };
+inline std::span<const eng::EnumName> enumNames(posOnScreen) {
+    static constexpr eng::EnumName names[] = {{"TopLeft", 0}, {"BottomLeft", 1}};
+    return names;
+}
 
 class MiniMap : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     posOnScreen placement = posOnScreen::TopLeft;
     // Side of the square in tenths of the screen width.
     float minimapSize = 2;

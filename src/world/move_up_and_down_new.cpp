@@ -1,6 +1,7 @@
 #include "world/move_up_and_down_new.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 void MoveUpAndDownNew::onFirstFrame() { startRoutine(upAndDown()); }
 
@@ -23,4 +24,9 @@ eng::Routine MoveUpAndDownNew::move(eng::Vec3 from, eng::Vec3 to, float duration
         transform().setPosition(eng::lerp(from, to, i));
         co_await eng::nextFrame();
     } while (elapsed + eng::kTimeEpsilon < duration);
+}
+
+void MoveUpAndDownNew::fields(eng::FieldTable& t) {
+    t.field<&MoveUpAndDownNew::amount>("amount");
+    t.field<&MoveUpAndDownNew::speed>("speed");
 }

@@ -10,6 +10,7 @@
 
 class MoveUpAndDownNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Rise in world units.
     float amount = 0;
     // Seconds per half trip.

@@ -3,6 +3,7 @@
 #include "game/damage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
 
@@ -13,4 +14,9 @@ void PickUpSkullsNew::onTriggerEnter(eng::Collider& other) {
     if (HUDManager* hud = HUD.get()) hud->addPoints();
     eng::playClipAt(engine(), pickUpSound, transform().position(), 1, engine().random().range(0.95f, 1.05f));
     engine().destroy(object());
+}
+
+void PickUpSkullsNew::fields(eng::FieldTable& t) {
+    t.field<&PickUpSkullsNew::pickUpSound>("pickUpSound");
+    t.field<&PickUpSkullsNew::HUD>("HUD");
 }

@@ -14,6 +14,7 @@ class HUDManager;
 
 class PickUpSkullsNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::SoundClipRef pickUpSound;
     // The first display of the scene, looked up on the first frame.
     eng::Handle<HUDManager> HUD;

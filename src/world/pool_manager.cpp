@@ -1,6 +1,7 @@
 #include "world/pool_manager.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 
 eng::Handle<PoolManager> PoolManager::current;
 
@@ -23,4 +24,11 @@ eng::SceneObject* PoolManager::GetPooledObject() {
     eng::SceneObject& copy = engine().spawn(pooledObject);
     pooledObjects.emplace_back(copy);
     return &copy;
+}
+
+void PoolManager::fields(eng::FieldTable& t) {
+    t.field<&PoolManager::pooledObject>("pooledObject");
+    t.field<&PoolManager::pooledAmount>("pooledAmount");
+    t.field<&PoolManager::canGrow>("canGrow");
+    t.field<&PoolManager::pooledObjects>("pooledObjects");
 }

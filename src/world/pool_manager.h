@@ -19,6 +19,7 @@ class SceneObject;
 
 class PoolManager : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     static eng::Handle<PoolManager> current;
 
     eng::Template pooledObject;

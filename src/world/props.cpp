@@ -1,6 +1,7 @@
 #include "world/props.h"
 
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/render.h"
 
 namespace {
@@ -21,4 +22,14 @@ void CableRenderer::onFrame() {
     if (!line) return;
     if (eng::SceneObject* start = cableStart.get()) line->setPosition(0, start->transform().position());
     if (eng::SceneObject* end = cableEnd.get()) line->setPosition(1, end->transform().position());
+}
+
+void CableRenderer::fields(eng::FieldTable& t) {
+    t.field<&CableRenderer::cable>("cable");
+    t.field<&CableRenderer::cableStart>("cableStart");
+    t.field<&CableRenderer::cableEnd>("cableEnd");
+}
+
+void DeleteLod::fields(eng::FieldTable& t) {
+    t.field<&DeleteLod::Lod>("Lod");
 }

@@ -23,6 +23,7 @@ public:
 // (a line of fewer points gets two on the first frame).
 class CableRenderer : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Taken from its own object on the first frame.
     eng::Handle<eng::LineRenderer> cable;
     // The two ends' transforms.
@@ -35,5 +36,6 @@ public:
 // Lists level-of-detail groups; it does nothing with them.
 class DeleteLod : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::Handle<eng::DetailLevelGroup>> Lod;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "world/random_pick.h"
 
 void SelfDestroy::onFirstFrame() {
@@ -15,3 +16,12 @@ void SelfDestroy::onFirstFrame() {
 }
 
 void DestryAfterNew::onFirstFrame() { engine().destroy(object(), destroyAfter); }
+
+void SelfDestroy::fields(eng::FieldTable& t) {
+    t.field<&SelfDestroy::aSource>("aSource");
+    t.field<&SelfDestroy::crashsound>("crashsound");
+}
+
+void DestryAfterNew::fields(eng::FieldTable& t) {
+    t.field<&DestryAfterNew::destroyAfter>("destroyAfter");
+}

@@ -16,6 +16,7 @@ class SoundEmitter;
 // later. With fewer than two clips it plays nothing and is still removed.
 class SelfDestroy : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // Its own sound emitter, taken on the first frame.
     eng::Handle<eng::SoundEmitter> aSource;
     std::vector<eng::SoundClipRef> crashsound;
@@ -26,6 +27,7 @@ public:
 // Removes its object `destroyAfter` seconds after its first frame.
 class DestryAfterNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     float destroyAfter = 10;
 
     void onFirstFrame() override;

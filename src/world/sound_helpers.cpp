@@ -4,6 +4,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 #include "world/own_emitter.h"
 #include "world/random_pick.h"
@@ -53,4 +54,32 @@ eng::Routine PlayRandomAnimationsNew::playThenDrop() {
     co_await eng::seconds(0.4f);
     PlayAudioClip(shellHit, transform().position() + eng::Vec3(5, 0, 0), 0.2f);
     if (eng::SceneObject* shell = shellObj.get()) engine().destroy(*shell);
+}
+
+void PlayAudioNew::fields(eng::FieldTable& t) {
+    t.field<&PlayAudioNew::bulletWhizSound>("bulletWhizSound");
+}
+
+void PlaySoundNew::fields(eng::FieldTable& t) {
+    t.field<&PlaySoundNew::playSound>("playSound");
+}
+
+void RandomSoundNew::fields(eng::FieldTable& t) {
+    t.field<&RandomSoundNew::bulletSounds>("bulletSounds");
+    t.field<&RandomSoundNew::audioRicochetteLength>("audioRicochetteLength");
+}
+
+void TriggerPlaySoundNew::fields(eng::FieldTable& t) {
+    t.field<&TriggerPlaySoundNew::hitSounds>("hitSounds");
+}
+
+void PlayShellDropSoundNew::fields(eng::FieldTable& t) {
+    t.field<&PlayShellDropSoundNew::shellDropSound>("shellDropSound");
+    t.field<&PlayShellDropSoundNew::once>("once");
+}
+
+void PlayRandomAnimationsNew::fields(eng::FieldTable& t) {
+    t.field<&PlayRandomAnimationsNew::anim>("anim");
+    t.field<&PlayRandomAnimationsNew::shellObj>("shellObj");
+    t.field<&PlayRandomAnimationsNew::shellHit>("shellHit");
 }

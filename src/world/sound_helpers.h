@@ -24,6 +24,7 @@ class SceneObject;
 // volume plays a random whiz here at volume 0.3.
 class PlayAudioNew : public SlowedOneShotSounds {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::SoundClipRef> bulletWhizSound;
 
     void onTriggerEnter(eng::Collider& other) override;
@@ -32,6 +33,7 @@ public:
 // Plays `playSound` on its emitter on the first frame.
 class PlaySoundNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::SoundClipRef playSound;
 
     void onFirstFrame() override;
@@ -41,6 +43,7 @@ public:
 // the object is removed 10 s later.
 class RandomSoundNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::SoundClipRef> bulletSounds;
     // Not read.
     float audioRicochetteLength = 0.2f;
@@ -52,6 +55,7 @@ public:
 // its trigger volume.
 class TriggerPlaySoundNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::SoundClipRef> hitSounds;
 
     void onTriggerEnter(eng::Collider& other) override;
@@ -63,6 +67,7 @@ public:
 // its first frame.
 class PlayShellDropSoundNew : public SlowedOneShotSounds {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::SoundClipRef> shellDropSound;
     bool once = false;
 
@@ -75,6 +80,7 @@ public:
 // removes `shellObj`.
 class PlayRandomAnimationsNew : public SlowedOneShotSounds {
 public:
+    static void fields(eng::FieldTable& t);
     std::vector<eng::AnimationClipRef> anim;
     eng::Handle<eng::SceneObject> shellObj;
     eng::SoundClipRef shellHit;

@@ -11,6 +11,7 @@ class SceneObject;
 
 class TargetPointPositionNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     eng::Handle<eng::SceneObject> target;
     eng::Vec3 offsetY;
 

@@ -2,10 +2,17 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/field_table.h"
 #include "engine/physics.h"
 
 void TeleporterNew::onTriggerEnter(eng::Collider& other) {
     if (eng::SceneObject* destination = target.get())
         other.transform().setPosition(destination->transform().position());
     if (auto* emitter = getComponent<eng::SoundEmitter>()) emitter->playOneShot(teleportSound, 0.7f);
+}
+
+void TeleporterNew::fields(eng::FieldTable& t) {
+    t.field<&TeleporterNew::target>("target");
+    t.field<&TeleporterNew::teleportSound>("teleportSound");
+    t.field<&TeleporterNew::rotation>("rotation");
 }

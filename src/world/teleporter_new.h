@@ -15,6 +15,7 @@ class SceneObject;
 
 class TeleporterNew : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The destination's transform.
     eng::Handle<eng::SceneObject> target;
     eng::SoundClipRef teleportSound;

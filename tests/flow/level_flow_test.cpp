@@ -177,11 +177,14 @@ TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
     l.seconds(0.5f);
     for (int n = 0; n < kCampaignLevels; ++n)
         EXPECT_EQ(l.scene->campaignEnemies[static_cast<std::size_t>(n)]->activeSelf(), n == 2) << n;
+    // The campaign's levels start in the air, over their drop marker.
     const eng::Vec3 at = l.player().transform().position();
     EXPECT_NEAR(at.x, -20, 0.1f);
-    EXPECT_NEAR(at.z, -50, 0.1f);
-    EXPECT_EQ(l.engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>()->farClip, 150);
-    EXPECT_EQ(l.engine.findObject("Drop Location"), nullptr);
+    EXPECT_NEAR(at.z, -75, 0.1f);
+    EXPECT_GT(at.y, 60);
+    EXPECT_EQ(l.engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>()->farClip, 700);
+    ASSERT_NE(l.engine.findObject("Drop Location"), nullptr);
+    EXPECT_LT(eng::distance(l.engine.findObject("Drop Location")->transform().position(), {-20, 0, -62}), 1e-3f);
     // The indicator points at this level's enemies and nothing else.
     const auto& targets = l.flow->OffScree->targets();
     EXPECT_GE(targets.size(), l.enemiesPlaced());
@@ -191,6 +194,8 @@ TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
 
 TEST(LevelFlow, TheParachuteObjectiveIsMetAtCreationSoTheFirstMissionTextIsTheVehicles) {
     Level l({.level = 1});
+    // A level that starts on foot.
+    l.flow->m_levels[1].FlyAnimation = false;
     EXPECT_TRUE(l.flow->m_levels[1].Parashot);
     EXPECT_FALSE(l.missionPanel()->activeSelf());
     // The player stands on the ground at once, which shows the text; the

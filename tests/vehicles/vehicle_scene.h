@@ -11,7 +11,6 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "content/player_template.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -22,6 +21,7 @@
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
+#include "game_content.h"
 #include "host/test_host.h"
 #include "player/player_controller.h"
 #include "vehicles/buggy_damage.h"
@@ -96,7 +96,8 @@ protected:
 
     // The player standing with its feet at `feet`, facing `yaw`, with the use ray.
     void spawnPlayer(eng::Vec3 feet, float yaw = 0, int settle = 5) {
-        player = &engine.spawn(content::makePlayerTemplate(), feet + eng::Vec3{0, 1.02f, 0}, eng::Quat::euler(0, yaw, 0));
+        player = &engine.spawn(game_content::named("player/player"), feet + eng::Vec3{0, 1.02f, 0},
+                               eng::Quat::euler(0, yaw, 0));
         player->addComponent<UseVehicleScriptNew>().layerMask = eng::layerBit(kVehicleLayer);
         motor = player->getComponent<PlayerController>();
         health = player->getComponent<HealthControllerPlayer>();
