@@ -301,9 +301,10 @@ TEST(HomingRocketTest, ARocketThatReachesAJetWithoutDecoysShootsItDown) {
     eng::SceneObject& jet = flight.object();
     jet.setName("JetLock");
     jet.getComponent<JetDamage>()->removeAfter = 100;
-    eng::SceneObject& rocket = launchRocket(s, {0, 100, 0});
+    // A handle, as the rocket is freed once spent.
+    const eng::Handle<eng::SceneObject> rocket(&launchRocket(s, {0, 100, 0}));
     s.frames(200);
-    EXPECT_TRUE(rocket.destroyRequested() || !s.named("Rocket"));
+    EXPECT_TRUE(!rocket || rocket->destroyRequested() || !s.named("Rocket"));
     EXPECT_TRUE(jet.getComponent<JetDamage>()->dead);
     const float y = jet.transform().position().y;
     s.frames(50);

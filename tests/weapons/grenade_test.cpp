@@ -94,14 +94,15 @@ TEST(StickyGrenadeTest, BeepsQuickenByATenthOfTheFirstIntervalWithALightAndTheFu
     auto* sticky = g.getComponent<StickGrenadeScriptNew>();
     ASSERT_TRUE(s.until([&] { return sticky->hasHit; }));
     const double stuck = s.now();
-    const auto* voice = g.getComponent<eng::SoundEmitter>();
-    auto* light = g.transform().find("Light")->object().getComponent<eng::LightSource>();
+    // Handles, as the grenade is freed once it goes off.
+    const eng::Handle<eng::SoundEmitter> voice(g.getComponent<eng::SoundEmitter>());
+    const eng::Handle<eng::LightSource> light(g.transform().find("Light")->object().getComponent<eng::LightSource>());
     std::vector<double> beeps;
     bool lightSeen = false;
-    while (s.count("Explosion") == 0 && s.now() < stuck + 10) {
+    while (voice && s.count("Explosion") == 0 && s.now() < stuck + 10) {
         const auto before = voice->playCount();
         s.frames(1);
-        if (voice->playCount() > before) {
+        if (voice && voice->playCount() > before) {
             beeps.push_back(s.now() - stuck);
             lightSeen = lightSeen || light->enabled();
         }
