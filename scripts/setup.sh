@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgl-dev fonts-wqy-microhei
+          xvfb xauth libgl1-mesa-dri)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -621,8 +621,10 @@ void Autopilot::feed(eng::Input& input, double time) {
         controls_ = std::make_unique<Controls>();
         enemies_ = std::make_unique<EnemyWatch>();
     }
-    menu_->feed(engine_, time);
-    panel_->feed(time, tally_);
+    if (plan_.taps) {
+        menu_->feed(engine_, time);
+        panel_->feed(time, tally_);
+    }
     enemies_->feed(engine_, time, tally_);
     if (plan_.controls) controls_->feed(engine_, input, time, *enemies_);
 }

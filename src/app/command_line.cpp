@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
+#include "app/watch_command.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
+    {"watch", "play as play does, in a window that shows the game; --manual to play it yourself", runWatch},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},
 };

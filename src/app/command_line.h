@@ -2,6 +2,7 @@
 //
 //   shooter play [--seed N] [--level N] [--gun N] [--input FILE] [--seconds S]
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
+//   shooter watch [the options of play] [--manual] [--frames N] [--screenshot FILE] [--font FILE]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet]
 //   shooter help [command]
 //
