@@ -40,7 +40,7 @@ std::vector<Triangle> unitBox() {
     return out;
 }
 
-constexpr int kSlices = 8, kStacks = 6;
+constexpr int kSlices = 6, kStacks = 4;
 
 eng::Vec3 onSphere(int slice, int stack) {
     const float theta = eng::kPi * static_cast<float>(stack) / kStacks;

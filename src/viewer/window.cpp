@@ -248,26 +248,21 @@ struct Window::Impl {
         load(projectionOf(*camera));
         glMatrixMode(GL_MODELVIEW);
         load(viewOf(*camera));
-        // Far things fade into the sky.
-        const GLfloat fogColour[] = {kSkyColour.r, kSkyColour.g, kSkyColour.b, 1};
-        glEnable(GL_FOG);
-        glFogi(GL_FOG_MODE, GL_LINEAR);
-        glFogfv(GL_FOG_COLOR, fogColour);
-        glFogf(GL_FOG_START, camera->farClip * 0.1f);
-        glFogf(GL_FOG_END, camera->farClip);
         glEnable(GL_DEPTH_TEST);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
+        // Software OpenGL pays for blending every pixel: only see-through things blend.
+        glDisable(GL_BLEND);
         drawVertices(batch.solid, GL_TRIANGLES);
         drawVertices(batch.lines, GL_LINES);
         drawVertices(batch.points, GL_POINTS);
+        glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         drawVertices(batch.seeThrough, GL_TRIANGLES);
         glDepthMask(GL_TRUE);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_FOG);
     }
 
     void drawWidget(const Placed& p) {
