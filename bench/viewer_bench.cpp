@@ -8,6 +8,7 @@
 #include "horde.h"
 #include "ratio.h"
 #include "viewer/scene_batch.h"
+#include "viewer/shown_parts.h"
 #include "viewer/window.h"
 
 namespace {
@@ -38,12 +39,15 @@ namespace {
 // The part of the frame spent gathering the scene from the engine's state, without drawing.
 void BM_ViewerHordeGather(benchmark::State& state) {
     bench::Horde horde(300, 0);
+    viewer::ShownParts shown;
     viewer::SceneBatch batch;
     for (auto _ : state) {
-        viewer::gatherScene(horde.engine, batch);
-        benchmark::DoNotOptimize(batch.solid.data());
+        viewer::findShown(horde.engine, shown);
+        viewer::gatherScene(shown, batch);
+        benchmark::DoNotOptimize(batch.closed.data());
     }
-    state.counters["triangles"] = static_cast<double>((batch.solid.size() + batch.seeThrough.size()) / 3);
+    state.counters["triangles"] = static_cast<double>(
+        (batch.closed.size() + batch.open.size() + batch.seeThrough.size()) / 3 + batch.closedQuads.size() / 2);
 }
 BENCHMARK(BM_ViewerHordeGather)->Unit(benchmark::kMillisecond)->MinTime(1);
 

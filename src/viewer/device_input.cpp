@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "viewer/display_layout.h"
-#include "viewer/scene_batch.h"
+#include "viewer/shown_parts.h"
 #include "viewer/window.h"
 
 namespace viewer {

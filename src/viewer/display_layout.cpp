@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "viewer/shown_parts.h"
 
 namespace viewer {
 
@@ -40,25 +41,18 @@ struct Walk {
     }
 };
 
-bool underCanvas(const eng::SceneObject& o) {
-    for (const eng::Transform* t = o.transform().parent(); t; t = t->parent())
-        if (t->object().getComponent<eng::Canvas>()) return true;
-    return false;
-}
-
 }  // namespace
 
-void layOut(eng::Engine& engine, const std::function<void(const Placed&)>& visit) {
+void layOut(eng::Engine& engine, const std::vector<const eng::SceneObject*>& canvases,
+            const std::function<void(const Placed&)>& visit) {
     const eng::Screen& screen = engine.screen();
     const eng::Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     Walk walk{visit, size * 0.5f, size};
     const float scale = size.y / kDesignHeight;
-    for (const auto& o : engine.allObjects()) {
-        const eng::Canvas* canvas = o->getComponent<eng::Canvas>();
-        if (!canvas || !canvas->isRunning() || underCanvas(*o)) continue;
+    for (const eng::SceneObject* o : canvases) {
         // A canvas spans the screen, wherever its object stands.
         const eng::Transform& t = o->transform();
-        walk.visit({o.get(), {walk.screenCentre, size}, scale, false});
+        walk.visit({o, {walk.screenCentre, size}, scale, false});
         const bool overlay = isOverlayCanvas(*o);
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             const eng::SceneObject& c = t.child(i).object();
@@ -68,8 +62,10 @@ void layOut(eng::Engine& engine, const std::function<void(const Placed&)>& visit
 }
 
 eng::UiButton* buttonAt(eng::Engine& engine, eng::Vec2 point) {
+    ShownParts shown;
+    findShown(engine, shown);
     eng::UiButton* hit = nullptr;
-    layOut(engine, [&](const Placed& p) {
+    layOut(engine, shown.canvases, [&](const Placed& p) {
         auto* button = p.object->getComponent<eng::UiButton>();
         if (button && button->isRunning() && button->interactable && p.box.contains(point)) hit = button;
     });

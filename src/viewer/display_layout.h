@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -42,9 +43,11 @@ struct Placed {
     bool overlay;
 };
 
-// Calls `visit` for each active object under each active canvas, parents
-// before children, canvases in creation order: the order they are drawn in.
-void layOut(eng::Engine& engine, const std::function<void(const Placed&)>& visit);
+// Calls `visit` for each active object under each canvas of `canvases`
+// (outermost running canvases, as ShownParts finds them), parents before
+// children, canvases in their order: the order they are drawn in.
+void layOut(eng::Engine& engine, const std::vector<const eng::SceneObject*>& canvases,
+            const std::function<void(const Placed&)>& visit);
 
 // The shown, interactable button drawn last (on top) under `point`, or null.
 eng::UiButton* buttonAt(eng::Engine& engine, eng::Vec2 point);

@@ -9,12 +9,14 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "viewer/shown_parts.h"
 
 namespace viewer {
 
 namespace {
 
 using Triangle = std::array<eng::Vec3, 3>;
+using Quad = std::array<eng::Vec3, 4>;
 
 // The sun shines down, from the front left; the sky lights every face a little.
 constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
@@ -22,9 +24,10 @@ constexpr float kSky = 0.35f, kSun = 0.65f;
 constexpr eng::Color kParticle{1, 0.75f, 0.3f, 1};
 constexpr eng::Color kLine{1, 0.95f, 0.6f, 1};
 
-std::vector<Triangle> unitBox() {
-    std::vector<Triangle> out;
-    // Two triangles per face of the cube from -0.5 to 0.5.
+// The cube from -0.5 to 0.5, a quad per face wound outward: a quad is four
+// vertices where two triangles would be six, which software OpenGL feels.
+std::vector<Quad> unitBox() {
+    std::vector<Quad> out;
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {-0.5f, 0.5f}) {
             auto at = [&](float u, float v) {
@@ -34,8 +37,9 @@ std::vector<Triangle> unitBox() {
                 p[(axis + 2) % 3] = v;
                 return eng::Vec3{p[0], p[1], p[2]};
             };
-            out.push_back({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f)});
-            out.push_back({at(-0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)});
+            Quad q{at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)};
+            if (eng::dot(eng::cross(q[1] - q[0], q[2] - q[0]), q[0] + q[2]) < 0) std::swap(q[1], q[3]);
+            out.push_back(q);
         }
     return out;
 }
@@ -72,13 +76,23 @@ std::vector<Triangle> unitSphere(float halfGap = 0) {
     return out;
 }
 
-const std::vector<Triangle>& boxShape() {
-    static const std::vector<Triangle> shape = unitBox();
+// Winds every triangle of a closed shape around its origin so that its
+// normal (b - a) x (c - a) points outward.
+std::vector<Triangle> outward(std::vector<Triangle> tris) {
+    for (Triangle& t : tris) {
+        const eng::Vec3 n = eng::cross(t[1] - t[0], t[2] - t[0]);
+        if (eng::dot(n, t[0] + t[1] + t[2]) < 0) std::swap(t[1], t[2]);
+    }
+    return tris;
+}
+
+const std::vector<Quad>& boxShape() {
+    static const std::vector<Quad> shape = unitBox();
     return shape;
 }
 
 const std::vector<Triangle>& sphereShape() {
-    static const std::vector<Triangle> shape = unitSphere();
+    static const std::vector<Triangle> shape = outward(unitSphere());
     return shape;
 }
 
@@ -86,28 +100,41 @@ std::uint8_t byte(float v) { return static_cast<std::uint8_t>(eng::clamp01(v) * 
 
 Vertex vertex(eng::Vec3 p, eng::Color c) { return {p.x, p.y, p.z, byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-struct Light {
-    eng::Vec3 at;
-    eng::Color color;
-    float range;
-};
-
 class Gatherer {
 public:
-    Gatherer(SceneBatch& batch, std::vector<Light>& lights) : batch_(batch), lights_(lights) {}
+    explicit Gatherer(SceneBatch& batch) : batch_(batch) {}
 
-    void triangle(const eng::Mat4& m, const Triangle& t, eng::Color c) {
+    // `closed`: part of an outward-wound closed shape, placed by `m`.
+    void triangle(const eng::Mat4& m, const Triangle& t, eng::Color c, bool closed = false) {
         const eng::Vec3 a = m.applyToPoint(t[0]), b = m.applyToPoint(t[1]), d = m.applyToPoint(t[2]);
         const eng::Vec3 n = eng::cross(b - a, d - a).normalized();
         const eng::Color lit = shade(n, (a + b + d) / 3, c);
-        auto& to = c.a < 1 ? batch_.seeThrough : batch_.solid;
+        auto& to = c.a < 1 ? batch_.seeThrough : closed ? batch_.closed : batch_.open;
         to.push_back(vertex(a, lit));
-        to.push_back(vertex(b, lit));
-        to.push_back(vertex(d, lit));
+        // A mirroring matrix turns the winding inward; turn it back.
+        const bool mirrored = closed && m.determinant3() < 0;
+        to.push_back(vertex(mirrored ? d : b, lit));
+        to.push_back(vertex(mirrored ? b : d, lit));
     }
 
     void shape(const eng::Mat4& m, const std::vector<Triangle>& tris, eng::Color c) {
-        for (const Triangle& t : tris) triangle(m, t, c);
+        for (const Triangle& t : tris) triangle(m, t, c, true);
+    }
+
+    void shape(const eng::Mat4& m, const std::vector<Quad>& quads, eng::Color c) {
+        const bool mirrored = m.determinant3() < 0;
+        for (const Quad& q : quads) {
+            if (c.a < 1) {
+                triangle(m, {q[0], q[1], q[2]}, c, true);
+                triangle(m, {q[0], q[2], q[3]}, c, true);
+                continue;
+            }
+            eng::Vec3 p[4];
+            for (int i = 0; i < 4; ++i) p[i] = m.applyToPoint(q[static_cast<std::size_t>(i)]);
+            const eng::Color lit = shade(eng::cross(p[1] - p[0], p[2] - p[0]).normalized(), (p[0] + p[2]) * 0.5f, c);
+            // A mirroring matrix turns the winding inward; turn it back.
+            for (int i : {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3}) batch_.closedQuads.push_back(vertex(p[i], lit));
+        }
     }
 
     void renderer(const eng::SceneObject& o, const eng::Renderer& r) {
@@ -195,7 +222,7 @@ private:
     eng::Color shade(eng::Vec3 normal, eng::Vec3 at, eng::Color c) const {
         const float sun = std::fabs(eng::dot(normal, kToSun.normalized()));
         eng::Vec3 light{kSky + kSun * sun, kSky + kSun * sun, kSky + kSun * sun};
-        for (const Light& l : lights_) {
+        for (const SceneBatch::Light& l : batch_.lights) {
             const eng::Vec3 to = l.at - at;
             const float d = to.length();
             if (d >= l.range || d <= 0) continue;
@@ -210,62 +237,33 @@ private:
         for (const auto& [gap, tris] : capsules_)
             if (gap == halfGap) return tris;
         if (capsules_.size() >= 8) capsules_.erase(capsules_.begin());
-        capsules_.emplace_back(halfGap, unitSphere(halfGap));
+        capsules_.emplace_back(halfGap, outward(unitSphere(halfGap)));
         return capsules_.back().second;
     }
 
     SceneBatch& batch_;
-    std::vector<Light>& lights_;
     std::vector<std::pair<float, std::vector<Triangle>>> capsules_;
 };
 
-bool coversScreen(const eng::Camera& camera, const eng::Screen& screen) {
-    const eng::Rect v = camera.viewport();
-    return v.x <= 0 && v.y <= 0 && v.width >= static_cast<float>(screen.width) &&
-           v.height >= static_cast<float>(screen.height);
-}
-
-bool shown(const eng::SceneObject& o) { return o.activeInHierarchy() && !o.destroyRequested(); }
-
 }  // namespace
 
-const eng::Camera* viewingCamera(eng::Engine& engine) {
-    const eng::Camera* best = nullptr;
-    for (const auto& o : engine.allObjects()) {
-        if (!shown(*o)) continue;
-        const auto* camera = o->getComponent<eng::Camera>();
-        if (!camera || !camera->isRunning() || !coversScreen(*camera, engine.screen())) continue;
-        if (!best || camera->depth <= best->depth) best = camera;
-    }
-    return best;
-}
-
-void gatherScene(eng::Engine& engine, SceneBatch& batch) {
-    batch.solid.clear();
+void gatherScene(const ShownParts& shown, SceneBatch& batch) {
+    batch.closed.clear();
+    batch.closedQuads.clear();
+    batch.open.clear();
     batch.seeThrough.clear();
     batch.lines.clear();
     batch.points.clear();
-    std::vector<Light> lights;
-    for (const auto& o : engine.allObjects()) {
-        if (!shown(*o)) continue;
-        for (const auto& component : o->components())
-            if (const auto* light = dynamic_cast<const eng::LightSource*>(component.get()); light && light->isRunning())
-                lights.push_back({o->transform().position(),
-                                  {light->color.r * light->intensity, light->color.g * light->intensity,
-                                   light->color.b * light->intensity, 1},
-                                  light->range});
+    batch.lights.clear();
+    for (const eng::LightSource* light : shown.lights) {
+        const float k = light->intensity;
+        batch.lights.push_back({light->transform().position(),
+                                {light->color.r * k, light->color.g * k, light->color.b * k, 1}, light->range});
     }
-    Gatherer gather(batch, lights);
-    for (const auto& o : engine.allObjects()) {
-        if (!shown(*o)) continue;
-        for (const auto& component : o->components()) {
-            if (!component->isRunning()) continue;
-            if (const auto* r = dynamic_cast<const eng::Renderer*>(component.get())) gather.renderer(*o, *r);
-            else if (const auto* l = dynamic_cast<const eng::LineRenderer*>(component.get())) gather.line(*o, *l);
-            else if (const auto* p = dynamic_cast<const eng::ParticleEmitter*>(component.get()); p && p->isPlaying())
-                gather.particles(*o);
-        }
-    }
+    Gatherer gather(batch);
+    for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
+    for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
+    for (const eng::SceneObject* o : shown.particles) gather.particles(*o);
 }
 
 }  // namespace viewer

@@ -6,18 +6,14 @@
 // meshes), in its material's colour. A face is lit by a fixed sun and
 // sky light, plus the scene's running lights by their colour, intensity
 // and range; both sides of a face are lit alike, so a mesh's winding does
-// not matter. Line renderers are lines, playing particle emitters points.
+// not matter.
+// Closed shapes are wound outward, so their back faces can be culled. Line renderers are lines, playing particle emitters points.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
-
-namespace eng {
-class Camera;
-class Engine;
-}  // namespace eng
 
 namespace viewer {
 
@@ -27,19 +23,27 @@ struct Vertex {
 };
 
 struct SceneBatch {
-    // Triangles, three vertices each: opaque ones, then see-through ones
-    // (drawn after, without writing depth).
-    std::vector<Vertex> solid, seeThrough;
+    // Triangles, three vertices each. Closed shapes (boxes, spheres,
+    // capsules) wound so that their outside is clockwise on the screen, whose
+    // insides need not be drawn; meshes, whose winding is the designer's;
+    // see-through ones of either kind (drawn last, without writing depth).
+    std::vector<Vertex> closed, open, seeThrough;
+    // Quads of closed shapes, four vertices each, wound as `closed`.
+    std::vector<Vertex> closedQuads;
     // Lines, two vertices each; points.
     std::vector<Vertex> lines, points;
+    // The scene's lights, as the faces are lit by them.
+    struct Light {
+        eng::Vec3 at;
+        eng::Color color;
+        float range;
+    };
+    std::vector<Light> lights;
 };
 
-// The camera the scene is seen from: of the running cameras that cover
-// the whole screen, the one of lowest depth; of equal ones the newest (a
-// vehicle's camera switched on over the player's). Null when none runs.
-const eng::Camera* viewingCamera(eng::Engine& engine);
+struct ShownParts;
 
-// Refills `batch` with what shows this frame (its vectors keep their room).
-void gatherScene(eng::Engine& engine, SceneBatch& batch);
+// Refills `batch` with the shown parts (its vectors keep their room).
+void gatherScene(const ShownParts& shown, SceneBatch& batch);
 
 }  // namespace viewer

@@ -19,6 +19,7 @@
 #include "engine/ui.h"
 #include "viewer/display_layout.h"
 #include "viewer/scene_batch.h"
+#include "viewer/shown_parts.h"
 
 namespace viewer {
 
@@ -133,6 +134,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     TTF_Font* font = nullptr;
     bool sdl = false, ttf = false, image = false;
+    ShownParts shown;
     SceneBatch batch;
     // Where the engine's screen shows in the window, window pixels from the bottom left.
     int viewX = 0, viewY = 0, viewW = 1, viewH = 1;
@@ -238,12 +240,12 @@ struct Window::Impl {
     }
 
     void drawScene(eng::Engine& engine) {
-        const eng::Camera* camera = viewingCamera(engine);
+        const eng::Camera* camera = shown.camera;
         const eng::Color back = camera ? kSkyColour : kNoCameraColour;
         glClearColor(back.r, back.g, back.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (!camera) return;
-        gatherScene(engine, batch);
+        gatherScene(shown, batch);
         glMatrixMode(GL_PROJECTION);
         load(projectionOf(*camera));
         glMatrixMode(GL_MODELVIEW);
@@ -253,7 +255,13 @@ struct Window::Impl {
         glEnableClientState(GL_COLOR_ARRAY);
         // Software OpenGL pays for blending every pixel: only see-through things blend.
         glDisable(GL_BLEND);
-        drawVertices(batch.solid, GL_TRIANGLES);
+        // Our frame is left-handed, so an outside wound outward shows clockwise.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        drawVertices(batch.closed, GL_TRIANGLES);
+        drawVertices(batch.closedQuads, GL_QUADS);
+        glDisable(GL_CULL_FACE);
+        drawVertices(batch.open, GL_TRIANGLES);
         drawVertices(batch.lines, GL_LINES);
         drawVertices(batch.points, GL_POINTS);
         glEnable(GL_BLEND);
@@ -344,7 +352,7 @@ struct Window::Impl {
         glOrtho(0, screen.width, 0, screen.height, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        layOut(engine, [&](const Placed& p) { drawWidget(p); });
+        layOut(engine, shown.canvases, [&](const Placed& p) { drawWidget(p); });
         drawGui(engine);
     }
 };
@@ -395,6 +403,7 @@ Window::~Window() = default;
 void Window::draw(eng::Engine& engine) {
     Impl& w = *impl_;
     ++w.frame;
+    findShown(engine, w.shown);
     w.placeView(engine);
     w.drawScene(engine);
     w.drawDisplay(engine);

@@ -8,18 +8,22 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "app/play_run.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "enemies/zombie.h"
 #include "flow/enemy_creator.h"
 #include "viewer/display_layout.h"
+#include "viewer/shown_parts.h"
 #include "viewer/window.h"
 
 namespace {
@@ -85,7 +89,9 @@ TEST_F(WatchScreenshot, ShowsTheWaveLabelWhereTheLayoutPutsIt) {
     const eng::UiText& label = *spawner->wave_txt;
     ASSERT_FALSE(label.text.empty());
     std::optional<viewer::Box> box;
-    viewer::layOut(engine, [&](const viewer::Placed& p) {
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    viewer::layOut(engine, shown.canvases, [&](const viewer::Placed& p) {
         if (p.object == &label.object()) box = p.box;
     });
     ASSERT_TRUE(box) << "the label is not shown";
@@ -104,6 +110,16 @@ TEST_F(WatchScreenshot, ShowsTheZombiesInFrontOfTheCamera) {
     eng::Engine& engine = run_->engine();
     std::vector<zombie*> zombies = engine.findComponents<zombie>();
     ASSERT_FALSE(zombies.empty());
+    // In front of the viewing camera and inside its view: its chest, in the camera's frame.
+    const eng::Camera* camera = viewer::viewingCamera(engine);
+    ASSERT_TRUE(camera);
+    const float tanHalf = std::tan(camera->fieldOfView * eng::kDeg2Rad / 2);
+    const bool inView = std::any_of(zombies.begin(), zombies.end(), [&](const zombie* z) {
+        const eng::Vec3 p = camera->transform().toLocalPoint(z->transform().position() + eng::Vec3{0, 1.15f, 0});
+        return p.z > camera->nearClip && std::fabs(p.y) < p.z * tanHalf &&
+               std::fabs(p.x) < p.z * tanHalf * camera->aspect();
+    });
+    EXPECT_TRUE(inView) << "no zombie in the camera's view";
     viewer::Window window({});
     const auto dir = std::filesystem::temp_directory_path();
     const auto with = dir / ("watch_with_" + std::to_string(::getpid()) + ".png");
@@ -133,7 +149,8 @@ TEST_F(WatchScreenshot, ShowsTheZombiesInFrontOfTheCamera) {
             ++zombiePixels;
             shownInShot += at(*shot_, x, y) == at(*a, x, y);
         }
-    EXPECT_GT(zombiePixels, 200) << "no zombie in front of the camera";
+    // Wave 2's zombies are still some 20 m off, partly behind the display.
+    EXPECT_GT(zombiePixels, 10) << "no zombie drawn in front of the camera";
     EXPECT_GT(shownInShot, zombiePixels * 9 / 10) << "the screenshot does not show the zombies where they stand";
 }
 
