@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "content/game_scenes.h"
 
 namespace eng {
 class Engine;
@@ -35,7 +36,7 @@ inline constexpr float kPlayFrame = 1.f / 60;
 
 struct PlayOptions {
     std::uint64_t seed = 1;
-    int level = 9;
+    int level = content::kWaveLevelNumber;
     std::optional<int> gun;
     std::string input;
     float seconds = 900;

@@ -1,8 +1,7 @@
 #include "app/watch_command.h"
 
-#include <SDL2/SDL.h>
-
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -49,11 +48,9 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::int64_t stepped = 0;
     bool playing = true, closed = false;
     while (!closed) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) closed = true;
-            else if (manual) person.handle(event);
-        }
+        closed = !window->poll([&](const SDL_Event& event) {
+            if (manual) person.handle(event);
+        });
         if (closed) break;
         if (playing) {
             playing = run.step();

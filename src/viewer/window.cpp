@@ -447,6 +447,16 @@ eng::Vec2 Window::toScreen(eng::Engine& engine, int x, int y) const {
             (py - static_cast<float>(w.viewY)) * static_cast<float>(screen.height) / static_cast<float>(w.viewH)};
 }
 
+bool Window::poll(const std::function<void(const SDL_Event&)>& each) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) open = false;
+        else each(event);
+    }
+    return open;
+}
+
 void Window::grabPointer(bool grab) { SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE); }
 
 bool Window::pointerGrabbed() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }

@@ -2,11 +2,14 @@
 // and the display's font, drawing the engine's state each frame.
 //
 //   viewer::Window window({.font = fontPath});     // throws ViewerError
-//   window.draw(engine);
-//   window.present();                               // or savePng(path)
+//   while (window.poll([&](const SDL_Event& e) { person.handle(e); })) {
+//       window.draw(engine);
+//       window.present();                           // or savePng(path)
+//   }
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +60,10 @@ public:
     // A window pixel (from the top left, as SDL counts) as an engine screen
     // pixel (from the bottom left), through the picture's place in the window.
     eng::Vec2 toScreen(eng::Engine& engine, int x, int y) const;
+    // Hands each waiting window event to `each`; false once the window was
+    // asked to close.
+    bool poll(const std::function<void(const SDL_Event&)>& each);
+
     // Hides the pointer and reports its motion only (looking), or frees it.
     void grabPointer(bool grab);
     bool pointerGrabbed() const;
