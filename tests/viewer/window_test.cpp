@@ -1,7 +1,7 @@
 // The window's own behaviours, which need a display: a person's keys,
 // mouse and clicks reach the input service, and a watched run is the
 // headless run. tests/viewer/watch_screenshot.sh runs these under a
-// virtual display; elsewhere they are skipped.
+// virtual display; elsewhere, and in sanitized builds, they are skipped.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,9 +20,15 @@ namespace {
 
 using namespace eng;
 
+// Sanitized builds leave the window alone: the graphics driver's own
+// leaks would fail them.
 bool haveDisplay() {
+#ifdef SHOOTER_SANITIZED
+    return false;
+#else
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+#endif
 }
 
 SDL_Event keyEvent(SDL_Keycode sym, bool down) {
@@ -44,7 +50,7 @@ SDL_Event clickEvent(int x, int y, bool down) {
 class WindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no display";
+        if (!haveDisplay()) GTEST_SKIP() << "no display, or a sanitized build";
         window.emplace(viewer::WindowSettings{});
         engine.screen().width = 1280;
         engine.screen().height = 720;
