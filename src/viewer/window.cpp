@@ -230,10 +230,13 @@ struct Window::Impl {
         viewH = std::min(h, static_cast<int>(std::lround(static_cast<float>(viewW) / aspect)));
         viewX = (w - viewW) / 2;
         viewY = (h - viewH) / 2;
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The bars beside a picture of another shape; the picture clears its own part.
+        if (viewW < w || viewH < h) {
+            glViewport(0, 0, w, h);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glViewport(viewX, viewY, viewW, viewH);
         glScissor(viewX, viewY, viewW, viewH);
         glEnable(GL_SCISSOR_TEST);
