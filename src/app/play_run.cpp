@@ -107,6 +107,7 @@ void PlayRun::handOver(eng::InputSource& person) {
     input.removeSource(*p.pilot);
     if (p.scripted) input.removeSource(*p.scripted);
     p.scripted.reset();
+    // The person plays the controls and taps.
     AutopilotPlan plan = Parts::plan(p.settings, true);
     plan.taps = false;
     input.addSource(p.pilot.emplace(p.engine, plan));
@@ -183,7 +184,8 @@ bool PlayRun::step() {
 }
 
 const RunRecord& PlayRun::end() {
-    const Level& l = *level_;
+    Level& l = *level_;
+    l.over = true;
     const Autopilot& pilot = *parts_->pilot;
     record_ = l.recorder.record();
     record_.seed = parts_->settings.seed;

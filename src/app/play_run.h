@@ -90,7 +90,8 @@ public:
     // and is false once the level is over (its panel showed, --seconds ran
     // out, the menu got stuck, `mustStop` or the store said so), or already
     // was; end gives the record of what was played, however far that went
-    // (a run ended from outside before its level did counts as time up).
+    // (a run ended from outside before its level did counts as time up),
+    // and no frame is played after it.
     void begin(const StopCheck& mustStop);
     bool step();
     const RunRecord& end();
