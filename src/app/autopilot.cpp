@@ -606,8 +606,10 @@ void Autopilot::feed(eng::Input& input, double time) {
         if (plan_.controls) input.releaseAll();
         return leave(time);
     }
-    menu_->feed(engine_, time, tally_);
-    panel_->feed(time, tally_);
+    if (plan_.taps) {
+        menu_->feed(engine_, time, tally_);
+        panel_->feed(time, tally_);
+    }
     enemies_->feed(engine_, time, tally_);
     const ObjectivePilot::Stage stage = objectives_->decide(engine_, time, tally_.vehicles);
     if (!plan_.controls) return;

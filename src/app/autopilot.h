@@ -68,6 +68,9 @@ struct AutopilotPlan {
     float rewardDelay = 2;
     // The autopilot plays the controls; false when a script does.
     bool controls = true;
+    // The autopilot taps the menu and the panels; false when a person at
+    // the window does (then it only watches, for the tally).
+    bool taps = true;
 };
 
 // What the autopilot did and saw, for the summary.

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
+#include "app/watch_command.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
     {"batch", "play a level for many seeds at once and report completion, times, kills and damage", runBatch},
+    {"watch", "play as play does, in a window that shows the game; --manual to play it yourself", runWatch},
     {"campaign", "play the campaign levels in order from the main menu with the autopilot, headless", runCampaign},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"check", "read every content file and list what a designer must fix, or count what is there", runCheck},

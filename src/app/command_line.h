@@ -6,6 +6,7 @@
 //   shooter batch [the options of play] [--runs N] [--jobs J] [--set ...] [--csv FILE]
 //                 [--chart FILE.png] [--shard K/N] [--vs --set ...]
 //   shooter batch merge FILE... [--csv FILE] [--chart FILE.png]
+//   shooter watch [the options of play] [--manual] [--frames N] [--screenshot FILE] [--font FILE]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]
 //   shooter check [DIR] [--content DIR]
 //   shooter help [command]

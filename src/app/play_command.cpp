@@ -32,15 +32,6 @@ constexpr const char* kSelectedWeapon = "SelectedWeapon";
 constexpr const char* kUnlockKeys[] = {"LevelUnlocked", "SurLock", "bhearth", "zhanji", "Gun1",
                                        "Gun2",          "Gun3",    "Gun4",    "Gun5"};
 
-// The options of play; the campaign shares all but the level and the input.
-struct PlayOptions : PlaySettings {
-    std::string input;
-    std::string store;
-    std::string log;
-    bool quiet = false;
-    std::string content;
-};
-
 // The store's values that the summary compares, before and after.
 struct Holdings {
     int gold = 0;
@@ -264,13 +255,27 @@ std::optional<std::string> failureOf(const RunRecord& record, const PlayRun& run
 
 }  // namespace
 
+void addPlayOptions(OptionParser& options, PlayOptions& o) { addRunOptions(options, o, true); }
+
+PlayFrames::Ended PlayFrames::play(PlayRun& run, const PlayRun::StopCheck& mustStop,
+                                   const std::function<void()>& eachFrame) {
+    run.play(mustStop, eachFrame);
+    return {};
+}
+
 int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
     OptionParser options("shooter play");
-    addRunOptions(options, o, true);
+    addPlayOptions(options, o);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
+    PlayFrames asFastAsTheyGo;
+    return runPlayWith(o, options, out, err, "shooter play", asFastAsTheyGo);
+}
+
+int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream& out, std::ostream& err,
+                const std::string& command, PlayFrames& frames) {
     RunOutput output(out, err, o.log, o.quiet);
-    Opened opened = openRun(o, options, err, "shooter play", output);
+    Opened opened = openRun(o, options, err, command, output);
     if (opened.exit) return *opened.exit;
 
     const auto start = std::chrono::steady_clock::now();
@@ -278,14 +283,22 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     eng::Engine& engine = run.engine();
     output.attach(engine.log());
     const Holdings before = Holdings::of(engine.store());
-    const RunRecord& record = run.play([&] { return writeStop(output); },
-                                       [&] { output.progress().update([&] { return progressText(engine, o, run.tally()); }); });
+    const PlayFrames::Ended ended = frames.play(
+        run, [&] { return writeStop(output); },
+        [&] { output.progress().update([&] { return progressText(engine, o, run.tally()); }); });
+    const RunRecord& record = run.record();
     output.progress().end();
-    printSummary(out, engine, o, record, said(record, run), run.tally(), before);
+    // Only a run its level had not ended yet was ended from outside.
+    const std::string outcome = ended.by && record.outcome == RunOutcome::TimeUp ? *ended.by : said(record, run);
+    printSummary(out, engine, o, record, outcome, run.tally(), before);
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
     if (auto failure = failureOf(record, run, output)) {
-        err << "shooter play: " << *failure << '\n';
+        err << command << ": " << *failure << '\n';
+        return 1;
+    }
+    if (ended.failure) {
+        err << command << ": " << *ended.failure << '\n';
         return 1;
     }
     return 0;

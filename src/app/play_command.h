@@ -107,14 +107,55 @@
 // refused store is left as it was.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/play_run.h"
 
 namespace app {
 
+class OptionParser;
+
 int runPlay(CommandArgs args, std::ostream& out, std::ostream& err);
+
+// The options of play; the campaign shares all but the level and the input.
+struct PlayOptions : PlaySettings {
+    std::string input;
+    std::string store;
+    std::string log;
+    bool quiet = false;
+    std::string content;
+};
+
+// Adds play's options (above) to `options`, for the commands that take them all.
+void addPlayOptions(OptionParser& options, PlayOptions& o);
+
+// What plays a run's frames: play's own, as fast as they go; watch's window
+// plays them at its own pace (app/watch_command.h).
+class PlayFrames {
+public:
+    // What ended the run from outside: `by` is said as the outcome of a run
+    // its level had not ended yet ("window closed"); `failure`, a failure
+    // after the frames (a picture that cannot be written), makes the exit 1.
+    struct Ended {
+        std::optional<std::string> by;
+        std::optional<std::string> failure;
+    };
+    virtual ~PlayFrames() = default;
+    // Plays `run` from the main menu and ends it (PlayRun::play, or begin,
+    // step and end), calling `eachFrame` after every frame but the last.
+    virtual Ended play(PlayRun& run, const PlayRun::StopCheck& mustStop, const std::function<void()>& eachFrame);
+};
+
+// play on options already parsed (with `options` for the usage): opens the
+// content, the store and the output, has `frames` play the run, and prints
+// the summary; `command` names it in messages ("shooter watch"). The exit
+// code is play's.
+int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream& out, std::ostream& err,
+                const std::string& command, PlayFrames& frames);
 
 // `shooter campaign`: the campaign levels in order from the main menu, on
 // one store.

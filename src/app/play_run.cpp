@@ -11,8 +11,6 @@ namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
-
 enum class Panel { None, Completed, Failed };
 
 Panel panelOf(eng::Engine& engine) {
@@ -63,7 +61,8 @@ struct PlayRun::Parts {
     eng::Engine engine;
     host::DesktopHost desktop;
     host::HostScope hostScope;
-    Autopilot pilot;
+    // Remade when a person takes over the controls.
+    std::optional<Autopilot> pilot;
     std::optional<FromLevelStart> scripted;
 
     Parts(const PlaySettings& s, std::unique_ptr<eng::Store> store, bool scripted)
@@ -71,7 +70,7 @@ struct PlayRun::Parts {
           engine(eng::EngineConfig{s.seed}),
           desktop(engine, {s.rewardDelay, !s.noRewards}),
           hostScope(desktop),
-          pilot(engine, plan(s, scripted)) {
+          pilot(std::in_place, engine, plan(s, scripted)) {
         engine.log().keepLines(false);
         engine.setStore(std::move(store));
     }
@@ -90,7 +89,7 @@ PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std:
                  std::optional<eng::InputScript> script, const SceneRegistry& overScenes)
     : parts_(std::make_unique<Parts>(settings, std::move(store), script.has_value())) {
     eng::Engine& engine = parts_->engine;
-    engine.input().addSource(parts_->pilot);
+    engine.input().addSource(*parts_->pilot);
     if (script) engine.input().addSource(parts_->scripted.emplace(engine, std::move(*script)));
     content.registerScenes(engine);
     if (overScenes) overScenes(engine);
@@ -100,57 +99,106 @@ PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std:
 PlayRun::~PlayRun() = default;
 
 eng::Engine& PlayRun::engine() { return parts_->engine; }
-const AutopilotTally& PlayRun::tally() const { return parts_->pilot.tally(); }
+const AutopilotTally& PlayRun::tally() const { return parts_->pilot->tally(); }
+
+void PlayRun::handOver(eng::InputSource& person) {
+    Parts& p = *parts_;
+    eng::Input& input = p.engine.input();
+    input.removeSource(*p.pilot);
+    if (p.scripted) input.removeSource(*p.scripted);
+    p.scripted.reset();
+    // The person plays the controls and taps.
+    AutopilotPlan plan = Parts::plan(p.settings, true);
+    plan.taps = false;
+    input.addSource(p.pilot.emplace(p.engine, plan));
+    input.addSource(person);
+}
+
+// What one level's play holds between its frames.
+struct PlayRun::Level {
+    int level;
+    RunRecorder recorder;
+    StopCheck mustStop;
+    double since;
+    // A level played after another counts from its pass through the menu.
+    bool menuSeen;
+    std::optional<std::string> stop;
+    Panel panel = Panel::None;
+    bool over = false;
+    Level(int n, const StopCheck& check, double now, bool fromMenu)
+        : level(n), recorder(n), mustStop(check), since(now), menuSeen(!fromMenu) {}
+};
 
 const RunRecord& PlayRun::play(const StopCheck& mustStop, const std::function<void()>& eachFrame) {
-    parts_->engine.loadSceneNow(kMenuScene);
-    return playLevel(parts_->settings.level, false, mustStop, eachFrame);
+    begin(mustStop);
+    return playLevel(eachFrame);
 }
 
 const RunRecord& PlayRun::playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame) {
-    parts_->pilot.playNext(level);
-    return playLevel(level, true, mustStop, eachFrame);
+    parts_->pilot->playNext(level);
+    beginLevel(level, true, mustStop);
+    return playLevel(eachFrame);
 }
 
-const RunRecord& PlayRun::playLevel(int level, bool fromMenu, const StopCheck& mustStop,
-                                    const std::function<void()>& eachFrame) {
-    eng::Engine& engine = parts_->engine;
-    Autopilot& pilot = parts_->pilot;
-    RunRecorder recorder(level);
-    // A run that cannot keep what it stores, or write what it logs, stops
-    // at once rather than play on to an outcome that hides it.
-    auto stopped = [&]() -> std::optional<std::string> {
-        if (const auto& failure = engine.store().failure()) return *failure;
-        return mustStop ? mustStop() : std::nullopt;
-    };
-    const double since = engine.time().unscaledTime;
-    bool menuSeen = !fromMenu;
-    std::optional<std::string> stop = stopped();
-    Panel panel = Panel::None;
-    while (!stop && engine.time().unscaledTime - since + eng::kTimeEpsilon < parts_->settings.seconds &&
-           !pilot.stuck()) {
-        engine.frame(kFrame);
-        menuSeen |= engine.activeScene() == kMenuScene;
-        if (menuSeen) {
-            recorder.afterFrame(engine);
-            panel = panelOf(engine);
-        }
-        stop = stopped();
-        if (panel != Panel::None) break;
+void PlayRun::begin(const StopCheck& mustStop) {
+    parts_->engine.loadSceneNow(kMenuScene);
+    beginLevel(parts_->settings.level, false, mustStop);
+}
+
+const RunRecord& PlayRun::playLevel(const std::function<void()>& eachFrame) {
+    while (step())
         if (eachFrame) eachFrame();
+    return end();
+}
+
+void PlayRun::beginLevel(int level, bool fromMenu, const StopCheck& mustStop) {
+    level_ = std::make_unique<Level>(level, mustStop, parts_->engine.time().unscaledTime, fromMenu);
+    level_->stop = stopped();
+}
+
+// A run that cannot keep what it stores, or write what it logs, stops at
+// once rather than play on to an outcome that hides it.
+std::optional<std::string> PlayRun::stopped() {
+    if (const auto& failure = parts_->engine.store().failure()) return *failure;
+    return level_->mustStop ? level_->mustStop() : std::nullopt;
+}
+
+bool PlayRun::step() {
+    Level& l = *level_;
+    eng::Engine& engine = parts_->engine;
+    if (l.over) return false;
+    if (l.stop || engine.time().unscaledTime - l.since + eng::kTimeEpsilon >= parts_->settings.seconds ||
+        parts_->pilot->stuck()) {
+        l.over = true;
+        return false;
     }
-    record_ = recorder.record();
+    engine.frame(kPlayFrame);
+    l.menuSeen |= engine.activeScene() == kMenuScene;
+    if (l.menuSeen) {
+        l.recorder.afterFrame(engine);
+        l.panel = panelOf(engine);
+    }
+    l.stop = stopped();
+    l.over = l.panel != Panel::None;
+    return !l.over;
+}
+
+const RunRecord& PlayRun::end() {
+    Level& l = *level_;
+    l.over = true;
+    const Autopilot& pilot = *parts_->pilot;
+    record_ = l.recorder.record();
     record_.seed = parts_->settings.seed;
     record_.kills = pilot.tally().kills;
-    why_ = stop ? stop : pilot.stuck();
-    record_.outcome = stop                      ? RunOutcome::Stopped
-                      : panel == Panel::Completed ? RunOutcome::Completed
-                      : panel == Panel::Failed    ? RunOutcome::Failed
-                      : pilot.stuck()             ? RunOutcome::Stuck
-                                                  : RunOutcome::TimeUp;
+    why_ = l.stop ? l.stop : pilot.stuck();
+    record_.outcome = l.stop                      ? RunOutcome::Stopped
+                      : l.panel == Panel::Completed ? RunOutcome::Completed
+                      : l.panel == Panel::Failed    ? RunOutcome::Failed
+                      : pilot.stuck()               ? RunOutcome::Stuck
+                                                    : RunOutcome::TimeUp;
     // A completed wave level got through every wave: the boss's fall ends the
     // last one. A campaign level's objectives are only those it met.
-    if (record_.outcome == RunOutcome::Completed && level == LevelManager::kWaveLevel)
+    if (record_.outcome == RunOutcome::Completed && l.level == LevelManager::kWaveLevel)
         for (auto& m : record_.milestones)
             if (!m) m = record_.levelSeconds;
     return record_;

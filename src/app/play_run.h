@@ -7,6 +7,10 @@
 //   output.attach(run.engine().log());
 //   const RunRecord& r = run.play([&] { return output.writeFailed() ? ... : std::nullopt; });
 //   if (r.outcome == RunOutcome::Completed) run.playNext(settings.level + 1, ...);  // the campaign
+//
+// A caller that sets the pace itself (the window of `watch`) plays the same
+// frames one at a time: begin(mustStop), then step() while it says the level
+// goes on, then end(). Every frame is kPlayFrame seconds, whoever watches.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,7 @@
 namespace eng {
 class Content;
 class Engine;
+class InputSource;
 class Store;
 }  // namespace eng
 
@@ -39,6 +44,9 @@ struct PlaySettings {
     float rewardDelay = 2;
     bool noRewards = false;
 };
+
+// The simulated seconds of one frame.
+inline constexpr float kPlayFrame = 1.f / 60;
 
 // Registers scenes with an engine: a test's or a benchmark's level over the content's.
 using SceneRegistry = std::function<void(eng::Engine&)>;
@@ -63,6 +71,10 @@ public:
     eng::Engine& engine();
     const AutopilotTally& tally() const;
 
+    // Call before the first frame: `person` plays the controls and taps the
+    // menu and the panels; the autopilot then only watches, for the tally.
+    void handOver(eng::InputSource& person);
+
     // Why the run must stop now, asked before the first frame and after each.
     using StopCheck = std::function<std::optional<std::string>()>;
     // Loads the main menu and plays frames until the completion or failure
@@ -74,6 +86,15 @@ public:
     // --seconds counted from now. The panel still showing counts for
     // nothing until the menu has been passed through.
     const RunRecord& playNext(int level, const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
+    // play, a frame at a time: begin loads the main menu; step runs one frame
+    // and is false once the level is over (its panel showed, --seconds ran
+    // out, the menu got stuck, `mustStop` or the store said so), or already
+    // was; end gives the record of what was played, however far that went
+    // (a run ended from outside before its level did counts as time up),
+    // and no frame is played after it.
+    void begin(const StopCheck& mustStop);
+    bool step();
+    const RunRecord& end();
     const RunRecord& record() const { return record_; }
     // Why it stopped or got stuck, for the outcomes that have one.
     const std::optional<std::string>& why() const { return why_; }
@@ -81,8 +102,12 @@ public:
 private:
     class FromLevelStart;
     struct Parts;
-    const RunRecord& playLevel(int level, bool fromMenu, const StopCheck& mustStop, const std::function<void()>& eachFrame);
+    struct Level;
+    void beginLevel(int level, bool fromMenu, const StopCheck& mustStop);
+    std::optional<std::string> stopped();
+    const RunRecord& playLevel(const std::function<void()>& eachFrame);
     std::unique_ptr<Parts> parts_;
+    std::unique_ptr<Level> level_;
     RunRecord record_;
     std::optional<std::string> why_;
 };

@@ -24,6 +24,18 @@ endfunction()
 
 expect_exit_2(TRUE range --no-such-option)
 expect_exit_2(TRUE range --seed abc)
+expect_exit_2(TRUE watch --no-such-option)
+expect_exit_2(TRUE watch --frames 0)
+expect_exit_2(TRUE watch --level 42)
+
+# No display: says so, names the headless command, and exits with 2.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${PROGRAM}" watch --frames 1
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 30)
+if(NOT code STREQUAL "2" OR NOT err MATCHES "no display" OR NOT err MATCHES "shooter play")
+  message(FATAL_ERROR "watch without a display: expected exit 2 naming shooter play, got '${code}'\nstderr:\n${err}")
+endif()
+
 expect_exit_2(TRUE play --no-such-option)
 expect_exit_2(TRUE play --level 42)
 expect_exit_2(TRUE play --level 99999999999)

@@ -1,0 +1,54 @@
+// Drawing one frame of the 300-zombie horde in a 1280 by 720 window: the
+// scene gathered from the engine's state, drawn, and shown. Needs a display
+// (run under `xvfb-run -a` for software OpenGL); without one it is skipped.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "horde.h"
+#include "ratio.h"
+#include "viewer/scene_batch.h"
+#include "viewer/shown_parts.h"
+#include "viewer/window.h"
+
+namespace {
+
+void BM_ViewerHordeFrame(benchmark::State& state) {
+    std::optional<viewer::Window> window;
+    try {
+        window.emplace(viewer::WindowSettings{});
+    } catch (const viewer::ViewerError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    bench::Horde horde(300, 0);
+    for (auto _ : state) {
+        window->draw(horde.engine);
+        window->present();
+    }
+    state.counters["zombies"] = 300;
+}
+BENCHMARK(BM_ViewerHordeFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+[[maybe_unused]] const bool kViewerGoal =
+    bench::goal(bench::TimeGoal{"drawing a frame of 300 zombies", "BM_ViewerHordeFrame/min_time:2.000", 8});
+
+}  // namespace
+
+namespace {
+
+// The part of the frame spent gathering the scene from the engine's state, without drawing.
+void BM_ViewerHordeGather(benchmark::State& state) {
+    bench::Horde horde(300, 0);
+    viewer::ShownParts shown;
+    viewer::SceneBatch batch;
+    for (auto _ : state) {
+        viewer::findShown(horde.engine, shown);
+        viewer::gatherScene(shown, batch);
+        benchmark::DoNotOptimize(batch.closed.data());
+    }
+    state.counters["triangles"] = static_cast<double>(
+        (batch.closed.size() + batch.open.size() + batch.seeThrough.size()) / 3 + batch.closedQuads.size() / 2);
+}
+BENCHMARK(BM_ViewerHordeGather)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "viewer/device_input.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "viewer/display_layout.h"
+#include "viewer/shown_parts.h"
+#include "viewer/window.h"
+
+namespace viewer {
+
+namespace {
+
+// Look input per pixel of mouse motion.
+constexpr float kLookPerPixel = 0.05f;
+
+struct Binding {
+    SDL_Keycode sym;
+    eng::Key key;
+    const char* button;
+};
+
+constexpr Binding kBindings[] = {
+    {SDLK_SPACE, eng::Key::Space, "Jump"},    {SDLK_LSHIFT, eng::Key::LeftShift, "Sprint"},
+    {SDLK_c, eng::Key::C, "Crouch"},          {SDLK_x, eng::Key::X, "GoProne"},
+    {SDLK_r, eng::Key::R, nullptr},           {SDLK_e, eng::Key::E, nullptr},
+    {SDLK_g, eng::Key::G, nullptr},           {SDLK_q, eng::Key::Q, nullptr},
+    {SDLK_f, eng::Key::F, nullptr},           {SDLK_h, eng::Key::H, nullptr},
+    {SDLK_1, eng::Key::Alpha1, nullptr},      {SDLK_2, eng::Key::Alpha2, nullptr},
+    {SDLK_3, eng::Key::Alpha3, nullptr},      {SDLK_4, eng::Key::Alpha4, nullptr},
+    {SDLK_ESCAPE, eng::Key::Escape, nullptr},
+};
+
+}  // namespace
+
+void DeviceInput::key(int sym, bool down) {
+    switch (sym) {
+        case SDLK_w: forward_ = down; return;
+        case SDLK_s: back_ = down; return;
+        case SDLK_a: left_ = down; return;
+        case SDLK_d: right_ = down; return;
+        default: break;
+    }
+    for (const Binding& b : kBindings)
+        if (b.sym == sym) changes_.push_back({b.key, b.button, down});
+    if (sym == SDLK_ESCAPE && down) window_.grabPointer(false);
+}
+
+void DeviceInput::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0) key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (window_.pointerGrabbed()) {
+                lookX_ += static_cast<float>(event.motion.xrel) * kLookPerPixel;
+                lookY_ -= static_cast<float>(event.motion.yrel) * kLookPerPixel;
+            } else {
+                pointer_ = window_.toScreen(engine_, event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_MOUSEWHEEL: scroll_ += static_cast<float>(event.wheel.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (!window_.pointerGrabbed()) {
+                pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);
+                if (down && event.button.button == SDL_BUTTON_LEFT) click_ = pointer_;
+                if (!down) fire1_ = fire2_ = false;
+                break;
+            }
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                fire1_ = down;
+                changes_.push_back({eng::Key::Mouse0, nullptr, down});
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                fire2_ = down;
+                changes_.push_back({eng::Key::Mouse1, nullptr, down});
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void DeviceInput::feed(eng::Input& input, double) {
+    input.setAxis(eng::Name("Vertical"), (forward_ ? 1.f : 0.f) - (back_ ? 1.f : 0.f));
+    input.setAxis(eng::Name("Horizontal"), (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f));
+    input.setAxis(eng::Name("Mouse X"), lookX_);
+    input.setAxis(eng::Name("Mouse Y"), lookY_);
+    input.setAxis(eng::Name("Mouse ScrollWheel"), scroll_);
+    lookX_ = lookY_ = scroll_ = 0;
+    input.setButton(eng::Name("Fire1"), fire1_);
+    input.setButton(eng::Name("Fire2"), fire2_);
+    for (const Change& c : changes_) {
+        input.setKey(c.key, c.down);
+        if (c.button) input.setButton(eng::Name(c.button), c.down);
+    }
+    changes_.clear();
+    if (pointer_) input.setPointer(*pointer_);
+    if (!click_) return;
+    // A click taps the button under it, as a finger would; elsewhere in a
+    // level it hands the pointer to the look.
+    if (eng::UiButton* button = buttonAt(engine_, *click_)) button->click();
+    else if (viewingCamera(engine_)) window_.grabPointer(true);
+    click_.reset();
+}
+
+}  // namespace viewer

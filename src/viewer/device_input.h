@@ -1,0 +1,61 @@
+// A person at the keyboard and mouse, as a source of the input service:
+// the same axes, buttons and keys the autopilot and scripts write.
+//
+//   W A S D        "Vertical" and "Horizontal"
+//   mouse motion   "Mouse X" and "Mouse Y", while the pointer is held by
+//                  the window (click the view; Escape lets it go)
+//   wheel          "Mouse ScrollWheel"
+//   left, right    "Fire1", "Fire2" (while held), keys Mouse0, Mouse1
+//   Space          "Jump" and key Space
+//   Left Shift     "Sprint" and key LeftShift
+//   C, X           "Crouch", "GoProne"
+//   R E G Q F H    those keys; 1 to 4 keys Alpha1 to Alpha4
+//   Escape         key Escape (the pause)
+// A click on a shown button taps it; the pointer is set in the engine's
+// screen pixels, from the bottom left.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/math.h"
+
+union SDL_Event;
+
+namespace eng {
+class Engine;
+}
+
+namespace viewer {
+
+class Window;
+
+class DeviceInput : public eng::InputSource {
+public:
+    DeviceInput(eng::Engine& engine, Window& window) : engine_(engine), window_(window) {}
+
+    // Takes one window event; the next feed writes what it changed.
+    void handle(const SDL_Event& event);
+    void feed(eng::Input& input, double time) override;
+
+private:
+    void key(int sym, bool down);
+
+    eng::Engine& engine_;
+    Window& window_;
+    bool forward_ = false, back_ = false, left_ = false, right_ = false;
+    float lookX_ = 0, lookY_ = 0, scroll_ = 0;
+    std::optional<eng::Vec2> pointer_;
+    std::optional<eng::Vec2> click_;
+    bool fire1_ = false, fire2_ = false;
+    // Keys and buttons that changed since the last feed, in order.
+    struct Change {
+        eng::Key key;
+        const char* button;
+        bool down;
+    };
+    std::vector<Change> changes_;
+};
+
+}  // namespace viewer

@@ -1,0 +1,269 @@
+#include "viewer/scene_batch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "viewer/shown_parts.h"
+
+namespace viewer {
+
+namespace {
+
+using Triangle = std::array<eng::Vec3, 3>;
+using Quad = std::array<eng::Vec3, 4>;
+
+// The sun shines down, from the front left; the sky lights every face a little.
+constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
+constexpr float kSky = 0.35f, kSun = 0.65f;
+constexpr eng::Color kParticle{1, 0.75f, 0.3f, 1};
+constexpr eng::Color kLine{1, 0.95f, 0.6f, 1};
+
+// The cube from -0.5 to 0.5, a quad per face wound outward: a quad is four
+// vertices where two triangles would be six, which software OpenGL feels.
+std::vector<Quad> unitBox() {
+    std::vector<Quad> out;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            auto at = [&](float u, float v) {
+                float p[3];
+                p[axis] = side;
+                p[(axis + 1) % 3] = u;
+                p[(axis + 2) % 3] = v;
+                return eng::Vec3{p[0], p[1], p[2]};
+            };
+            Quad q{at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)};
+            if (eng::dot(eng::cross(q[1] - q[0], q[2] - q[0]), q[0] + q[2]) < 0) std::swap(q[1], q[3]);
+            out.push_back(q);
+        }
+    return out;
+}
+
+constexpr int kSlices = 6, kStacks = 4;
+
+eng::Vec3 onSphere(int slice, int stack) {
+    const float theta = eng::kPi * static_cast<float>(stack) / kStacks;
+    const float phi = 2 * eng::kPi * static_cast<float>(slice) / kSlices;
+    return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+}
+
+// A sphere of radius 1; a capsule is its halves pulled apart along y by
+// 2 * halfGap, with a tube between.
+std::vector<Triangle> unitSphere(float halfGap = 0) {
+    std::vector<Triangle> out;
+    auto band = [&](int stack, float lift) {
+        const eng::Vec3 up{0, lift, 0};
+        for (int slice = 0; slice < kSlices; ++slice) {
+            const eng::Vec3 a = onSphere(slice, stack) + up, b = onSphere(slice + 1, stack) + up;
+            const eng::Vec3 c = onSphere(slice, stack + 1) + up, d = onSphere(slice + 1, stack + 1) + up;
+            out.push_back({a, b, d});
+            out.push_back({a, d, c});
+        }
+    };
+    for (int stack = 0; stack < kStacks; ++stack) band(stack, stack < kStacks / 2 ? halfGap : -halfGap);
+    if (halfGap > 0)
+        for (int slice = 0; slice < kSlices; ++slice) {
+            const eng::Vec3 a = onSphere(slice, kStacks / 2), b = onSphere(slice + 1, kStacks / 2);
+            const eng::Vec3 up{0, halfGap, 0};
+            out.push_back({a + up, b + up, b - up});
+            out.push_back({a + up, b - up, a - up});
+        }
+    return out;
+}
+
+// Winds every triangle of a closed shape around its origin so that its
+// normal (b - a) x (c - a) points outward.
+std::vector<Triangle> outward(std::vector<Triangle> tris) {
+    for (Triangle& t : tris) {
+        const eng::Vec3 n = eng::cross(t[1] - t[0], t[2] - t[0]);
+        if (eng::dot(n, t[0] + t[1] + t[2]) < 0) std::swap(t[1], t[2]);
+    }
+    return tris;
+}
+
+const std::vector<Quad>& boxShape() {
+    static const std::vector<Quad> shape = unitBox();
+    return shape;
+}
+
+const std::vector<Triangle>& sphereShape() {
+    static const std::vector<Triangle> shape = outward(unitSphere());
+    return shape;
+}
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(eng::clamp01(v) * 255.f + 0.5f); }
+
+Vertex vertex(eng::Vec3 p, eng::Color c) { return {p.x, p.y, p.z, byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+class Gatherer {
+public:
+    explicit Gatherer(SceneBatch& batch) : batch_(batch) {}
+
+    // `closed`: part of an outward-wound closed shape, placed by `m`.
+    void triangle(const eng::Mat4& m, const Triangle& t, eng::Color c, bool closed = false) {
+        const eng::Vec3 a = m.applyToPoint(t[0]), b = m.applyToPoint(t[1]), d = m.applyToPoint(t[2]);
+        const eng::Vec3 n = eng::cross(b - a, d - a).normalized();
+        const eng::Color lit = shade(n, (a + b + d) / 3, c);
+        auto& to = c.a < 1 ? batch_.seeThrough : closed ? batch_.closed : batch_.open;
+        to.push_back(vertex(a, lit));
+        // A mirroring matrix turns the winding inward; turn it back.
+        const bool mirrored = closed && m.determinant3() < 0;
+        to.push_back(vertex(mirrored ? d : b, lit));
+        to.push_back(vertex(mirrored ? b : d, lit));
+    }
+
+    void shape(const eng::Mat4& m, const std::vector<Triangle>& tris, eng::Color c) {
+        for (const Triangle& t : tris) triangle(m, t, c, true);
+    }
+
+    void shape(const eng::Mat4& m, const std::vector<Quad>& quads, eng::Color c) {
+        const bool mirrored = m.determinant3() < 0;
+        for (const Quad& q : quads) {
+            if (c.a < 1) {
+                triangle(m, {q[0], q[1], q[2]}, c, true);
+                triangle(m, {q[0], q[2], q[3]}, c, true);
+                continue;
+            }
+            eng::Vec3 p[4];
+            for (int i = 0; i < 4; ++i) p[i] = m.applyToPoint(q[static_cast<std::size_t>(i)]);
+            const eng::Color lit = shade(eng::cross(p[1] - p[0], p[2] - p[0]).normalized(), (p[0] + p[2]) * 0.5f, c);
+            // A mirroring matrix turns the winding inward; turn it back.
+            for (int i : {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3}) batch_.closedQuads.push_back(vertex(p[i], lit));
+        }
+    }
+
+    void renderer(const eng::SceneObject& o, const eng::Renderer& r) {
+        const eng::Mat4 world = o.transform().worldMatrix();
+        const eng::Color c = r.material().color;
+        if (r.mesh) {
+            const eng::Mesh& mesh = *r.mesh;
+            for (const auto& sub : mesh.subMeshes)
+                for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+                    auto v = [&](std::size_t k) {
+                        const int index = sub[i + k];
+                        return index >= 0 && static_cast<std::size_t>(index) < mesh.vertices.size()
+                                   ? mesh.vertices[static_cast<std::size_t>(index)]
+                                   : eng::Vec3{};
+                    };
+                    triangle(world, {v(0), v(1), v(2)}, c);
+                }
+            return;
+        }
+        for (const auto& component : o.components()) {
+            const auto* collider = dynamic_cast<const eng::Collider*>(component.get());
+            if (collider && collider->enabled()) this->collider(o, world, *collider, c);
+        }
+    }
+
+    void collider(const eng::SceneObject& o, const eng::Mat4& world, const eng::Collider& shape, eng::Color c) {
+        const eng::Vec3 at = shape.center();
+        if (const auto* box = dynamic_cast<const eng::BoxCollider*>(&shape)) {
+            this->shape(world * eng::Mat4::translationRotationScale(at, {}, box->size()), boxShape(), c);
+        } else if (const auto* sphere = dynamic_cast<const eng::SphereCollider*>(&shape)) {
+            const eng::Vec3 s = o.transform().worldScale();
+            const float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            const eng::Mat4 place = eng::Mat4::translationRotationScale(world.applyToPoint(at), {}, {r, r, r});
+            this->shape(place, sphereShape(), c);
+        } else if (const auto* capsule = dynamic_cast<const eng::CapsuleCollider*>(&shape)) {
+            const eng::Quat turn = capsule->axis() == eng::CapsuleCollider::Axis::X   ? eng::Quat::euler(0, 0, 90)
+                                   : capsule->axis() == eng::CapsuleCollider::Axis::Z ? eng::Quat::euler(90, 0, 0)
+                                                                                       : eng::Quat{};
+            this->capsule(world * eng::Mat4::translationRotationScale(at, turn, eng::Vec3::one()), capsule->radius(),
+                          capsule->height(), c);
+        } else if (const auto* mover = dynamic_cast<const eng::CharacterMover*>(&shape)) {
+            // The mover's capsule ignores the object's rotation and scale.
+            const eng::Vec3 centre = o.transform().position() + at;
+            this->capsule(eng::Mat4::translationRotationScale(centre, {}, eng::Vec3::one()), mover->radius(),
+                          mover->height(), c);
+        } else if (const auto* mesh = dynamic_cast<const eng::MeshCollider*>(&shape)) {
+            const auto& v = mesh->vertices();
+            const auto& t = mesh->triangles();
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                auto p = [&](std::size_t k) {
+                    const int index = t[i + k];
+                    return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[static_cast<std::size_t>(index)]
+                                                                                     : eng::Vec3{};
+                };
+                triangle(world, {p(0), p(1), p(2)}, c);
+            }
+        }
+    }
+
+    // A capsule along its local y: two half spheres and a tube, built per
+    // size since the tube's length depends on the radius.
+    void capsule(const eng::Mat4& m, float radius, float height, eng::Color c) {
+        const float halfGap = std::max(0.f, height / 2 - radius);
+        const eng::Mat4 scaled = m * eng::Mat4::translationRotationScale({}, {}, {radius, radius, radius});
+        if (halfGap <= 0) return shape(scaled, sphereShape(), c);
+        shape(scaled, capsuleOf(halfGap / radius), c);
+    }
+
+    void line(const eng::SceneObject& o, const eng::LineRenderer& l) {
+        const eng::Mat4 world = o.transform().worldMatrix();
+        for (std::size_t i = 0; i + 1 < l.positionCount(); ++i) {
+            eng::Vec3 a = l.position(i), b = l.position(i + 1);
+            if (!l.useWorldSpace) {
+                a = world.applyToPoint(a);
+                b = world.applyToPoint(b);
+            }
+            batch_.lines.push_back(vertex(a, kLine));
+            batch_.lines.push_back(vertex(b, kLine));
+        }
+    }
+
+    void particles(const eng::SceneObject& o) { batch_.points.push_back(vertex(o.transform().position(), kParticle)); }
+
+private:
+    eng::Color shade(eng::Vec3 normal, eng::Vec3 at, eng::Color c) const {
+        const float sun = std::fabs(eng::dot(normal, kToSun.normalized()));
+        eng::Vec3 light{kSky + kSun * sun, kSky + kSun * sun, kSky + kSun * sun};
+        for (const SceneBatch::Light& l : batch_.lights) {
+            const eng::Vec3 to = l.at - at;
+            const float d = to.length();
+            if (d >= l.range || d <= 0) continue;
+            const float k = std::fabs(eng::dot(normal, to / d)) * (1 - d / l.range);
+            light += eng::Vec3{l.color.r, l.color.g, l.color.b} * k;
+        }
+        return {c.r * light.x, c.g * light.y, c.b * light.z, c.a};
+    }
+
+    // Capsules of one shape are alike; keep the last few built.
+    const std::vector<Triangle>& capsuleOf(float halfGap) {
+        for (const auto& [gap, tris] : capsules_)
+            if (gap == halfGap) return tris;
+        if (capsules_.size() >= 8) capsules_.erase(capsules_.begin());
+        capsules_.emplace_back(halfGap, outward(unitSphere(halfGap)));
+        return capsules_.back().second;
+    }
+
+    SceneBatch& batch_;
+    std::vector<std::pair<float, std::vector<Triangle>>> capsules_;
+};
+
+}  // namespace
+
+void gatherScene(const ShownParts& shown, SceneBatch& batch) {
+    batch.closed.clear();
+    batch.closedQuads.clear();
+    batch.open.clear();
+    batch.seeThrough.clear();
+    batch.lines.clear();
+    batch.points.clear();
+    batch.lights.clear();
+    for (const eng::LightSource* light : shown.lights) {
+        const float k = light->intensity;
+        batch.lights.push_back({light->transform().position(),
+                                {light->color.r * k, light->color.g * k, light->color.b * k, 1}, light->range});
+    }
+    Gatherer gather(batch);
+    for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
+    for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
+    for (const eng::SceneObject* o : shown.particles) gather.particles(*o);
+}
+
+}  // namespace viewer

@@ -1,0 +1,49 @@
+// The 3D scene as the window draws it: one batch of coloured vertices per
+// frame, gathered from the engine's state and never writing to it.
+//
+// Each shown renderer is drawn with its mesh, or else with the shapes of
+// the colliders on its object (boxes, spheres, capsules, character movers,
+// meshes), in its material's colour. A face is lit by a fixed sun and
+// sky light, plus the scene's running lights by their colour, intensity
+// and range; both sides of a face are lit alike, so a mesh's winding does
+// not matter.
+// Closed shapes are wound outward, so their back faces can be culled. Line renderers are lines, playing particle emitters points.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace viewer {
+
+struct Vertex {
+    float x, y, z;
+    std::uint8_t r, g, b, a;
+};
+
+struct SceneBatch {
+    // Triangles, three vertices each. Closed shapes (boxes, spheres,
+    // capsules) wound so that their outside is clockwise on the screen, whose
+    // insides need not be drawn; meshes, whose winding is the designer's;
+    // see-through ones of either kind (drawn last, without writing depth).
+    std::vector<Vertex> closed, open, seeThrough;
+    // Quads of closed shapes, four vertices each, wound as `closed`.
+    std::vector<Vertex> closedQuads;
+    // Lines, two vertices each; points.
+    std::vector<Vertex> lines, points;
+    // The scene's lights, as the faces are lit by them.
+    struct Light {
+        eng::Vec3 at;
+        eng::Color color;
+        float range;
+    };
+    std::vector<Light> lights;
+};
+
+struct ShownParts;
+
+// Refills `batch` with the shown parts (its vectors keep their room).
+void gatherScene(const ShownParts& shown, SceneBatch& batch);
+
+}  // namespace viewer

@@ -1,0 +1,70 @@
+#include "viewer/shown_parts.h"
+
+#include <typeinfo>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace viewer {
+
+namespace {
+
+bool coversScreen(const eng::Camera& camera, const eng::Screen& screen) {
+    const eng::Rect v = camera.viewport();
+    return v.x <= 0 && v.y <= 0 && v.width >= static_cast<float>(screen.width) &&
+           v.height >= static_cast<float>(screen.height);
+}
+
+bool underCanvas(const eng::SceneObject& o) {
+    for (const eng::Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->object().getComponent<eng::Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+void findShown(eng::Engine& engine, ShownParts& out) {
+    out.renderers.clear();
+    out.lines.clear();
+    out.lights.clear();
+    out.particles.clear();
+    out.canvases.clear();
+    out.camera = nullptr;
+    for (const auto& o : engine.allObjects()) {
+        if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+        for (const auto& component : o->components()) {
+            const eng::Component* c = component.get();
+            // Exact classes: a type compare costs far less than a cast that
+            // fails, and most components are none of these.
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(eng::Renderer)) {
+                if (c->isRunning()) out.renderers.push_back(static_cast<const eng::Renderer*>(c));
+            } else if (type == typeid(eng::LineRenderer)) {
+                if (c->isRunning()) out.lines.push_back(static_cast<const eng::LineRenderer*>(c));
+            } else if (type == typeid(eng::LightSource)) {
+                if (c->isRunning()) out.lights.push_back(static_cast<const eng::LightSource*>(c));
+            } else if (type == typeid(eng::ParticleEmitter)) {
+                const auto* p = static_cast<const eng::ParticleEmitter*>(c);
+                if (p->isRunning() && p->isPlaying()) out.particles.push_back(o.get());
+            } else if (type == typeid(eng::Camera)) {
+                const auto* camera = static_cast<const eng::Camera*>(c);
+                if (camera->isRunning() && coversScreen(*camera, engine.screen()) &&
+                    (!out.camera || camera->depth <= out.camera->depth))
+                    out.camera = camera;
+            } else if (type == typeid(eng::Canvas)) {
+                if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());
+            }
+        }
+    }
+}
+
+const eng::Camera* viewingCamera(eng::Engine& engine) {
+    ShownParts shown;
+    findShown(engine, shown);
+    return shown.camera;
+}
+
+}  // namespace viewer

@@ -1,0 +1,40 @@
+// What shows this frame, found in one pass over the engine's objects, so
+// the window looks at each component once a frame. The engine's classes
+// are matched exactly (none is subclassed): a new subclass of one of them
+// must be added here to be drawn.
+#pragma once
+
+#include <vector>
+
+namespace eng {
+class Camera;
+class Engine;
+class LightSource;
+class LineRenderer;
+class Renderer;
+class SceneObject;
+}  // namespace eng
+
+namespace viewer {
+
+struct ShownParts {
+    // Running, on objects active in the hierarchy and not being destroyed.
+    std::vector<const eng::Renderer*> renderers;
+    std::vector<const eng::LineRenderer*> lines;
+    std::vector<const eng::LightSource*> lights;
+    // Objects with a playing particle emitter.
+    std::vector<const eng::SceneObject*> particles;
+    // Canvases not under another canvas, in creation order.
+    std::vector<const eng::SceneObject*> canvases;
+    // Of the running cameras that cover the whole screen, the one of lowest
+    // depth; of equal ones the newest (a vehicle's camera switched on over
+    // the player's). Null when none runs.
+    const eng::Camera* camera = nullptr;
+};
+
+// Refills `out` (its vectors keep their room).
+void findShown(eng::Engine& engine, ShownParts& out);
+// The camera the scene is seen from now, as ShownParts::camera.
+const eng::Camera* viewingCamera(eng::Engine& engine);
+
+}  // namespace viewer

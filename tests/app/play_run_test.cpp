@@ -1,0 +1,39 @@
+// The level runner played a frame at a time, as the window plays it.
+#include <gtest/gtest.h>
+
+#include "app/play_run.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/store.h"
+#include "game_content.h"
+
+namespace {
+
+using app::PlayRun;
+
+// A person at the window who touches nothing.
+struct Idle : eng::InputSource {
+    void feed(eng::Input&, double) override {}
+};
+
+TEST(PlayRunTest, APersonHandedTheRunTapsTheMenuInsteadOfTheAutopilot) {
+    // Ten seconds: the autopilot is in the game scene by then.
+    const struct {
+        bool handedOver;
+        int scene;
+    } cases[] = {{false, app::kGameScene}, {true, app::kMenuScene}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handedOver ? "handed over" : "the autopilot's");
+        Idle person;
+        PlayRun run(game_content::content(), {}, eng::Store::inMemory(), std::nullopt);
+        if (c.handedOver) run.handOver(person);
+        run.begin({});
+        for (int frame = 0; frame < 600; ++frame) ASSERT_TRUE(run.step()) << "over at frame " << frame;
+        EXPECT_EQ(run.engine().activeScene(), c.scene);
+        const app::RunRecord& record = run.end();
+        EXPECT_EQ(record.outcome, app::RunOutcome::TimeUp);
+        EXPECT_FALSE(run.step()) << "a run that ended plays no more frames";
+    }
+}
+
+}  // namespace

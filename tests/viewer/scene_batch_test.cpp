@@ -1,0 +1,137 @@
+// What the window gathers from the scene: shapes by their colliders or
+// meshes, wound outward, lit, and only what shows; the viewing camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "viewer/scene_batch.h"
+#include "viewer/shown_parts.h"
+
+namespace {
+
+using namespace eng;
+
+Vec3 at(const viewer::Vertex& v) { return {v.x, v.y, v.z}; }
+
+class SceneGather : public ::testing::Test {
+protected:
+    viewer::SceneBatch gather() {
+        viewer::ShownParts shown;
+        viewer::findShown(engine, shown);
+        viewer::SceneBatch batch;
+        viewer::gatherScene(shown, batch);
+        return batch;
+    }
+    SceneObject& box(Vec3 position, Vec3 size, Vec3 scale = Vec3::one()) {
+        SceneObject& o = engine.createObject("Box");
+        o.transform().setPosition(position);
+        o.transform().setLocalScale(scale);
+        o.addComponent<BoxCollider>().setSize(size);
+        o.addComponent<Renderer>();
+        return o;
+    }
+    Engine engine;
+};
+
+TEST_F(SceneGather, DrawsABoxRendererByItsColliderWoundOutwardEvenWhenMirrored) {
+    for (Vec3 scale : {Vec3(1, 1, 1), Vec3(-1, 1, 1)}) {
+        Engine fresh;
+        SceneObject& o = fresh.createObject("Box");
+        o.transform().setPosition({0, 1, 5});
+        o.transform().setLocalScale(scale);
+        o.addComponent<BoxCollider>().setSize({2, 2, 2});
+        o.addComponent<Renderer>();
+        viewer::ShownParts shown;
+        viewer::findShown(fresh, shown);
+        viewer::SceneBatch batch;
+        viewer::gatherScene(shown, batch);
+        ASSERT_EQ(batch.closedQuads.size(), 24u) << "six faces of four corners";
+        for (std::size_t q = 0; q < 24; q += 4) {
+            const Vec3 a = at(batch.closedQuads[q]), b = at(batch.closedQuads[q + 1]), c = at(batch.closedQuads[q + 2]);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const Vec3 p = at(batch.closedQuads[q + k]);
+                EXPECT_NEAR(std::fabs(p.x), 1, 1e-5f);
+                EXPECT_NEAR(std::fabs(p.y - 1), 1, 1e-5f);
+                EXPECT_NEAR(std::fabs(p.z - 5), 1, 1e-5f);
+            }
+            EXPECT_GT(dot(cross(b - a, c - a), (a + c) * 0.5f - Vec3{0, 1, 5}), 0) << "scale x " << scale.x;
+        }
+    }
+}
+
+TEST_F(SceneGather, ColoursByTheMaterialLitBrighterFacingTheSun) {
+    SceneObject& o = box({0, 0, 0}, {1, 1, 1});
+    o.getComponent<Renderer>()->setColor({1, 0, 0, 1});
+    const viewer::SceneBatch batch = gather();
+    int top = -1, side = -1;
+    for (std::size_t q = 0; q < batch.closedQuads.size(); q += 4) {
+        const viewer::Vertex& v = batch.closedQuads[q];
+        EXPECT_EQ(v.g, 0);
+        EXPECT_EQ(v.b, 0);
+        const Vec3 centre = (at(v) + at(batch.closedQuads[q + 2])) * 0.5f;
+        if (centre.y > 0.4f) top = v.r;
+        if (centre.x > 0.4f) side = v.r;
+    }
+    EXPECT_GT(top, side);
+    EXPECT_GT(side, 0);
+}
+
+TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
+    box({0, 0, 0}, {1, 1, 1}).getComponent<Renderer>()->setEnabled(false);
+    box({3, 0, 0}, {1, 1, 1}).setActive(false);
+    box({6, 0, 0}, {1, 1, 1}).getComponent<BoxCollider>()->setEnabled(false);
+    box({9, 0, 0}, {1, 1, 1}).getComponent<Renderer>()->setColor({1, 1, 1, 0.5f});
+    // A mesh draws itself, with the designer's winding.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->subMeshes = {{0, 1, 2}};
+    SceneObject& m = engine.createObject("Mesh");
+    m.transform().setPosition({0, 0, 10});
+    m.addComponent<Renderer>(mesh, std::vector<MaterialRef>{makeMaterial({})});
+    m.addComponent<BoxCollider>();
+    // A tracer in its object's space, and a playing spark.
+    SceneObject& tracer = engine.createObject("Tracer");
+    tracer.transform().setPosition({0, 2, 0});
+    auto& line = tracer.addComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.setPositionCount(3);
+    line.setPosition(1, {0, 0, 1});
+    line.setPosition(2, {0, 0, 2});
+    SceneObject& sparks = engine.createObject("Sparks");
+    sparks.addComponent<ParticleEmitter>().play();
+    engine.createObject("Idle").addComponent<ParticleEmitter>().stop();
+
+    const viewer::SceneBatch batch = gather();
+    EXPECT_TRUE(batch.closedQuads.empty()) << "hidden, inactive, shapeless or see-through";
+    EXPECT_EQ(batch.seeThrough.size(), 36u) << "the see-through box";
+    ASSERT_EQ(batch.open.size(), 3u) << "the mesh, not its collider";
+    EXPECT_EQ(at(batch.open[2]), Vec3(0, 1, 10));
+    ASSERT_EQ(batch.lines.size(), 4u);
+    EXPECT_EQ(at(batch.lines[3]), Vec3(0, 2, 2));
+    EXPECT_EQ(batch.points.size(), 1u);
+}
+
+TEST_F(SceneGather, SeesFromTheLowestWholeScreenCameraTheNewestOfEqualOnes) {
+    auto camera = [&](const char* name, float depth) -> Camera& {
+        auto& c = engine.createObject(name).addComponent<Camera>();
+        c.depth = depth;
+        return c;
+    };
+    EXPECT_EQ(viewer::viewingCamera(engine), nullptr);
+    Camera& player = camera("Player", 0);
+    camera("Weapon", 1);
+    camera("Minimap", -1).setViewport({0, 0, 100, 100});
+    EXPECT_EQ(viewer::viewingCamera(engine), &player);
+    Camera& vehicle = camera("Vehicle", 0);
+    EXPECT_EQ(viewer::viewingCamera(engine), &vehicle);
+    vehicle.object().setActive(false);
+    EXPECT_EQ(viewer::viewingCamera(engine), &player);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The window's own behaviours, which need a display: a person's keys,
+// mouse and clicks reach the input service, and a watched run is the
+// headless run. tests/viewer/watch_screenshot.sh runs these under a
+// virtual display; elsewhere, and in sanitized builds, they are skipped.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/run_program.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "viewer/device_input.h"
+#include "viewer/window.h"
+
+namespace {
+
+using namespace eng;
+
+// Sanitized builds leave the window alone: the graphics driver's own
+// leaks would fail them.
+bool haveDisplay() {
+#ifdef SHOOTER_SANITIZED
+    return false;
+#else
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+#endif
+}
+
+SDL_Event keyEvent(SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+SDL_Event clickEvent(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+class WindowInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "no display, or a sanitized build";
+        window.emplace(viewer::WindowSettings{});
+        engine.screen().width = 1280;
+        engine.screen().height = 720;
+        engine.input().addSource(device.emplace(engine, *window));
+    }
+    void TearDown() override {
+        if (device) engine.input().removeSource(*device);
+    }
+
+    Engine engine;
+    std::optional<viewer::Window> window;
+    std::optional<viewer::DeviceInput> device;
+};
+
+TEST_F(WindowInput, KeysReachTheAxesButtonsAndKeysTheGamePolls) {
+    for (SDL_Keycode sym : {SDLK_w, SDLK_d, SDLK_SPACE, SDLK_c, SDLK_2}) device->handle(keyEvent(sym, true));
+    engine.frame(1.f / 60);
+    const Input& in = engine.input();
+    EXPECT_EQ(in.axis(Name("Vertical")), 1);
+    EXPECT_EQ(in.axis(Name("Horizontal")), 1);
+    EXPECT_TRUE(in.buttonDown(Name("Jump")));
+    EXPECT_TRUE(in.keyDown(Key::Space));
+    EXPECT_TRUE(in.button(Name("Crouch")));
+    EXPECT_TRUE(in.keyDown(Key::Alpha2));
+    device->handle(keyEvent(SDLK_w, false));
+    device->handle(keyEvent(SDLK_SPACE, false));
+    engine.frame(1.f / 60);
+    EXPECT_EQ(in.axis(Name("Vertical")), 0);
+    EXPECT_TRUE(in.buttonUp(Name("Jump")));
+    EXPECT_TRUE(in.key(Key::Alpha2)) << "still held";
+}
+
+TEST_F(WindowInput, AClickTapsTheButtonUnderThePointerInScreenPixels) {
+    SceneObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    SceneObject& play = engine.createObject("Play", &canvas.transform());
+    play.addComponent<UiRect>().anchoredPosition = {-300, 200};
+    int taps = 0;
+    play.addComponent<UiButton>().onClick.add([&] { ++taps; });
+    window->draw(engine);
+    // The window shows the 1280 by 720 screen whole: the button's centre is
+    // (340, 560) from the bottom left, (340, 160) from the window's top left.
+    device->handle(clickEvent(340, 160, true));
+    device->handle(clickEvent(340, 160, false));
+    engine.frame(1.f / 60);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(engine.input().pointer(), Vec2(340, 560));
+    device->handle(clickEvent(600, 160, true));
+    engine.frame(1.f / 60);
+    EXPECT_EQ(taps, 1) << "beside the button";
+}
+
+TEST(WatchRun, IsTheHeadlessRunFrameForFrame) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    const auto dir = std::filesystem::temp_directory_path() / ("watch_run_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const app::Outcome watched = app::runProgram({"watch", "--seed", "3", "--frames", "600", "--store",
+                                                  (dir / "a.db").string(), "--screenshot", (dir / "a.png").string()});
+    const app::Outcome played =
+        app::runProgram({"play", "--seed", "3", "--seconds", "10", "--store", (dir / "b.db").string()});
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(watched.code, 0) << watched.err;
+    ASSERT_EQ(played.code, 0) << played.err;
+    // Everything but the wall time, the last line.
+    auto withoutWallTime = [](const std::string& out) { return out.substr(0, out.rfind("wall time: ")); };
+    EXPECT_EQ(withoutWallTime(watched.out), withoutWallTime(played.out));
+    EXPECT_EQ(app::field(watched.out, "simulated time"), "10 s");
+}
+
+}  // namespace
