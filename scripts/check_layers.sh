@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 
-layers=(engine game host combat player weapons flow enemies vehicles world content viewer app)
+layers=(engine game host combat player weapons flow enemies vehicles world viewer app)
 
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
