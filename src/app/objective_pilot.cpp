@@ -14,6 +14,7 @@
 #include "vehicles/use_helicopter_script.h"
 #include "vehicles/use_vehicle_new.h"
 #include "vehicles/use_vehicle_new2.h"
+#include "vehicles/use_vehicle_script_new.h"
 
 namespace app {
 
@@ -71,6 +72,7 @@ void ObjectivePilot::look(eng::Engine& engine, double time) {
         player_ = player;
         motor_ = player ? player->getComponent<PlayerController>() : nullptr;
         yawLook_ = player ? lookOf(*player, true) : nullptr;
+        useRay_ = player ? player->getComponentInChildren<UseVehicleScriptNew>() : nullptr;
     }
     hud_ = engine.findComponent<HUDManager>();
     // Seats on hidden objects stay known: the player sits in one while away.
@@ -188,8 +190,8 @@ void ObjectivePilot::walkTo(eng::Engine& engine, const Seat& seat, double time, 
     const eng::Transform& player = player_->transform();
     const eng::Transform& body = seat.body->transform();
     hands.lookX = lookInput(ahead(player, body.position()), turnPerUnit(engine, yawLook_.get()));
-    // The use hint shows once the use ray is on the vehicle.
-    if (const HUDManager* hud = hud_.get(); hud && hud->ShowInfo) {
+    // The use hint shows once the use ray is on a vehicle: this one, or another in the way.
+    if (const HUDManager* hud = hud_.get(); hud && hud->ShowInfo && facing(engine, seat)) {
         tapKey(eng::Key::E, time, hands);
         return;
     }
@@ -198,6 +200,15 @@ void ObjectivePilot::walkTo(eng::Engine& engine, const Seat& seat, double time, 
     const Steps steps = clearWay(engine, player, detour(toward, time), forward, &body);
     hands.walk = steps.walk;
     hands.strafe = steps.strafe;
+}
+
+bool ObjectivePilot::facing(eng::Engine& engine, const Seat& seat) const {
+    const UseVehicleScriptNew* ray = useRay_.get();
+    if (!ray) return true;
+    const eng::Transform& from = ray->transform();
+    eng::RayHit hit;
+    return engine.physics().raycast(from.position(), from.forward(), ray->maxRayDistance, hit, ray->layerMask) &&
+           hit.transform().isChildOf(seat.body->transform());
 }
 
 eng::Vec3 ObjectivePilot::detour(eng::Vec3 toward, double time) {
