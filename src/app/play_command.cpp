@@ -291,9 +291,7 @@ int runPlay(CommandArgs args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) { return runCampaignOn(args, out, err, {}); }
-
-int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& overScenes) {
+int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
     OptionParser options("shooter campaign");
     addRunOptions(options, o, false);
@@ -304,7 +302,7 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
     if (opened.exit) return *opened.exit;
 
     const auto start = std::chrono::steady_clock::now();
-    PlayRun run(*opened.content, o, std::move(opened.store), std::nullopt, overScenes);
+    PlayRun run(*opened.content, o, std::move(opened.store), std::nullopt);
     eng::Engine& engine = run.engine();
     output.attach(engine.log());
     const Holdings before = Holdings::of(engine.store());

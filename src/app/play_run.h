@@ -40,9 +40,6 @@ struct PlaySettings {
     bool noRewards = false;
 };
 
-// Registers scenes with an engine: a test's or a benchmark's level over the content's.
-using SceneRegistry = std::function<void(eng::Engine&)>;
-
 // Why the settings name nothing to play (a level or gun without content, a
 // negative reward delay); empty when they fit.
 std::optional<std::string> checkSettings(const PlaySettings& settings);
@@ -50,12 +47,10 @@ std::optional<std::string> checkSettings(const PlaySettings& settings);
 class PlayRun {
 public:
     // Plays `content`'s scenes (the engine shares them, so `content` may go
-    // first); `overScenes`, when given, registers scenes after them, in place
-    // of those of the same build index. `script`, when given, plays the
-    // level's controls instead of the autopilot, its times counted from the
-    // game scene's load.
+    // first). `script`, when given, plays the level's controls instead of
+    // the autopilot, its times counted from the game scene's load.
     PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
-            std::optional<eng::InputScript> script, const SceneRegistry& overScenes = {});
+            std::optional<eng::InputScript> script);
     ~PlayRun();
     PlayRun(const PlayRun&) = delete;
     PlayRun& operator=(const PlayRun&) = delete;
