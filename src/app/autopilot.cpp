@@ -17,6 +17,7 @@
 #include "enemies/zombie.h"
 #include "flow/level_manager.h"
 #include "flow/mainmenu_manager.h"
+#include "flow/renwu.h"
 #include "player/skill_manager.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
@@ -274,6 +275,35 @@ void Autopilot::PanelTaps::feed(double time, AutopilotTally& tally) {
             return;
         }
     }
+}
+
+// --- The briefing ------------------------------------------------------------------------
+
+class Autopilot::BriefingTaps {
+public:
+    void feed(eng::Engine& engine, double time);
+
+private:
+    eng::Handle<renwu> briefing_;
+    Finger finger_;
+    bool looked_ = false, read_ = false;
+};
+
+void Autopilot::BriefingTaps::feed(eng::Engine& engine, double time) {
+    if (engine.activeScene() != kGameScene) return;
+    // The window shows from the scene's start, or never.
+    if (!looked_) {
+        looked_ = true;
+        briefing_ = engine.findComponent<renwu>();
+    }
+    eng::SceneObject* window = briefing_ ? briefing_->Iamgeobj.get() : nullptr;
+    if (!window || !window->activeInHierarchy()) return;
+    if (!read_) {
+        read_ = true;
+        finger_.pause(time, kReadPanel);
+    }
+    eng::Transform* close = window->transform().find("Close");
+    finger_.tap(close ? buttonOf(&close->object()) : nullptr, time);
 }
 
 // --- The enemies ------------------------------------------------------------------------
@@ -619,6 +649,7 @@ void Autopilot::feed(eng::Input& input, double time) {
         scene_ = engine_.activeScene();
         if (controls_ && plan_.controls) input.releaseAll();
         panel_ = std::make_unique<PanelTaps>();
+        briefing_ = std::make_unique<BriefingTaps>();
         controls_ = std::make_unique<Controls>();
         enemies_ = std::make_unique<EnemyWatch>();
         objectives_ = std::make_unique<ObjectivePilot>();
@@ -630,6 +661,7 @@ void Autopilot::feed(eng::Input& input, double time) {
     }
     menu_->feed(engine_, time, tally_);
     panel_->feed(time, tally_);
+    briefing_->feed(engine_, time);
     enemies_->feed(engine_, time, tally_);
     const ObjectivePilot::Stage stage = objectives_->decide(engine_, time, tally_.vehicles);
     if (!plan_.controls) return;
