@@ -97,7 +97,7 @@ private:
     float pinnedGap_ = 0;
     eng::Vec3 detourWay_;
     int detours_ = 0;
-    bool dropSeen_ = false, landed_ = false, active_ = false;
+    bool dropSeen_ = false, landed_ = false, active_ = false, seatsKnown_ = false;
     eng::Handle<eng::SceneObject> player_;
     eng::Handle<PlayerController> motor_;
     eng::Handle<MouseLookNew> yawLook_;
