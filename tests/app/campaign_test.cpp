@@ -3,6 +3,7 @@
 // and the UI, and the wave level after them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,6 +104,25 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
     ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 30));
     EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
     EXPECT_EQ(h.engine.store().getInt("LevelUnlocked"), 1);
+}
+
+TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntered) {
+    ASSERT_TRUE(until([&] { return flow() && level().GoCity && flow()->m_HeliObj->activeInHierarchy() &&
+                                   flow()->m_Player->activeInHierarchy(); },
+                      200));
+    // The buggy left in the town, set broadside four metres ahead on the way to the pad.
+    eng::Transform& buggy = seat<UseVehicleNew>()->vehicleScript->transform();
+    const eng::Vec3 pad = flow()->m_HeliObj->transform().position();
+    eng::Vec3 way = pad - feet();
+    way.y = 0;
+    way = way.normalized();
+    const eng::Vec3 ahead = feet() + way * 4.f;
+    buggy.setPositionAndRotation({ahead.x, buggy.position().y, ahead.z},
+                                 eng::Quat::euler(0, std::atan2(way.x, way.z) * 57.29578f + 90, 0));
+
+    ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 90));
+    EXPECT_EQ(h.engine.log().countStartingWith("进车了"), 1u);
+    EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
