@@ -1,6 +1,5 @@
 // The whole campaign: `shooter campaign` from the first-start menu through
-// the nine levels, on the game scene with the campaign's pieces placed
-// (tests/app/campaign_level.h) until the game scene's content carries them.
+// the nine campaign levels and the wave level, on the game's own content.
 // The goal is at least 300 simulated seconds per wall second.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/campaign_level.h"
 #include "app/play_command.h"
 #include "ratio.h"
 
@@ -34,7 +32,7 @@ void BM_AutopilotCampaignRun(benchmark::State& state) {
         const std::vector<std::string_view> views(args.begin(), args.end());
         std::ostringstream out, err;
         state.ResumeTiming();
-        const int code = app::runCampaignOn(views, out, err, campaign_level::registerScenes);
+        const int code = app::runCampaign(views, out, err);
         if (code != 0) {
             state.SkipWithError("the campaign was not completed");
             break;

@@ -17,6 +17,7 @@
 #include "enemies/zombie.h"
 #include "flow/level_manager.h"
 #include "flow/mainmenu_manager.h"
+#include "flow/renwu.h"
 #include "player/skill_manager.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
@@ -91,13 +92,25 @@ eng::Vec3 aimPoint(const eng::SceneObject& enemy) {
     return sum * (1.f / static_cast<float>(count));
 }
 
-// Nothing stands between `eye` and `enemy`'s aim point.
-bool inSight(eng::Engine& engine, eng::Vec3 eye, const eng::SceneObject& enemy) {
-    const eng::Vec3 want = aimPoint(enemy) - eye;
+// Nothing stands between `from` and `enemy`'s aim point.
+bool clearLine(eng::Engine& engine, eng::Vec3 from, const eng::SceneObject& enemy) {
+    const eng::Vec3 want = aimPoint(enemy) - from;
     const float range = want.length();
     eng::RayHit hit;
-    return range > 0 && engine.physics().raycast(eye, want * (1.f / range), range + 1, hit) &&
+    return range > 0 && engine.physics().raycast(from, want * (1.f / range), range + 1, hit) &&
            hit.transform().isChildOf(enemy.transform());
+}
+
+// Where the view and the shots start: the eye and, with a firearm in hand, its muzzle.
+struct Lines {
+    eng::Vec3 eye;
+    std::optional<eng::Vec3> muzzle;
+};
+
+// The eye sees `enemy` and a shot would reach it: a wreck the eye sees over
+// still stops the bullets from a muzzle below it.
+bool inSight(eng::Engine& engine, const Lines& from, const eng::SceneObject& enemy) {
+    return clearLine(engine, from.eye, enemy) && (!from.muzzle || clearLine(engine, *from.muzzle, enemy));
 }
 
 }  // namespace
@@ -264,14 +277,43 @@ void Autopilot::PanelTaps::feed(double time, AutopilotTally& tally) {
     }
 }
 
+// --- The briefing ------------------------------------------------------------------------
+
+class Autopilot::BriefingTaps {
+public:
+    void feed(eng::Engine& engine, double time);
+
+private:
+    eng::Handle<renwu> briefing_;
+    Finger finger_;
+    bool looked_ = false, read_ = false;
+};
+
+void Autopilot::BriefingTaps::feed(eng::Engine& engine, double time) {
+    if (engine.activeScene() != kGameScene) return;
+    // The window shows from the scene's start, or never.
+    if (!looked_) {
+        looked_ = true;
+        briefing_ = engine.findComponent<renwu>();
+    }
+    eng::SceneObject* window = briefing_ ? briefing_->Iamgeobj.get() : nullptr;
+    if (!window || !window->activeInHierarchy()) return;
+    if (!read_) {
+        read_ = true;
+        finger_.pause(time, kReadPanel);
+    }
+    eng::Transform* close = window->transform().find("Close");
+    finger_.tap(close ? buttonOf(&close->object()) : nullptr, time);
+}
+
 // --- The enemies ------------------------------------------------------------------------
 
 class Autopilot::EnemyWatch {
 public:
     // Looks the scene over now and then; counts the enemies seen dying.
     void feed(eng::Engine& engine, double time, AutopilotTally& tally);
-    // Which enemies the eye at `eye` sees (nothing between it and their aim point).
-    void look(eng::Engine& engine, eng::Vec3 eye);
+    // Which enemies are in sight from `from` (nothing between it and their aim point).
+    void look(eng::Engine& engine, const Lines& from);
     // The nearest enemy in sight to `from` (a zombie before the boss), else
     // the nearest of all; the last one is kept unless another is clearly
     // nearer. `seen` tells which it was.
@@ -333,8 +375,8 @@ bool Autopilot::EnemyWatch::Enemy::killed() const {
     return false;
 }
 
-void Autopilot::EnemyWatch::look(eng::Engine& engine, eng::Vec3 eye) {
-    for (Enemy& e : enemies_) e.inSight = e.fighting && inSight(engine, eye, *e.object);
+void Autopilot::EnemyWatch::look(eng::Engine& engine, const Lines& from) {
+    for (Enemy& e : enemies_) e.inSight = e.fighting && inSight(engine, from, *e.object);
 }
 
 eng::SceneObject* Autopilot::EnemyWatch::nearest(eng::Vec3 from, bool& seen) {
@@ -390,6 +432,8 @@ private:
     void slash(eng::Engine& engine, double time);
     // A grenade in hand and a crowd close enough to throw it at.
     bool crowdToThrowAt(const EnemyWatch& enemies) const;
+    // The eye and the muzzle of the firearm in hand.
+    Lines lines() const;
     static const ScriptWeapon* firearmIn(const WeaponsPlayer& inventory, int slot);
     static bool hasAmmo(const WeaponsPlayer& inventory, int slot);
     static bool reloading(const WeaponsPlayer& inventory);
@@ -437,7 +481,7 @@ void Autopilot::Controls::feed(eng::Engine& engine, eng::Input& input, double ti
     active_ = true;
     if (time >= nextLook_) {
         nextLook_ = time + kSweep;
-        enemies.look(engine, eye_->transform().position());
+        enemies.look(engine, lines());
     }
     bool seen = false;
     eng::SceneObject* enemy = enemies.nearest(player_->transform().position(), seen);
@@ -480,7 +524,7 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
     // On target: within the angle half a metre spans at its range, and nothing in between.
     const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, want.length())));
     const bool onTarget = std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance &&
-                          inSight(engine, eyeAt, enemy);
+                          inSight(engine, lines(), enemy);
     // Taps, so single-shot guns fire as well as automatic ones.
     hands.fire = onTarget && inventory.bullets > 0 && !held_.fire;
 
@@ -550,6 +594,14 @@ bool Autopilot::Controls::crowdToThrowAt(const EnemyWatch& enemies) const {
     return !tooNear && inReach >= kGrenadeCrowd;
 }
 
+Lines Autopilot::Controls::lines() const {
+    Lines l{eye_->transform().position(), std::nullopt};
+    const ScriptWeapon* firearm = firearmIn(*inventory_, inventory_->currentWeapon);
+    if (const eng::SceneObject* muzzle = firearm ? firearm->bulletPosition.get() : nullptr)
+        l.muzzle = muzzle->transform().position();
+    return l;
+}
+
 const ScriptWeapon* Autopilot::Controls::firearmIn(const WeaponsPlayer& inventory, int slot) {
     if (slot < 0 || slot >= static_cast<int>(inventory.weaponsInUse.size())) return nullptr;
     const WeaponListNew* entry = inventory.weaponsInUse[static_cast<std::size_t>(slot)].get();
@@ -597,6 +649,7 @@ void Autopilot::feed(eng::Input& input, double time) {
         scene_ = engine_.activeScene();
         if (controls_ && plan_.controls) input.releaseAll();
         panel_ = std::make_unique<PanelTaps>();
+        briefing_ = std::make_unique<BriefingTaps>();
         controls_ = std::make_unique<Controls>();
         enemies_ = std::make_unique<EnemyWatch>();
         objectives_ = std::make_unique<ObjectivePilot>();
@@ -609,6 +662,7 @@ void Autopilot::feed(eng::Input& input, double time) {
     if (plan_.taps) {
         menu_->feed(engine_, time, tally_);
         panel_->feed(time, tally_);
+        briefing_->feed(engine_, time);
     }
     enemies_->feed(engine_, time, tally_);
     const ObjectivePilot::Stage stage = objectives_->decide(engine_, time, tally_.vehicles);

@@ -4,13 +4,14 @@
 // can: through the input service (the look, fire, reload, weapon and move
 // controls) and by tapping the UI's buttons.
 //
-// Fed once before each frame's input latch, it does four jobs:
+// Fed once before each frame's input latch, it does five jobs:
 // - the menu (scene 0): from the main panel, optionally to the gun shop to
 //   select, buy or unlock the planned gun, then to the level select, the
 //   planned level's button (watching the unlocking video of the locked mode
 //   first when it is still locked) and the briefing's play button;
 // - the level's card panel: a card (its preferred one among those shown)
 //   and then the start button;
+// - the level's briefing window: read for a moment, then closed;
 // - the controls: turn toward the nearest living enemy it can see (else the
 //   nearest of all), shoot it once the view is on it and nothing stands
 //   between, reload an empty clip or between waves, switch to the other
@@ -105,6 +106,7 @@ public:
 private:
     class MenuTaps;
     class PanelTaps;
+    class BriefingTaps;
     class Controls;
     class EnemyWatch;
 
@@ -117,6 +119,7 @@ private:
     int scene_ = -1;
     std::unique_ptr<MenuTaps> menu_;
     std::unique_ptr<PanelTaps> panel_;
+    std::unique_ptr<BriefingTaps> briefing_;
     std::unique_ptr<Controls> controls_;
     std::unique_ptr<EnemyWatch> enemies_;
     std::unique_ptr<ObjectivePilot> objectives_;

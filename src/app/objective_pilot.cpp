@@ -14,6 +14,7 @@
 #include "vehicles/use_helicopter_script.h"
 #include "vehicles/use_vehicle_new.h"
 #include "vehicles/use_vehicle_new2.h"
+#include "vehicles/use_vehicle_script_new.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ namespace {
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"},
     kFire1{"Fire1"};
 
-// How often the scene is looked over for the player, the display and the seats.
+// How often the scene is looked over for the player (the seats are looked for once).
 constexpr double kSweep = 0.25;
 // Falling with more air than this below is a drop; the parachute is tried
 // after this long in the air (the motor wants more than a second).
@@ -71,21 +72,24 @@ void ObjectivePilot::look(eng::Engine& engine, double time) {
         player_ = player;
         motor_ = player ? player->getComponent<PlayerController>() : nullptr;
         yawLook_ = player ? lookOf(*player, true) : nullptr;
+        useRay_ = player ? player->getComponentInChildren<UseVehicleScriptNew>() : nullptr;
     }
-    hud_ = engine.findComponent<HUDManager>();
-    // Seats on hidden objects stay known: the player sits in one while away.
+    if (!hud_) hud_ = engine.findComponent<HUDManager>();
     std::erase_if(seats_, [](const Seat& s) { return !s.body; });
-    auto known = [&](const eng::SceneObject* body) {
-        return std::any_of(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.body.get() == body; });
-    };
-    for (UseVehicleNew* s : engine.findComponents<UseVehicleNew>())
-        if (eng::SceneObject* body = s->vehicleScript.get(); body && !known(body))
-            seats_.push_back({"buggy", body, body->getComponent<CarController>(), s, {}, {}});
-    for (UseVehicleNew2* s : engine.findComponents<UseVehicleNew2>())
-        if (!known(&s->object())) seats_.push_back({"car", &s->object(), s->CarScript, {}, s, {}});
-    for (UseHelicopterScript* s : engine.findComponents<UseHelicopterScript>())
-        if (eng::SceneObject* body = s->vehicleScript.get(); body && !known(body))
-            seats_.push_back({"helicopter", body, {}, {}, {}, s});
+    if (seatsKnown_) return;
+    // The scene's vehicles, hidden ones too (the helicopter shows late; the
+    // player sits in one while away), looked over once: they are placed, not made.
+    seatsKnown_ = true;
+    for (const auto& o : engine.allObjects()) {
+        if (o->destroyRequested()) continue;
+        for (UseVehicleNew* s : o->getComponents<UseVehicleNew>())
+            if (eng::SceneObject* body = s->vehicleScript.get())
+                seats_.push_back({"buggy", body, body->getComponent<CarController>(), s, {}, {}});
+        for (UseVehicleNew2* s : o->getComponents<UseVehicleNew2>())
+            seats_.push_back({"car", o.get(), s->CarScript, {}, s, {}});
+        for (UseHelicopterScript* s : o->getComponents<UseHelicopterScript>())
+            if (eng::SceneObject* body = s->vehicleScript.get()) seats_.push_back({"helicopter", body, {}, {}, {}, s});
+    }
 }
 
 const ObjectivePilot::Seat* ObjectivePilot::taken() const {
@@ -188,8 +192,8 @@ void ObjectivePilot::walkTo(eng::Engine& engine, const Seat& seat, double time, 
     const eng::Transform& player = player_->transform();
     const eng::Transform& body = seat.body->transform();
     hands.lookX = lookInput(ahead(player, body.position()), turnPerUnit(engine, yawLook_.get()));
-    // The use hint shows once the use ray is on the vehicle.
-    if (const HUDManager* hud = hud_.get(); hud && hud->ShowInfo) {
+    // The use hint shows once the use ray is on a vehicle: this one, or another in the way.
+    if (const HUDManager* hud = hud_.get(); hud && hud->ShowInfo && facing(engine, seat)) {
         tapKey(eng::Key::E, time, hands);
         return;
     }
@@ -198,6 +202,15 @@ void ObjectivePilot::walkTo(eng::Engine& engine, const Seat& seat, double time, 
     const Steps steps = clearWay(engine, player, detour(toward, time), forward, &body);
     hands.walk = steps.walk;
     hands.strafe = steps.strafe;
+}
+
+bool ObjectivePilot::facing(eng::Engine& engine, const Seat& seat) const {
+    const UseVehicleScriptNew* ray = useRay_.get();
+    if (!ray) return true;
+    const eng::Transform& from = ray->transform();
+    eng::RayHit hit;
+    return engine.physics().raycast(from.position(), from.forward(), ray->maxRayDistance, hit, ray->layerMask) &&
+           hit.transform().isChildOf(seat.body->transform());
 }
 
 eng::Vec3 ObjectivePilot::detour(eng::Vec3 toward, double time) {

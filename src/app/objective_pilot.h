@@ -7,7 +7,8 @@
 //                 marker and holds the speed that lands on it
 //   ToCar         on the ground, not yet in a vehicle: walks to the nearest
 //                 car (a body with a seating component), faces it and
-//                 presses the use key once the use hint shows; walking,
+//                 presses the use key once the use hint shows with that
+//                 car in front (not another in the way); walking,
 //                 it goes round what stands in the way, and takes a detour
 //                 when it comes no nearer for a while
 //   Drive         seated, the kill target not met: drives toward the
@@ -44,6 +45,7 @@ class PlayerController;
 class UseHelicopterScript;
 class UseVehicleNew;
 class UseVehicleNew2;
+class UseVehicleScriptNew;
 
 namespace app {
 
@@ -79,6 +81,8 @@ private:
     Stage stageOf(eng::Engine& engine, const Levels& level);
     void drop(eng::Engine& engine, const LevelManager& flow, double time, Hands& hands);
     void walkTo(eng::Engine& engine, const Seat& seat, double time, Hands& hands);
+    // The player's use ray is on `seat`'s vehicle, as the view in front shows.
+    bool facing(eng::Engine& engine, const Seat& seat) const;
     // The way to walk `toward` a goal, or a detour while pinned.
     eng::Vec3 detour(eng::Vec3 toward, double time);
     void drive(const Seat& seat, const Levels& level, double time, Hands& hands);
@@ -93,10 +97,11 @@ private:
     float pinnedGap_ = 0;
     eng::Vec3 detourWay_;
     int detours_ = 0;
-    bool dropSeen_ = false, landed_ = false, active_ = false;
+    bool dropSeen_ = false, landed_ = false, active_ = false, seatsKnown_ = false;
     eng::Handle<eng::SceneObject> player_;
     eng::Handle<PlayerController> motor_;
     eng::Handle<MouseLookNew> yawLook_;
+    eng::Handle<UseVehicleScriptNew> useRay_;
     eng::Handle<HUDManager> hud_;
     std::vector<Seat> seats_;
     eng::Key heldKey_ = eng::Key::None;

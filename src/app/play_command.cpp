@@ -304,9 +304,7 @@ int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream&
     return 0;
 }
 
-int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) { return runCampaignOn(args, out, err, {}); }
-
-int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& overScenes) {
+int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
     OptionParser options("shooter campaign");
     addRunOptions(options, o, false);
@@ -317,7 +315,7 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
     if (opened.exit) return *opened.exit;
 
     const auto start = std::chrono::steady_clock::now();
-    PlayRun run(*opened.content, o, std::move(opened.store), std::nullopt, overScenes);
+    PlayRun run(*opened.content, o, std::move(opened.store), std::nullopt);
     eng::Engine& engine = run.engine();
     output.attach(engine.log());
     const Holdings before = Holdings::of(engine.store());
@@ -325,7 +323,8 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
     std::optional<std::string> failure;
     double since = 0;
     out << "summary\n";
-    for (int level = 0; level < kCampaignLevels; ++level) {
+    // The campaign's levels in order, then the wave level their completion opens.
+    for (int level = 0; level < kLevels; ++level) {
         PlayOptions shown = o;
         shown.level = level;
         auto stop = [&] { return writeStop(output); };
@@ -335,10 +334,14 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
         const double now = engine.time().unscaledTime;
         kills += run.tally().kills;
         out << "level " << level << " (" << run.tally().level << "): " << said(record, run) << " in "
-            << eng::formatFixed(static_cast<float>(now - since), 1)
-            << " s; objectives met: " << milestonesLine(record, false, false)
-            << "; vehicles used: " << listed(run.tally().vehicles)
-            << "; kills against the target: " << killsAgainstTarget(engine) << '\n';
+            << eng::formatFixed(static_cast<float>(now - since), 1) << " s; ";
+        if (level == LevelManager::kWaveLevel)
+            out << "waves cleared: " << wavesLine(engine, record.outcome)
+                << "; skill cards chosen: " << run.tally().cardsChosen << '\n';
+        else
+            out << "objectives met: " << milestonesLine(record, false, false)
+                << "; vehicles used: " << listed(run.tally().vehicles)
+                << "; kills against the target: " << killsAgainstTarget(engine) << '\n';
         since = now;
         if (record.outcome != RunOutcome::Completed) {
             failure = failureOf(record, run, output);
@@ -347,7 +350,7 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
         ++completed;
     }
     const bool storeFailed = engine.store().failure().has_value();
-    out << "levels completed: " << completed << " of " << kCampaignLevels << '\n';
+    out << "levels completed: " << completed << " of " << kLevels << '\n';
     out << "enemies killed: " << kills << '\n';
     if (storeFailed) out << "gold in the store: " << before.gold << " -> unknown (the store failed)\n";
     else out << "gold in the store: " << before.gold << " -> " << engine.store().getInt(kGold) << '\n';
@@ -358,7 +361,7 @@ int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const 
         err << "shooter campaign: " << *failure << '\n';
         return 1;
     }
-    if (completed < kCampaignLevels) {
+    if (completed < kLevels) {
         err << "shooter campaign: level " << completed << " was not completed\n";
         return 1;
     }

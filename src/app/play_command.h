@@ -157,8 +157,8 @@ public:
 int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream& out, std::ostream& err,
                 const std::string& command, PlayFrames& frames);
 
-// `shooter campaign`: the campaign levels in order from the main menu, on
-// one store.
+// `shooter campaign`: the campaign levels in order from the main menu, then
+// the wave level, on one store.
 //
 //   shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S]
 //                    [--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]
@@ -166,27 +166,30 @@ int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream&
 // The options are play's; --seconds bounds each level. The autopilot starts
 // at the menu with level 0 (open from the start), plays it to its panel
 // and, on the completion panel, taps "Next" and goes through the menu to
-// the level that completion unlocked, and so on through level 8. The run
-// ends at the first level that is not completed (failed, out of time, stuck
-// in the menu, stopped). Output: the log lines, then
+// the level that completion unlocked, and so on through level 8, whose
+// "Next" leads to the wave level (9), open once any level is completed. The
+// run ends after level 9 or at the first level that is not completed
+// (failed, out of time, stuck in the menu, stopped). Output: the log lines,
+// then (`shooter campaign --seed 1` on a new store)
 //
 //   summary
-//   level 0 (第一关 空降突袭): completed in 71.3 s; objectives met: parachute,
-//     car, city, helicopter; vehicles used: buggy, helicopter; kills against
-//     the target: 3 of 3                                 (one line per level)
-//   levels completed: 9 of 9
-//   enemies killed: 64
+//   level 0 (第一关 空降突袭): completed in 46.1 s; objectives met: parachute, car, city, helicopter; vehicles used: buggy, helicopter; kills against the target: 3 of 3
+//   …                                                    (one line per level)
+//   level 9 (生存模式): completed in 81.6 s; waves cleared: 3 of 4 (the boss fell during wave 4); skill cards chosen: 4
+//   levels completed: 10 of 10
+//   enemies killed: 92
 //   gold in the store: 0 -> 18
-//   simulated time: 640.2 s
-//   wall time: 0.712 s
+//   simulated time: 467.4667 s
+//   wall time: 1.402 s
+//
+// A level's time runs from the end of the level before (from the start for
+// level 0), the menu included; the wave level's line says the waves cleared, as play's does,
+// and the cards chosen. enemies killed adds up the levels' tallies; each
+// campaign level's first completion pays 2 gold, the wave level none.
 //
 // Exit codes: 0 every level completed; 1 a level was not completed or the
 // run could not go on (the reason on the standard error); 2 the input does
 // not fit, as for play.
 int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err);
-
-// The campaign with `overScenes` registered over the content's (PlayRun): a
-// test's or a benchmark's level.
-int runCampaignOn(CommandArgs args, std::ostream& out, std::ostream& err, const SceneRegistry& overScenes);
 
 }  // namespace app

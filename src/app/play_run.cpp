@@ -86,13 +86,12 @@ struct PlayRun::Parts {
 };
 
 PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
-                 std::optional<eng::InputScript> script, const SceneRegistry& overScenes)
+                 std::optional<eng::InputScript> script)
     : parts_(std::make_unique<Parts>(settings, std::move(store), script.has_value())) {
     eng::Engine& engine = parts_->engine;
     engine.input().addSource(*parts_->pilot);
     if (script) engine.input().addSource(parts_->scripted.emplace(engine, std::move(*script)));
     content.registerScenes(engine);
-    if (overScenes) overScenes(engine);
     record_.seed = settings.seed;
 }
 

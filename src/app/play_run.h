@@ -48,9 +48,6 @@ struct PlaySettings {
 // The simulated seconds of one frame.
 inline constexpr float kPlayFrame = 1.f / 60;
 
-// Registers scenes with an engine: a test's or a benchmark's level over the content's.
-using SceneRegistry = std::function<void(eng::Engine&)>;
-
 // Why the settings name nothing to play (a level or gun without content, a
 // negative reward delay); empty when they fit.
 std::optional<std::string> checkSettings(const PlaySettings& settings);
@@ -58,12 +55,10 @@ std::optional<std::string> checkSettings(const PlaySettings& settings);
 class PlayRun {
 public:
     // Plays `content`'s scenes (the engine shares them, so `content` may go
-    // first); `overScenes`, when given, registers scenes after them, in place
-    // of those of the same build index. `script`, when given, plays the
-    // level's controls instead of the autopilot, its times counted from the
-    // game scene's load.
+    // first). `script`, when given, plays the level's controls instead of
+    // the autopilot, its times counted from the game scene's load.
     PlayRun(const eng::Content& content, const PlaySettings& settings, std::unique_ptr<eng::Store> store,
-            std::optional<eng::InputScript> script, const SceneRegistry& overScenes = {});
+            std::optional<eng::InputScript> script);
     ~PlayRun();
     PlayRun(const PlayRun&) = delete;
     PlayRun& operator=(const PlayRun&) = delete;

@@ -95,11 +95,17 @@ void RunRecorder::sweep(eng::Engine& engine) {
         if (const HealthControllerPlayer* p = player_.get()) playerHitPoints_ = p->hitPoints;
     }
     // Inactive firearms too: the one drawn next must be known before it fires.
-    for (const auto& o : engine.allObjects()) {
-        if (o->destroyRequested()) continue;
-        for (ScriptWeapon* w : o->getComponents<ScriptWeapon>())
-            if (std::none_of(firearms_.begin(), firearms_.end(), [&](const Firearm& f) { return f.weapon.get() == w; }))
-                firearms_.push_back({w, w->bulletsLeft});
+    // They are the player's, once it is known: a look over its own parts.
+    auto note = [&](ScriptWeapon* w) {
+        if (std::none_of(firearms_.begin(), firearms_.end(), [&](const Firearm& f) { return f.weapon.get() == w; }))
+            firearms_.push_back({w, w->bulletsLeft});
+    };
+    if (HealthControllerPlayer* p = player_.get()) {
+        for (ScriptWeapon* w : p->object().transform().root().object().getComponentsInChildren<ScriptWeapon>(true)) note(w);
+    } else {
+        for (const auto& o : engine.allObjects())
+            if (!o->destroyRequested())
+                for (ScriptWeapon* w : o->getComponents<ScriptWeapon>()) note(w);
     }
     std::erase_if(firearms_, [](const Firearm& f) { return !f.weapon; });
     auto known = [&](const void* c) {

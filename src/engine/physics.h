@@ -360,7 +360,9 @@ private:
 // drives forward), brake (newton-seconds per step, Bullet's impulse units)
 // and steering (degrees, positive turns toward +X) stay until changed; a
 // change wakes the body. A kinematic body is not pushed, but its
-// wheels still probe the ground.
+// wheels still probe the ground; a parked one (kinematic or asleep) that
+// has not moved or been commanded since, with no wheel spinning in the air,
+// keeps its last report instead of probing the same ground again.
 class WheeledBody : public Component {
 public:
     static void fields(FieldTable& t);

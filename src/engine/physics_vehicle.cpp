@@ -49,6 +49,9 @@ private:
 
 }  // namespace
 
+// Radians a step: a wheel turning slower than this shows no spin.
+constexpr btScalar kStillSpin = 1e-6f;
+
 struct WheeledBody::Impl : btActionInterface {
     Impl(WheeledBody& o, RigidBody& b)
         : owner(o), body(b), caster(*b.impl()->body, o.groundLayers), vehicle(tuning, b.impl()->body.get(), &caster) {
@@ -58,12 +61,29 @@ struct WheeledBody::Impl : btActionInterface {
     // Connection points are kept in the object's frame; the chassis frame is
     // the body's centre of mass, which moves when the body's shape changes.
     void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (unchanged()) return;
         caster.world_ = world;
         const btTransform toChassis = body.impl()->centerOfMass.inverse();
         for (std::size_t i = 0; i < owner.wheels.size(); ++i)
             vehicle.getWheelInfo(int(i)).m_chassisConnectionPointCS = toChassis * toBt(owner.wheels[i].connection);
         vehicle.updateVehicle(dt);
         publish();
+        stale = false;
+        lastPose = body.impl()->body->getWorldTransform();
+        lastCenterOfMass = body.impl()->centerOfMass;
+    }
+
+    // A parked body (kinematic or asleep) standing where it stood, with the
+    // same commands and no wheel still spinning in the air, would probe the
+    // same ground again and report the same: the rays are skipped, as a
+    // campaign parks many cars.
+    bool unchanged() const {
+        if (stale || !(body.isKinematic() || body.isSleeping())) return false;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            if (!w.m_raycastInfo.m_isInContact && std::abs(w.m_deltaRotation) > kStillSpin) return false;
+        }
+        return body.impl()->body->getWorldTransform() == lastPose && body.impl()->centerOfMass == lastCenterOfMass;
     }
     void debugDraw(btIDebugDraw*) override {}
 
@@ -90,6 +110,9 @@ struct WheeledBody::Impl : btActionInterface {
     WheelCaster caster;
     btRaycastVehicle vehicle;
     World* world = nullptr;
+    // Set until the first update after enabling or a command change.
+    bool stale = true;
+    btTransform lastPose, lastCenterOfMass;
 };
 
 WheeledBody::WheeledBody() = default;
@@ -129,6 +152,7 @@ void WheeledBody::setEngineForce(std::size_t wheel, float newtons) {
     btWheelInfo& w = impl_->vehicle.getWheelInfo(int(wheel));
     if (w.m_engineForce == newtons) return;
     w.m_engineForce = newtons;
+    impl_->stale = true;
     impl_->body.wakeUp();
 }
 
@@ -137,6 +161,7 @@ void WheeledBody::setBrake(std::size_t wheel, float brake) {
     btWheelInfo& w = impl_->vehicle.getWheelInfo(int(wheel));
     if (w.m_brake == brake) return;
     w.m_brake = brake;
+    impl_->stale = true;
     impl_->body.wakeUp();
 }
 
@@ -145,6 +170,7 @@ void WheeledBody::setSteering(std::size_t wheel, float degrees) {
     const float radians = degrees * kDeg2Rad;
     if (impl_->vehicle.getSteeringValue(int(wheel)) == radians) return;
     impl_->vehicle.setSteeringValue(radians, int(wheel));
+    impl_->stale = true;
     impl_->body.wakeUp();
 }
 

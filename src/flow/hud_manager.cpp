@@ -104,12 +104,29 @@ void HUDManager::onFirstFrame() {
         setShown(HUD_ScoreManager, false);
     }
 
-    for (VehicleControls* v : engine().findComponents<VehicleControls>()) {
-        eng::Handle<VehicleControls>& slot = v->kind() == VehicleControls::Kind::Car ? Car : Helicopter;
-        if (!slot) slot = v;
-    }
+    for (const auto& o : engine().allObjects())
+        if (!o->destroyRequested())
+            for (VehicleControls* v : o->getComponents<VehicleControls>()) vehicles_.emplace_back(v);
+    followVehicle(Car, VehicleControls::Kind::Car);
+    followVehicle(Helicopter, VehicleControls::Kind::Helicopter);
     if (!Car) engine().log("Car not found");
     if (!Helicopter) engine().log("Helicopter not found");
+}
+
+void HUDManager::followVehicle(eng::Handle<VehicleControls>& slot, VehicleControls::Kind kind) {
+    const VehicleControls* held = slot.get();
+    if (held && held->controlsEnabled) return;
+    VehicleControls* firstShown = nullptr;
+    for (const eng::Handle<VehicleControls>& known : vehicles_) {
+        VehicleControls* v = known.get();
+        if (!v || v->kind() != kind || !v->object().activeInHierarchy()) continue;
+        if (v->controlsEnabled) {
+            slot = v;
+            return;
+        }
+        if (!firstShown) firstShown = v;
+    }
+    if (!held && firstShown) slot = firstShown;
 }
 
 void HUDManager::onFrame() {
@@ -119,6 +136,8 @@ void HUDManager::onFrame() {
     if (engine().input().keyDown(eng::Key::Escape)) hide = !hide;
     if (_StateHud != StateHUD::Vehicle) showPlayerState();
     showScore();
+    followVehicle(Car, VehicleControls::Kind::Car);
+    followVehicle(Helicopter, VehicleControls::Kind::Helicopter);
     const VehicleControls* car = Car.get();
     const VehicleControls* heli = Helicopter.get();
     const bool carControls = car && car->controlsEnabled;

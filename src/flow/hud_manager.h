@@ -31,9 +31,13 @@
 // controller's kind (found on the first frame) and refills it with one cell
 // per item; each list object carries its looping scroll list.
 //
-// The car and the helicopter are the scene's first car and helicopter
-// controllers (their `VehicleControls`) ("Car not found", "Helicopter not
-// found" when absent). Not built yet, as the components they need come
+// The car and the helicopter (their `VehicleControls`): on the first frame
+// the scene's first shown car and helicopter controllers ("Car not found",
+// "Helicopter not found" when absent). From then on each follows the
+// vehicle of its kind whose controls are on, and an empty one takes the
+// first shown, among the vehicles the scene held on the first frame, hidden
+// ones too (a campaign has a car per level and shows its helicopter late).
+// Not built yet, as the components they need come
 // later: the parkour controller and the older wave spawner are never found
 // (their handles stay empty and the steps that read them are left out).
 //
@@ -228,12 +232,17 @@ public:
     static void answers(eng::AnswerTable& t);
 
 private:
+    // Takes the vehicle of `kind` whose controls are on, when `slot`'s are
+    // not; an empty `slot` takes the first shown one.
+    void followVehicle(eng::Handle<VehicleControls>& slot, VehicleControls::Kind kind);
     void countFrameRate(float dt);
     void showPlayerState();
     void showScore();
 
     // What the ammunition text was last built from.
     const void* ammoSlot_ = nullptr;
+    // The scene's vehicles on the first frame, shown or hidden.
+    std::vector<eng::Handle<VehicleControls>> vehicles_;
     int ammoBullets_ = -1;
     NumberText score_, points_;
 };

@@ -1,22 +1,23 @@
-// The campaign played from the menu on a game scene that has the
-// campaign's pieces (campaign_level.h): every level's drop, car and
-// helicopter, met by the autopilot through the input service and the UI.
+// The campaign played from the menu on the game's own scenes: every level's
+// drop, car and helicopter, met by the autopilot through the input service
+// and the UI, and the wave level after them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/autopilot.h"
-#include "app/campaign_level.h"
-#include "app/play_command.h"
 #include "app/run_program.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
+#include "game_content.h"
 #include "host/hosted_engine.h"
 #include "player/player_controller.h"
 #include "vehicles/use_helicopter_script.h"
@@ -34,10 +35,8 @@ fs::path temp(const std::string& name) {
 }
 
 Outcome campaign(std::vector<std::string> args) {
-    std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out, err;
-    const int code = runCampaignOn(views, out, err, campaign_level::registerScenes);
-    return {code, out.str(), err.str()};
+    args.insert(args.begin(), "campaign");
+    return runProgram(args);
 }
 
 // The first campaign level, from the menu, with the autopilot at the screen.
@@ -49,7 +48,7 @@ protected:
         plan.rewards = false;
         pilot.emplace(h.engine, plan);
         h.engine.input().addSource(*pilot);
-        campaign_level::registerScenes(h.engine);
+        game_content::content().registerScenes(h.engine);
         h.engine.loadSceneNow(0);
     }
     ~PilotedLevelTest() override { h.engine.input().removeSource(*pilot); }
@@ -107,6 +106,25 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
     EXPECT_EQ(h.engine.store().getInt("LevelUnlocked"), 1);
 }
 
+TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntered) {
+    ASSERT_TRUE(until([&] { return flow() && level().GoCity && flow()->m_HeliObj->activeInHierarchy() &&
+                                   flow()->m_Player->activeInHierarchy(); },
+                      200));
+    // The buggy left in the town, set broadside four metres ahead on the way to the pad.
+    eng::Transform& buggy = seat<UseVehicleNew>()->vehicleScript->transform();
+    const eng::Vec3 pad = flow()->m_HeliObj->transform().position();
+    eng::Vec3 way = pad - feet();
+    way.y = 0;
+    way = way.normalized();
+    const eng::Vec3 ahead = feet() + way * 4.f;
+    buggy.setPositionAndRotation({ahead.x, buggy.position().y, ahead.z},
+                                 eng::Quat::euler(0, std::atan2(way.x, way.z) * 57.29578f + 90, 0));
+
+    ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 90));
+    EXPECT_EQ(h.engine.log().countStartingWith("进车了"), 1u);
+    EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
+}
+
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -115,12 +133,21 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return out;
 }
 
-TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuAndEachCompletionOpensTheNext) {
-    const fs::path store = temp("whole.db");
-    Outcome r = campaign({"--store", store.string(), "--quiet"});
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The summary without its last line, the wall time.
+std::string withoutWallTime(const std::string& out) { return out.substr(0, out.rfind("wall time: ")); }
+
+TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuThenTheWaveLevelTheSameWayEachRun) {
+    const fs::path store = temp("whole.db"), again = temp("again.db");
+    const fs::path log = temp("whole.log"), againLog = temp("again.log");
+    Outcome r = campaign({"--store", store.string(), "--log", log.string()});
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
-    ASSERT_EQ(levels.size(), 9u) << r.out;
+    ASSERT_EQ(levels.size(), 10u) << r.out;
     for (int n = 0; n < 9; ++n) {
         const std::string& line = levels[static_cast<std::size_t>(n)];
         EXPECT_TRUE(line.starts_with("level " + std::to_string(n) + " (")) << line;
@@ -130,12 +157,23 @@ TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuAndEachCompletio
                   std::string::npos)
             << line;
     }
-    EXPECT_EQ(field(r.out, "levels completed"), "9 of 9");
-    // Each first completion pays 2 gold and opens the next level.
+    // The last campaign level's "Next" leads to the wave level, which the first completion opened.
+    EXPECT_TRUE(levels[9].starts_with("level 9 (生存模式): completed in ")) << levels[9];
+    EXPECT_NE(levels[9].find("; waves cleared: "), std::string::npos) << levels[9];
+    EXPECT_EQ(field(r.out, "levels completed"), "10 of 10");
+    // Each first completion of a campaign level pays 2 gold and opens the next level.
     EXPECT_EQ(field(r.out, "gold in the store"), "0 -> 18");
     auto kept = eng::Store::openFile(store);
     EXPECT_EQ(kept->getInt("LevelUnlocked"), 9);
     EXPECT_EQ(kept->getInt("SurLock"), 1);
+
+    // The same seed on a new store plays the same: the same log, the same summary.
+    Outcome second = campaign({"--store", again.string(), "--log", againLog.string()});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(withoutWallTime(second.out), withoutWallTime(r.out));
+    const std::string logText = fileText(log);
+    EXPECT_NE(logText.find("进车了"), std::string::npos);
+    EXPECT_TRUE(logText == fileText(againLog));
 }
 
 TEST(CampaignCommandTest, ALevelNotCompletedEndsTheRunThereWithExit1) {
@@ -145,7 +183,7 @@ TEST(CampaignCommandTest, ALevelNotCompletedEndsTheRunThereWithExit1) {
     const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
     ASSERT_EQ(levels.size(), 1u) << r.out;
     EXPECT_NE(levels[0].find("): time up in 20.0 s; "), std::string::npos) << levels[0];
-    EXPECT_EQ(field(r.out, "levels completed"), "0 of 9");
+    EXPECT_EQ(field(r.out, "levels completed"), "0 of 10");
     EXPECT_EQ(r.err, "shooter campaign: level 0 was not completed\n");
 }
 

@@ -1,6 +1,7 @@
 // Wheeled bodies: four wheels under a box, on the physics scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "physics_scene.h"
@@ -116,6 +117,30 @@ TEST_F(WheeledBodyTest, TheBrakeStopsTheBodyWhichThenSleepsAndAMissingWheelIsAnE
     EXPECT_THROW(w.setEngineForce(4, 1), std::out_of_range);
     EXPECT_THROW(w.wheel(4), std::out_of_range);
     (void)floor;
+}
+
+// A parked body's wheels are probed again once it is moved or steered, so they never report a stale pose.
+TEST_F(WheeledBodyTest, AParkedBodysWheelsFollowWhereItIsPutAndHowItIsSteered) {
+    box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    WheeledBody& w = car({0, 3, 0});
+    w.getComponent<RigidBody>()->setKinematic(true);
+    frames(5);
+    EXPECT_FALSE(w.wheel(0).grounded);
+    struct Case {
+        const char* name;
+        float y, steer;
+        bool grounded;
+    } cases[] = {{"set down", 1, 0, true}, {"steered right", 1, 30, true}, {"lifted", 3, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.transform().setPosition({0, c.y, 0});
+        w.setSteering(0, c.steer);
+        frames(3);
+        EXPECT_EQ(w.wheel(0).grounded, c.grounded);
+        EXPECT_NEAR(w.wheel(0).position.y, c.y - 0.3f - w.wheel(0).suspensionLength, 1e-3f);
+        const Vec3 heading = w.wheel(0).orientation * Vec3::forward();
+        EXPECT_NEAR(heading.x, std::sin(c.steer * 0.0174533f), 1e-3f);
+    }
 }
 
 }  // namespace

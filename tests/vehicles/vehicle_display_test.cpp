@@ -45,6 +45,36 @@ TEST_F(VehicleDisplayTest, TheDisplayFindsTheVehiclesAndKeepsTheFootDisplayUnles
     }
 }
 
+TEST_F(VehicleDisplayTest, TheDisplayFollowsTheVehicleDrivenAndAHelicopterShownLater) {
+    Buggy first = spawnBuggy({-10, 0, 0});
+    Buggy second = spawnBuggy({10, 0, 0});
+    Helicopter h = spawnHelicopter({0, 0, 20});
+    h.root->setActive(false);
+    spawnPlayer(second.root->transform().position() + eng::Vec3{-2.2f, 0, 0}, 90);
+    EXPECT_EQ(hud->Car.get(), first.car);
+    EXPECT_EQ(hud->Helicopter.get(), nullptr);
+    EXPECT_TRUE(engine.log().contains("Helicopter not found"));
+
+    // Driving the second buggy: the display follows it, so the hint stays hidden under the wheel.
+    press(eng::Key::E);
+    seconds(0.5f);
+    ASSERT_TRUE(second.car->controlsEnabled);
+    hud->ShowInfo = true;
+    frames(1);
+    EXPECT_EQ(hud->Car.get(), second.car);
+    EXPECT_FALSE(hud->UseKey->object().activeSelf());
+    EXPECT_FALSE(hud->RootCross->object().activeSelf());
+
+    // Out again, it keeps the last car driven; the helicopter is found once shown.
+    press(eng::Key::E);
+    seconds(1.5f);
+    ASSERT_FALSE(second.car->controlsEnabled);
+    h.root->setActive(true);
+    frames(1);
+    EXPECT_EQ(hud->Car.get(), second.car);
+    EXPECT_EQ(hud->Helicopter.get(), h.flight);
+}
+
 TEST_F(VehicleDisplayTest, WithoutVehiclesTheDisplaySaysSo) {
     spawnPlayer({20, 0, 0}, 0, 1);
     EXPECT_TRUE(engine.log().contains("Car not found"));
