@@ -28,9 +28,11 @@ void BM_ViewerHordeFrame(benchmark::State& state) {
     }
     state.counters["zombies"] = 300;
 }
-BENCHMARK(BM_ViewerHordeFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Wall time: software OpenGL rasterises in worker threads of its own, which
+// the calling thread's CPU time leaves out.
+BENCHMARK(BM_ViewerHordeFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 [[maybe_unused]] const bool kViewerGoal =
-    bench::goal(bench::TimeGoal{"drawing a frame of 300 zombies", "BM_ViewerHordeFrame/min_time:2.000", 8});
+    bench::goal(bench::TimeGoal{"drawing a frame of 300 zombies", "BM_ViewerHordeFrame/min_time:2.000/real_time", 8});
 
 }  // namespace
 
