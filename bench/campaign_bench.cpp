@@ -3,44 +3,26 @@
 // The goal is at least 300 simulated seconds per wall second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/play_command.h"
 #include "ratio.h"
+#include "whole_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-double summaryNumber(const std::string& out, const std::string& label) {
-    const std::string key = "\n" + label + ": ";
-    const auto at = out.find(key);
-    return at == std::string::npos ? 0 : std::stod(out.substr(at + key.size()));
-}
-
 void BM_AutopilotCampaignRun(benchmark::State& state) {
-    const fs::path store = fs::temp_directory_path() / "shooter_campaign_bench.db";
-    double simulated = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove(store);
-        const std::vector<std::string> args{"--quiet", "--store", store.string()};
-        const std::vector<std::string_view> views(args.begin(), args.end());
-        std::ostringstream out, err;
-        state.ResumeTiming();
-        const int code = app::runCampaign(views, out, err);
-        if (code != 0) {
-            state.SkipWithError("the campaign was not completed");
-            break;
-        }
-        simulated += summaryNumber(out.str(), "simulated time");
-    }
-    fs::remove(store);
-    state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    bench::timeWholeRuns(
+        state, "shooter_campaign_bench.db",
+        [](const std::string& store, std::ostream& out, std::ostream& err) {
+            const std::vector<std::string> args{"--quiet", "--store", store};
+            const std::vector<std::string_view> views(args.begin(), args.end());
+            return app::runCampaign(views, out, err);
+        },
+        [](int code, const std::string&) { return code == 0; }, "the campaign was not completed");
 }
 BENCHMARK(BM_AutopilotCampaignRun)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
