@@ -18,6 +18,7 @@
 #include "flow/level_manager.h"
 #include "flow/reload_current_level_new.h"
 #include "host/test_host.h"
+#include "host/hosted_engine.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ eng::Template deadBodyWithFade(float fadeTime) {
 }
 
 // Campaign level 0 with one kill to make, the player, and the display with the level's panels.
-class FadeScene {
+class FadeScene : public HostedEngine {
 public:
     explicit FadeScene(float fadeTime = 5) {
         engine.store().setInt("SelectedLevel", 0);
@@ -77,9 +78,6 @@ public:
         flow->PlayerInHeli();
     }
 
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     LevelManager* flow = nullptr;
     eng::SceneObject* player = nullptr;
     flow_test::Display hud;

@@ -46,9 +46,6 @@ float angleDiff(float from, float to) { return std::remainder(to - from, 360.f);
 
 class Fight : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     // The wave level's parts in the game scene.
     struct Parts {
         eng::Handle<eng::SceneObject> player, boss, panel, startButton, cards;

@@ -65,9 +65,6 @@ struct SceneOptions {
 
 class FlowScene : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     SkillPanel panel;
     WaveHud hud;
     eng::SceneObject* player = nullptr;

@@ -84,9 +84,6 @@ struct LevelOptions {
 
 class Level : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     std::optional<GameParts> scene;
     LevelManager* flow = nullptr;
 

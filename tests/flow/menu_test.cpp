@@ -85,9 +85,6 @@ struct MenuParts {
 
 class Menu : public HostedEngine {
 public:
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     std::optional<MenuParts> scene;
     MainmenuManager* menu = nullptr;
 

@@ -7,6 +7,7 @@
 
 #include "engine/store.h"
 #include "vehicle_scene.h"
+#include "host/hosted_engine.h"
 
 namespace vehicle_scene {
 namespace {
@@ -85,9 +86,8 @@ TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
 TEST(CampaignVehicles, EachLevelParksABuggyThePlayerCanBoardAndHidesTheHelicopter) {
     for (int n : {0, 4, 8}) {
         SCOPED_TRACE(n);
-        eng::Engine engine;
-        host::TestHost host{engine};
-        host::HostScope hostScope{host};
+        HostedEngine hosted;
+        eng::Engine& engine = hosted.engine;
         engine.store().setInt("SelectedLevel", n);
         game_content::content().buildScene(engine, "Game");
         const float x = -40.f + 10.f * static_cast<float>(n);

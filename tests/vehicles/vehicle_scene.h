@@ -35,6 +35,7 @@
 #include "vehicles/use_vehicle_script_new.h"
 #include "vehicles/vehicle_parts.h"
 #include "engine/ui.h"
+#include "host/hosted_engine.h"
 
 namespace vehicle_scene {
 
@@ -48,7 +49,7 @@ using vehicle_parts::Helicopter;
 using vehicle_parts::kVehicleLayer;
 using vehicle_parts::MessageLog;
 
-class VehicleScene : public testing::Test {
+class VehicleScene : public testing::Test, public HostedEngine {
 protected:
     VehicleScene() {
         LevelManager::m_CurrentPanel = 0;
@@ -144,9 +145,6 @@ protected:
         engine.input().setAxis(kMouseY, y);
     }
 
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     eng::Template explosion{"Explosion", [](eng::Engine& e) -> eng::SceneObject& { return e.createObject("Explosion"); }};
     HUDManager* hud = nullptr;
     LevelManager* flow = nullptr;

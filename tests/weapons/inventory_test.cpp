@@ -28,6 +28,7 @@
 #include "weapons/throwables.h"
 #include "weapons/weapon_run_pose.h"
 #include "weapons/weapons_player.h"
+#include "host/hosted_engine.h"
 
 namespace inventory_test {
 namespace {
@@ -61,7 +62,7 @@ const eng::Name kNextWeapon{"Select Next Weapon"}, kScrollWheel{"Mouse ScrollWhe
 int index(RigWeapon w) { return static_cast<int>(w); }
 
 // A flat floor, the score manager, the host, and the armed player at the origin.
-class Scene {
+class Scene : public HostedEngine {
 public:
     explicit Scene(int selectedWeapon = 2, int sentrygunUnits = 0, bool slashUnlocked = false) {
         eng::SceneObject& ground = engine.createObject("Ground");
@@ -178,9 +179,6 @@ public:
     bool clickSlash() const { return part("Slash Button").getComponent<eng::UiButton>()->click(); }
     bool stroke() const { return part("Main Camera").getComponent<MeleeKnifeNew>()->attack; }
 
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope hostScope{host};
     ManagerScore* score = nullptr;
     eng::SceneObject* player = nullptr;
     WeaponsPlayer* inventory = nullptr;
