@@ -4,28 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/run_program.h"
 #include "engine/content_dir.h"
 
 namespace app {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(std::vector<std::string> args) {
-    std::vector<const char*> argv{"shooter"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int code = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+Outcome run(const std::vector<std::string>& args) { return runProgram(args); }
 
 TEST(CheckCommand, CountsAGoodDirectory) {
     ContentDir dir({{"templates/combat/bullet.json",

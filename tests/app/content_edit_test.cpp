@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
+#include "app/run_program.h"
 #include "engine/content_loader.h"
 
 namespace app {
@@ -65,13 +65,10 @@ Played play(const std::string& content, const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string store = (dir / "store.db").string(), log = (dir / "play.log").string();
-    std::vector<std::string> args{"shooter", "play", "--seed", "7", "--seconds", "40", "--store", store,
-                                  "--log", log, "--content", content};
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    EXPECT_EQ(runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-    Played run{{}, out.str()};
+    const Outcome ran = runProgram({"play", "--seed", "7", "--seconds", "40", "--store", store, "--log", log,
+                                    "--content", content});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    Played run{{}, ran.out};
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) run.log.push_back(line);
     return run;
