@@ -32,6 +32,7 @@ void registerEngineComponents(ComponentRegistry& r) {
     r.add<NavigationAgent>("NavigationAgent");
     r.add<Canvas>("Canvas");
     r.add<UiRect>("UiRect");
+    r.add<UiRow>("UiRow");
     r.add<TintedRect>("TintedRect");
     r.add<UiText>("UiText");
     r.add<UiImage>("UiImage");

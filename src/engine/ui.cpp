@@ -73,6 +73,10 @@ void UiRect::fields(FieldTable& t) {
     t.field<&UiRect::size>("size");
 }
 
+void Canvas::fields(FieldTable& t) { t.field<&Canvas::sortingOrder>("sortingOrder"); }
+
+void UiRow::fields(FieldTable& t) { t.field<&UiRow::spacing>("spacing"); }
+
 void UiText::fields(FieldTable& t) {
     t.field<&UiText::text>("text");
     t.field<&UiText::color>("color");

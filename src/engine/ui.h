@@ -21,8 +21,14 @@
 
 namespace eng {
 
-// A group of widgets switched on and off together.
-class Canvas : public Component {};
+// A group of widgets switched on and off together. Canvases of a higher
+// sorting order are drawn over those of a lower one (and take the taps
+// there first); equal ones in the order they were made.
+class Canvas : public Component {
+public:
+    static void fields(FieldTable& t);
+    int sortingOrder = 0;
+};
 
 // A widget's rectangle in its parent: anchored position and size, in pixels.
 class UiRect : public Component {
@@ -30,6 +36,16 @@ public:
     static void fields(FieldTable& t);
     Vec2 anchoredPosition;
     Vec2 size{100, 100};
+};
+
+// Sets its active children side by side, left to right in child order and
+// `spacing` pixels apart, the row centred on its own place: the cards of a
+// selection. A child's own position is not used there; its width is its
+// rectangle's (100 without one) times its scale.
+class UiRow : public Component {
+public:
+    static void fields(FieldTable& t);
+    float spacing = 0;
 };
 
 // A rectangle with an image on it whose tint its owner sets, as the

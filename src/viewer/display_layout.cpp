@@ -1,5 +1,7 @@
 #include "viewer/display_layout.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "viewer/shown_parts.h"
@@ -24,19 +26,49 @@ struct Walk {
     eng::Vec2 screenCentre;
     eng::Vec2 screenSize;
 
-    void node(const eng::SceneObject& o, eng::Vec2 parentCentre, float parentScale, bool underOverlay) {
+    // `rowOffset`: the place a row gave it in its parent, design pixels.
+    void node(const eng::SceneObject& o, eng::Vec2 parentCentre, float parentScale, bool underOverlay,
+              const eng::Vec2* rowOffset = nullptr) {
         const eng::Transform& t = o.transform();
         const eng::UiRect* rect = o.getComponent<eng::UiRect>();
         const eng::Vec3 local = t.localPosition();
-        const eng::Vec2 offset = eng::Vec2{local.x, local.y} + (rect ? rect->anchoredPosition : eng::Vec2{});
+        const eng::Vec2 offset =
+            rowOffset ? *rowOffset : eng::Vec2{local.x, local.y} + (rect ? rect->anchoredPosition : eng::Vec2{});
         const eng::Vec2 centre = parentCentre + offset * parentScale;
         const float scale = parentScale * t.localScale().x;
         const eng::Vec2 size = (rect ? rect->size : kDefaultSize) * scale;
         visit({&o, underOverlay ? Box{screenCentre, screenSize} : Box{centre, size}, scale, underOverlay});
-        const bool overlay = o.getComponent<eng::Canvas>() && isOverlayCanvas(o);
+        children(o, centre, scale, o.getComponent<eng::Canvas>() && isOverlayCanvas(o));
+    }
+
+    void children(const eng::SceneObject& o, eng::Vec2 centre, float scale, bool overlay) {
+        const eng::Transform& t = o.transform();
+        const eng::UiRow* row = o.getComponent<eng::UiRow>();
+        if (!row || !row->isRunning()) {
+            for (std::size_t i = 0; i < t.childCount(); ++i) {
+                const eng::SceneObject& c = t.child(i).object();
+                if (c.activeInHierarchy()) node(c, centre, scale, overlay);
+            }
+            return;
+        }
+        auto width = [](const eng::SceneObject& c) {
+            const eng::UiRect* rect = c.getComponent<eng::UiRect>();
+            return (rect ? rect->size.x : kDefaultSize.x) * c.transform().localScale().x;
+        };
+        float total = 0;
+        int count = 0;
+        for (std::size_t i = 0; i < t.childCount(); ++i)
+            if (const eng::SceneObject& c = t.child(i).object(); c.activeInHierarchy()) {
+                total += width(c);
+                ++count;
+            }
+        float left = -(total + row->spacing * static_cast<float>(std::max(0, count - 1))) / 2;
         for (std::size_t i = 0; i < t.childCount(); ++i) {
             const eng::SceneObject& c = t.child(i).object();
-            if (c.activeInHierarchy()) node(c, centre, scale, overlay);
+            if (!c.activeInHierarchy()) continue;
+            const eng::Vec2 at{left + width(c) / 2, 0};
+            node(c, centre, scale, overlay, &at);
+            left += width(c) + row->spacing;
         }
     }
 };
@@ -51,13 +83,8 @@ void layOut(eng::Engine& engine, const std::vector<const eng::SceneObject*>& can
     const float scale = size.y / kDesignHeight;
     for (const eng::SceneObject* o : canvases) {
         // A canvas spans the screen, wherever its object stands.
-        const eng::Transform& t = o->transform();
         walk.visit({o, {walk.screenCentre, size}, scale, false});
-        const bool overlay = isOverlayCanvas(*o);
-        for (std::size_t i = 0; i < t.childCount(); ++i) {
-            const eng::SceneObject& c = t.child(i).object();
-            if (c.activeInHierarchy()) walk.node(c, walk.screenCentre, scale, overlay);
-        }
+        walk.children(*o, walk.screenCentre, scale, isOverlayCanvas(*o));
     }
 }
 

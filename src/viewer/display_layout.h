@@ -3,7 +3,8 @@
 // The UI is laid out in a 1280 by 720 design frame: every canvas spans the
 // screen, a widget's place is its parent's centre moved by its transform's
 // local position plus its rectangle's anchored position (x right, y up),
-// times the scales of its ancestors; its size is its rectangle's (100 by
+// times the scales of its ancestors (under a row, eng::UiRow, its place in
+// the row stands for its own position); its size is its rectangle's (100 by
 // 100 without one). The design frame is scaled to the screen by height,
 // about the screen's centre. Positions come out in the engine's screen
 // pixels from the bottom left, as camera viewports and the pointer count.

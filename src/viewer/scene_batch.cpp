@@ -86,6 +86,9 @@ std::vector<Triangle> outward(std::vector<Triangle> tris) {
     return tris;
 }
 
+// How far the unit cube's corners lie from its centre: half of the square root of 3.
+constexpr float kUnitBoxReach = 0.8661f;
+
 const std::vector<Quad>& boxShape() {
     static const std::vector<Quad> shape = unitBox();
     return shape;
@@ -100,19 +103,67 @@ std::uint8_t byte(float v) { return static_cast<std::uint8_t>(eng::clamp01(v) * 
 
 Vertex vertex(eng::Vec3 p, eng::Color c) { return {p.x, p.y, p.z, byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
+// The longest of a matrix's axes: how much it can stretch a radius.
+float largestScale(const eng::Mat4& m) {
+    float most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, eng::Vec3{m.m[0][c], m.m[1][c], m.m[2][c]}.length());
+    return most;
+}
+
+// What the viewing camera can see. Software OpenGL transforms every vertex it
+// is given, even of a face it then culls or clips away, so shapes out of
+// view and the far sides of opaque closed shapes are not handed to it.
+class Sight {
+public:
+    explicit Sight(const eng::Camera* camera) {
+        if (!camera) return;
+        known_ = true;
+        eye_ = camera->transform().position();
+        toLocal_ = camera->transform().rotation().inverse();
+        near_ = camera->nearClip;
+        far_ = camera->farClip;
+        const float tanUp = std::tan(camera->fieldOfView * eng::kDeg2Rad / 2);
+        const float tanSide = tanUp * camera->aspect();
+        // Each side plane through the eye, as its normal's (across, forward) parts.
+        up_ = {1 / std::sqrt(1 + tanUp * tanUp), tanUp / std::sqrt(1 + tanUp * tanUp)};
+        side_ = {1 / std::sqrt(1 + tanSide * tanSide), tanSide / std::sqrt(1 + tanSide * tanSide)};
+    }
+
+    // Whether a ball of `radius` round `centre` reaches into the view.
+    bool sees(eng::Vec3 centre, float radius) const {
+        if (!known_) return true;
+        const eng::Vec3 p = toLocal_ * (centre - eye_);
+        if (p.z < near_ - radius || p.z > far_ + radius) return false;
+        return std::fabs(p.x) * side_.x - p.z * side_.y <= radius && std::fabs(p.y) * up_.x - p.z * up_.y <= radius;
+    }
+
+    // Whether a face at `point` whose outside is `outward` is turned to the eye.
+    bool faces(eng::Vec3 point, eng::Vec3 outward) const { return !known_ || eng::dot(outward, point - eye_) < 0; }
+
+private:
+    bool known_ = false;
+    eng::Vec3 eye_;
+    eng::Quat toLocal_;
+    float near_ = 0, far_ = 0;
+    eng::Vec2 up_, side_;
+};
+
 class Gatherer {
 public:
-    explicit Gatherer(SceneBatch& batch) : batch_(batch) {}
+    Gatherer(SceneBatch& batch, const Sight& sight) : batch_(batch), sight_(sight) {}
 
-    // `closed`: part of an outward-wound closed shape, placed by `m`.
+    // `closed`: part of an outward-wound closed shape, placed by `m`; an
+    // opaque one is left out when turned away from the eye.
     void triangle(const eng::Mat4& m, const Triangle& t, eng::Color c, bool closed = false) {
         const eng::Vec3 a = m.applyToPoint(t[0]), b = m.applyToPoint(t[1]), d = m.applyToPoint(t[2]);
+        // A mirroring matrix turns the winding inward; turn it back.
+        const bool mirrored = closed && m.determinant3() < 0;
         const eng::Vec3 n = eng::cross(b - a, d - a).normalized();
+        if (closed && c.a >= 1 && !sight_.faces(a, mirrored ? -n : n)) return;
         const eng::Color lit = shade(n, (a + b + d) / 3, c);
         auto& to = c.a < 1 ? batch_.seeThrough : closed ? batch_.closed : batch_.open;
         to.push_back(vertex(a, lit));
-        // A mirroring matrix turns the winding inward; turn it back.
-        const bool mirrored = closed && m.determinant3() < 0;
         to.push_back(vertex(mirrored ? d : b, lit));
         to.push_back(vertex(mirrored ? b : d, lit));
     }
@@ -131,8 +182,9 @@ public:
             }
             eng::Vec3 p[4];
             for (int i = 0; i < 4; ++i) p[i] = m.applyToPoint(q[static_cast<std::size_t>(i)]);
-            const eng::Color lit = shade(eng::cross(p[1] - p[0], p[2] - p[0]).normalized(), (p[0] + p[2]) * 0.5f, c);
-            // A mirroring matrix turns the winding inward; turn it back.
+            const eng::Vec3 n = eng::cross(p[1] - p[0], p[2] - p[0]).normalized();
+            if (!sight_.faces(p[0], mirrored ? -n : n)) continue;
+            const eng::Color lit = shade(n, (p[0] + p[2]) * 0.5f, c);
             for (int i : {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3}) batch_.closedQuads.push_back(vertex(p[i], lit));
         }
     }
@@ -163,12 +215,13 @@ public:
     void collider(const eng::SceneObject& o, const eng::Mat4& world, const eng::Collider& shape, eng::Color c) {
         const eng::Vec3 at = shape.center();
         if (const auto* box = dynamic_cast<const eng::BoxCollider*>(&shape)) {
-            this->shape(world * eng::Mat4::translationRotationScale(at, {}, box->size()), boxShape(), c);
+            const eng::Mat4 place = world * eng::Mat4::translationRotationScale(at, {}, box->size());
+            if (sight_.sees(place.applyToPoint({}), largestScale(place) * kUnitBoxReach)) this->shape(place, boxShape(), c);
         } else if (const auto* sphere = dynamic_cast<const eng::SphereCollider*>(&shape)) {
             const eng::Vec3 s = o.transform().worldScale();
             const float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             const eng::Mat4 place = eng::Mat4::translationRotationScale(world.applyToPoint(at), {}, {r, r, r});
-            this->shape(place, sphereShape(), c);
+            if (sight_.sees(place.applyToPoint({}), r)) this->shape(place, sphereShape(), c);
         } else if (const auto* capsule = dynamic_cast<const eng::CapsuleCollider*>(&shape)) {
             const eng::Quat turn = capsule->axis() == eng::CapsuleCollider::Axis::X   ? eng::Quat::euler(0, 0, 90)
                                    : capsule->axis() == eng::CapsuleCollider::Axis::Z ? eng::Quat::euler(90, 0, 0)
@@ -197,6 +250,7 @@ public:
     // A capsule along its local y: two half spheres and a tube, built per
     // size since the tube's length depends on the radius.
     void capsule(const eng::Mat4& m, float radius, float height, eng::Color c) {
+        if (!sight_.sees(m.applyToPoint({}), largestScale(m) * std::max(radius, height / 2))) return;
         const float halfGap = std::max(0.f, height / 2 - radius);
         const eng::Mat4 scaled = m * eng::Mat4::translationRotationScale({}, {}, {radius, radius, radius});
         if (halfGap <= 0) return shape(scaled, sphereShape(), c);
@@ -242,6 +296,7 @@ private:
     }
 
     SceneBatch& batch_;
+    const Sight& sight_;
     std::vector<std::pair<float, std::vector<Triangle>>> capsules_;
 };
 
@@ -260,7 +315,8 @@ void gatherScene(const ShownParts& shown, SceneBatch& batch) {
         batch.lights.push_back({light->transform().position(),
                                 {light->color.r * k, light->color.g * k, light->color.b * k, 1}, light->range});
     }
-    Gatherer gather(batch);
+    const Sight sight(shown.camera);
+    Gatherer gather(batch, sight);
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
     for (const eng::SceneObject* o : shown.particles) gather.particles(*o);

@@ -1,5 +1,6 @@
 #include "viewer/shown_parts.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/camera.h"
@@ -59,6 +60,9 @@ void findShown(eng::Engine& engine, ShownParts& out) {
             }
         }
     }
+    std::stable_sort(out.canvases.begin(), out.canvases.end(), [](const eng::SceneObject* a, const eng::SceneObject* b) {
+        return a->getComponent<eng::Canvas>()->sortingOrder < b->getComponent<eng::Canvas>()->sortingOrder;
+    });
 }
 
 const eng::Camera* viewingCamera(eng::Engine& engine) {

@@ -24,7 +24,8 @@ struct ShownParts {
     std::vector<const eng::LightSource*> lights;
     // Objects with a playing particle emitter.
     std::vector<const eng::SceneObject*> particles;
-    // Canvases not under another canvas, in creation order.
+    // Canvases not under another canvas, in drawing order: by sorting order,
+    // then creation order.
     std::vector<const eng::SceneObject*> canvases;
     // Of the running cameras that cover the whole screen, the one of lowest
     // depth; of equal ones the newest (a vehicle's camera switched on over

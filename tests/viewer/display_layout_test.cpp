@@ -87,6 +87,27 @@ TEST_F(DisplayLayout, HidesWhatIsInactiveAndCanvasesSwitchedOff) {
     EXPECT_TRUE(p.count("Play"));
 }
 
+TEST_F(DisplayLayout, ARowSetsItsActiveChildrenSideBySideAboutItsCentre) {
+    SceneObject& row = widget("Row", *engine.findObject("Canvas"), {0, -200}, {10, 10});
+    row.addComponent<UiRow>().spacing = 20;
+    // Their own positions give way to the row's; the hidden one takes no room.
+    widget("Narrow", row, {500, 500}, {100, 40});
+    widget("Hidden", row, {0, 0}, {300, 40}).setActive(false);
+    SceneObject& wide = widget("Wide", row, {0, 0}, {100, 40});
+    wide.transform().setLocalScale({2, 2, 1});
+    widget("Last", row, {0, 0}, {60, 40});
+    const auto p = placed();
+    // 100 + 20 + 200 + 20 + 60 = 400 design pixels, from -200 to 200 about the row's centre (1280, 320).
+    EXPECT_EQ(p.at("Narrow").box.centre, Vec2(1280 + 2 * -150, 320));
+    EXPECT_EQ(p.at("Wide").box.centre, Vec2(1280 + 2 * 20, 320));
+    EXPECT_EQ(p.at("Wide").box.size, Vec2(400, 160));
+    EXPECT_EQ(p.at("Last").box.centre, Vec2(1280 + 2 * 170, 320));
+    EXPECT_FALSE(p.count("Hidden"));
+    // Switched off, the row leaves the children where they stand.
+    row.getComponent<UiRow>()->setEnabled(false);
+    EXPECT_EQ(placed().at("Narrow").box.centre, Vec2(1280 + 2 * 500, 320 + 2 * 500));
+}
+
 TEST_F(DisplayLayout, AClickTapsTheTopmostShownInteractableButtonUnderIt) {
     struct Case {
         Vec2 at;
@@ -107,6 +128,30 @@ TEST_F(DisplayLayout, AClickTapsTheTopmostShownInteractableButtonUnderIt) {
     UiButton* b = viewer::buttonAt(engine, {1480, 720});
     ASSERT_TRUE(b);
     EXPECT_EQ(b->object().name(), "Play");
+}
+
+TEST_F(DisplayLayout, CanvasesAreDrawnAndTappedBySortingOrderThenCreationOrder) {
+    auto drawOrder = [&] {
+        viewer::ShownParts shown;
+        viewer::findShown(engine, shown);
+        std::string out;
+        for (const SceneObject* c : shown.canvases) out += c->name() + " ";
+        return out;
+    };
+    auto tappedAt = [&](Vec2 at) {
+        UiButton* b = viewer::buttonAt(engine, at);
+        return b ? b->object().name() : "";
+    };
+    // A card over the Over button, on a canvas made after the others.
+    SceneObject& modal = engine.createObject("Modal");
+    modal.addComponent<Canvas>();
+    button("Card", modal, {100, 0}, {200, 200});
+    EXPECT_EQ(drawOrder(), "Canvas Overlay Modal ");
+    EXPECT_EQ(tappedAt({1480, 720}), "Card");
+    engine.findObject("Canvas")->getComponent<Canvas>()->sortingOrder = 2;
+    modal.getComponent<Canvas>()->sortingOrder = 1;
+    EXPECT_EQ(drawOrder(), "Overlay Modal Canvas ");
+    EXPECT_EQ(tappedAt({1480, 720}), "Over");
 }
 
 }  // namespace
