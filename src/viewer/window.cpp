@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/gui.h"
 #include "engine/ui.h"
+#include "viewer/display_batch.h"
 #include "viewer/display_layout.h"
 #include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"
@@ -40,11 +41,13 @@ constexpr int kTextKeptFrames = 120;
 
 constexpr eng::Color kSkyColour{0.55f, 0.68f, 0.82f, 1};
 constexpr eng::Color kNoCameraColour{0.12f, 0.14f, 0.18f, 1};
-constexpr eng::Color kButtonFill{0.14f, 0.17f, 0.22f, 0.85f};
+// Opaque: software OpenGL blends a see-through fill at a cost per pixel.
+constexpr eng::Color kButtonFill{0.14f, 0.17f, 0.22f, 1};
 constexpr eng::Color kButtonIdle{0.14f, 0.17f, 0.22f, 0.45f};
-constexpr eng::Color kOutline{0.85f, 0.88f, 0.92f, 0.9f};
+constexpr eng::Color kOutline{0.85f, 0.88f, 0.92f, 1};
 constexpr eng::Color kBarBack{0, 0, 0, 0.55f};
 constexpr eng::Color kBarFill{0.35f, 0.85f, 0.35f, 0.95f};
+constexpr float kOutlineWidth = 2;
 // A sprite's picture is not loaded; placeholders show its place, lighter than its tint.
 constexpr float kPlaceholderAlpha = 0.35f;
 // The base colour of the sprites whose look is their colour.
@@ -55,33 +58,6 @@ struct SpriteTint {
 constexpr SpriteTint kSpriteTints[] = {{"FadeBlack", {0, 0, 0, 1}}, {"DamageOverlay", {0.7f, 0, 0, 1}}};
 
 eng::Color times(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-void setColour(eng::Color c) { glColor4f(c.r, c.g, c.b, c.a); }
-
-void fill(const Box& b, eng::Color c) {
-    if (c.a <= 0) return;
-    setColour(c);
-    const float x0 = b.centre.x - b.size.x / 2, x1 = b.centre.x + b.size.x / 2;
-    const float y0 = b.centre.y - b.size.y / 2, y1 = b.centre.y + b.size.y / 2;
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
-
-void outline(const Box& b, eng::Color c) {
-    setColour(c);
-    const float x0 = b.centre.x - b.size.x / 2, x1 = b.centre.x + b.size.x / 2;
-    const float y0 = b.centre.y - b.size.y / 2, y1 = b.centre.y + b.size.y / 2;
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
 
 // Column-major for OpenGL, from our row-major matrix.
 void load(const eng::Mat4& m) {
@@ -136,6 +112,7 @@ struct Window::Impl {
     bool sdl = false, ttf = false, image = false;
     ShownParts shown;
     SceneBatch batch;
+    DisplayBatch display;
     // Where the engine's screen shows in the window, window pixels from the bottom left.
     int viewX = 0, viewY = 0, viewW = 1, viewH = 1;
 
@@ -203,22 +180,7 @@ struct Window::Impl {
         const Text* t = text(shown);
         if (!t) return;
         const float k = height / static_cast<float>(TTF_FontLineSkip(font));
-        const float w = static_cast<float>(t->width) * k, h = static_cast<float>(t->height) * k;
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t->texture);
-        setColour(c);
-        const float x0 = at.x - w / 2, y0 = at.y - h / 2;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 1);
-        glVertex2f(x0, y0);
-        glTexCoord2f(1, 1);
-        glVertex2f(x0 + w, y0);
-        glTexCoord2f(1, 0);
-        glVertex2f(x0 + w, y0 + h);
-        glTexCoord2f(0, 0);
-        glVertex2f(x0, y0 + h);
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
+        display.text({at, {static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}}, c, t->texture);
     }
 
     void placeView(eng::Engine& engine) {
@@ -299,34 +261,34 @@ struct Window::Impl {
             b.centre.x -= b.size.x * (1 - fillAmount) / 2;
             b.size.x *= fillAmount;
             if (placeholder) {
-                fill(b, {c.r, c.g, c.b, c.a * kPlaceholderAlpha});
-                if (c.a > 0) outline(b, {c.r, c.g, c.b, c.a * 0.6f});
+                display.fill(b, {c.r, c.g, c.b, c.a * kPlaceholderAlpha});
+                display.outline(b, {c.r, c.g, c.b, c.a * 0.6f}, kOutlineWidth);
             } else {
-                fill(b, c);
+                display.fill(b, c);
             }
         }
         const auto* button = o.getComponent<eng::UiButton>();
         if (button && button->isRunning() && !image) {
-            fill(p.box, button->interactable ? kButtonFill : kButtonIdle);
-            outline(p.box, kOutline);
+            display.fill(p.box, button->interactable ? kButtonFill : kButtonIdle);
+            display.outline(p.box, kOutline, kOutlineWidth);
         }
         if (const auto* bar = o.getComponent<eng::ProgressBar>(); bar && bar->isRunning()) {
             Box back{p.box.centre, {p.box.size.x, std::min(p.box.size.y, 12 * p.scale)}};
-            fill(back, kBarBack);
+            display.fill(back, kBarBack);
             Box filled = back;
             filled.size.x *= bar->value();
             filled.centre.x -= (back.size.x - filled.size.x) / 2;
-            fill(filled, kBarFill);
+            display.fill(filled, kBarFill);
         }
         if (const auto* slider = o.getComponent<eng::UiSlider>(); slider && slider->isRunning()) {
             const float span = slider->maxValue - slider->minValue;
             const float at = span > 0 ? (slider->value() - slider->minValue) / span : 0;
             Box track{p.box.centre, {p.box.size.x * 3, 6 * p.scale}};
-            fill(track, kBarBack);
-            fill({{track.centre.x + (at - 0.5f) * track.size.x, track.centre.y}, {16 * p.scale, 28 * p.scale}}, kOutline);
+            display.fill(track, kBarBack);
+            display.fill({{track.centre.x + (at - 0.5f) * track.size.x, track.centre.y}, {16 * p.scale, 28 * p.scale}}, kOutline);
         }
         if (const auto* bar = o.getComponent<eng::TintedRect>(); bar && bar->isRunning())
-            fill({p.box.centre, bar->size * p.scale}, bar->color);
+            display.fill({p.box.centre, bar->size * p.scale}, bar->color);
         if (const auto* t = o.getComponent<eng::UiText>(); t && t->isRunning())
             drawText(t->text, p.box.centre, textHeight, t->color);
     }
@@ -339,11 +301,11 @@ struct Window::Impl {
                         {item.rect.width, item.rect.height}};
             switch (item.kind) {
                 case eng::Gui::Item::Kind::Box:
-                    fill(b, times(kButtonFill, item.color));
+                    display.fill(b, times(kButtonFill, item.color));
                     drawText(item.text, b.centre, kLeastTextSize, item.color);
                     break;
                 case eng::Gui::Item::Kind::Label: drawText(item.text, b.centre, kLeastTextSize, item.color); break;
-                case eng::Gui::Item::Kind::Texture: outline(b, item.color); break;
+                case eng::Gui::Item::Kind::Texture: display.outline(b, item.color, kOutlineWidth); break;
             }
         }
     }
@@ -355,8 +317,37 @@ struct Window::Impl {
         glOrtho(0, screen.width, 0, screen.height, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        display.clear();
         layOut(engine, shown.canvases, [&](const Placed& p) { drawWidget(p); });
         drawGui(engine);
+        drawBatch();
+    }
+
+    void drawBatch() {
+        const std::vector<DisplayVertex>& v = display.vertices();
+        if (v.empty()) return;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(DisplayVertex), &v[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(DisplayVertex), &v[0].u);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(DisplayVertex), &v[0].r);
+        for (const DisplayBatch::Draw& d : display.draws()) {
+            if (d.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            if (d.texture == DisplayBatch::kNoTexture) {
+                glDisable(GL_TEXTURE_2D);
+            } else {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, d.texture);
+            }
+            glDrawArrays(GL_QUADS, static_cast<GLint>(d.first * 4), static_cast<GLsizei>(d.count * 4));
+        }
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
     }
 };
 

@@ -117,6 +117,32 @@ TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
     EXPECT_EQ(batch.points.size(), 1u);
 }
 
+TEST_F(SceneGather, HandsOverOnlyTheFacesTheCameraCanSee) {
+    // The camera at the origin looking along +z, 60 degrees high, 16:9.
+    engine.createObject("Eye").addComponent<Camera>().setAspect(16.f / 9.f);
+    struct Case {
+        Vec3 at;
+        std::size_t faces;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, 1},     // straight ahead: its near face only
+        {{3, 2, 10}, 3},     // off to the side and up: the near, left and bottom faces
+        {{0, 0, -10}, 0},    // behind the eye
+        {{30, 0, 10}, 0},    // beyond the right edge of the view
+        {{0, 0, 2000}, 0},   // past the far plane
+        {{10.5f, 0, 10}, 2}, // across the right edge (10.26 m out at 10 m): its near and left faces
+    };
+    for (const Case& c : cases) {
+        SceneObject& b = box(c.at, {1, 1, 1});
+        EXPECT_EQ(gather().closedQuads.size(), 4 * c.faces) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+        b.setActive(false);
+    }
+    // See-through faces are all drawn: the far ones show through the near.
+    SceneObject& glass = box({0, 0, 10}, {1, 1, 1});
+    glass.getComponent<Renderer>()->material().color.a = 0.5f;
+    EXPECT_EQ(gather().seeThrough.size(), 3u * 12);
+}
+
 TEST_F(SceneGather, SeesFromTheLowestWholeScreenCameraTheNewestOfEqualOnes) {
     auto camera = [&](const char* name, float depth) -> Camera& {
         auto& c = engine.createObject(name).addComponent<Camera>();
