@@ -116,7 +116,8 @@ float largestScale(const eng::Mat4& m) {
 // view and the far sides of opaque closed shapes are not handed to it.
 class Sight {
 public:
-    explicit Sight(const eng::Camera* camera) {
+    explicit Sight(ViewPoint view) {
+        const eng::Camera* camera = view.camera;
         if (!camera) return;
         known_ = true;
         eye_ = camera->transform().position();
@@ -124,7 +125,7 @@ public:
         near_ = camera->nearClip;
         far_ = camera->farClip;
         const float tanUp = std::tan(camera->fieldOfView * eng::kDeg2Rad / 2);
-        const float tanSide = tanUp * camera->aspect();
+        const float tanSide = tanUp * view.aspect;
         // Each side plane through the eye, as its normal's (across, forward) parts.
         up_ = {1 / std::sqrt(1 + tanUp * tanUp), tanUp / std::sqrt(1 + tanUp * tanUp)};
         side_ = {1 / std::sqrt(1 + tanSide * tanSide), tanSide / std::sqrt(1 + tanSide * tanSide)};
@@ -302,7 +303,7 @@ private:
 
 }  // namespace
 
-void gatherScene(const ShownParts& shown, SceneBatch& batch) {
+void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
     batch.closed.clear();
     batch.closedQuads.clear();
     batch.open.clear();
@@ -315,7 +316,7 @@ void gatherScene(const ShownParts& shown, SceneBatch& batch) {
         batch.lights.push_back({light->transform().position(),
                                 {light->color.r * k, light->color.g * k, light->color.b * k, 1}, light->range});
     }
-    const Sight sight(shown.camera);
+    const Sight sight(view);
     Gatherer gather(batch, sight);
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);

@@ -15,6 +15,10 @@
 
 #include "engine/math.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace viewer {
 
 struct Vertex {
@@ -43,7 +47,15 @@ struct SceneBatch {
 
 struct ShownParts;
 
-// Refills `batch` with the shown parts (its vectors keep their room).
-void gatherScene(const ShownParts& shown, SceneBatch& batch);
+// Where the scene is seen from, to leave out what it cannot see; without a
+// camera everything is gathered.
+struct ViewPoint {
+    const eng::Camera* camera = nullptr;
+    // Width over height of the picture it makes.
+    float aspect = 1;
+};
+
+// Refills `batch` with the shown parts seen from `view` (its vectors keep their room).
+void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch);
 
 }  // namespace viewer

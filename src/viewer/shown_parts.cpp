@@ -33,6 +33,7 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     out.lights.clear();
     out.particles.clear();
     out.canvases.clear();
+    out.insets.clear();
     out.camera = nullptr;
     for (const auto& o : engine.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyRequested()) continue;
@@ -52,8 +53,8 @@ void findShown(eng::Engine& engine, ShownParts& out) {
                 if (p->isRunning() && p->isPlaying()) out.particles.push_back(o.get());
             } else if (type == typeid(eng::Camera)) {
                 const auto* camera = static_cast<const eng::Camera*>(c);
-                if (camera->isRunning() && coversScreen(*camera, engine.screen()) &&
-                    (!out.camera || camera->depth <= out.camera->depth))
+                if (!coversScreen(*camera, engine.screen())) out.insets.push_back(camera);
+                else if (camera->isRunning() && (!out.camera || camera->depth <= out.camera->depth))
                     out.camera = camera;
             } else if (type == typeid(eng::Canvas)) {
                 if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());

@@ -27,6 +27,10 @@ struct ShownParts {
     // Canvases not under another canvas, in drawing order: by sorting order,
     // then creation order.
     std::vector<const eng::SceneObject*> canvases;
+    // Cameras on active objects that draw into a part of the screen only (a
+    // minimap), running or not: a camera that is not running shows when the
+    // game draws it at once (eng::Camera::drawNow).
+    std::vector<const eng::Camera*> insets;
     // Of the running cameras that cover the whole screen, the one of lowest
     // depth; of equal ones the newest (a vehicle's camera switched on over
     // the player's). Null when none runs.

@@ -76,10 +76,10 @@ eng::Mat4 viewOf(const eng::Camera& camera) {
     return flip * eng::Mat4::translationRotationScale(t.position(), t.rotation(), eng::Vec3::one()).inverseAffine();
 }
 
-eng::Mat4 projectionOf(const eng::Camera& camera) {
+eng::Mat4 projectionOf(const eng::Camera& camera, float aspect) {
     const float n = camera.nearClip, f = std::max(camera.farClip, camera.nearClip * 2);
     const float top = n * std::tan(camera.fieldOfView * eng::kDeg2Rad / 2);
-    const float right = top * camera.aspect();
+    const float right = top * aspect;
     eng::Mat4 p;
     p.m[0][0] = n / right;
     p.m[1][1] = n / top;
@@ -113,6 +113,9 @@ struct Window::Impl {
     ShownParts shown;
     SceneBatch batch;
     DisplayBatch display;
+    // The draw counts of the inset cameras last frame, to see which the game drew since.
+    std::unordered_map<const eng::Camera*, std::int64_t> insetDraws;
+    std::vector<const eng::Camera*> shownInsets;
     // Where the engine's screen shows in the window, window pixels from the bottom left.
     int viewX = 0, viewY = 0, viewW = 1, viewH = 1;
 
@@ -209,12 +212,49 @@ struct Window::Impl {
         const eng::Color back = camera ? kSkyColour : kNoCameraColour;
         glClearColor(back.r, back.g, back.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!camera) return;
-        gatherScene(shown, batch);
+        if (camera) drawView(*camera, camera->aspect());
+        drawInsets(engine);
+    }
+
+    // The cameras that draw into a corner, over the main view, lowest depth first.
+    void drawInsets(eng::Engine& engine) {
+        shownInsets.clear();
+        for (const eng::Camera* c : shown.insets) {
+            const auto seen = insetDraws.find(c);
+            const bool drawnNow = seen != insetDraws.end() && seen->second != c->drawCount();
+            if (c->isRunning() || drawnNow) shownInsets.push_back(c);
+        }
+        insetDraws.clear();
+        for (const eng::Camera* c : shown.insets) insetDraws.emplace(c, c->drawCount());
+        if (shownInsets.empty()) return;
+        std::stable_sort(shownInsets.begin(), shownInsets.end(),
+                         [](const eng::Camera* a, const eng::Camera* b) { return a->depth < b->depth; });
+        const eng::Screen& screen = engine.screen();
+        const float kx = static_cast<float>(viewW) / static_cast<float>(std::max(1, screen.width));
+        const float ky = static_cast<float>(viewH) / static_cast<float>(std::max(1, screen.height));
+        for (const eng::Camera* c : shownInsets) {
+            const eng::Rect r = c->viewport();
+            if (r.width <= 0 || r.height <= 0) continue;
+            const GLint x = viewX + static_cast<GLint>(std::lround(r.x * kx));
+            const GLint y = viewY + static_cast<GLint>(std::lround(r.y * ky));
+            const GLsizei w = static_cast<GLsizei>(std::lround(r.width * kx));
+            const GLsizei h = static_cast<GLsizei>(std::lround(r.height * ky));
+            glViewport(x, y, w, h);
+            glScissor(x, y, w, h);
+            glClearColor(kSkyColour.r, kSkyColour.g, kSkyColour.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawView(*c, r.width / r.height);
+        }
+        glViewport(viewX, viewY, viewW, viewH);
+        glScissor(viewX, viewY, viewW, viewH);
+    }
+
+    void drawView(const eng::Camera& camera, float aspect) {
+        gatherScene(shown, {&camera, aspect}, batch);
         glMatrixMode(GL_PROJECTION);
-        load(projectionOf(*camera));
+        load(projectionOf(camera, aspect));
         glMatrixMode(GL_MODELVIEW);
-        load(viewOf(*camera));
+        load(viewOf(camera));
         glEnable(GL_DEPTH_TEST);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);

@@ -25,7 +25,7 @@ protected:
         viewer::ShownParts shown;
         viewer::findShown(engine, shown);
         viewer::SceneBatch batch;
-        viewer::gatherScene(shown, batch);
+        viewer::gatherScene(shown, {shown.camera, shown.camera ? shown.camera->aspect() : 1}, batch);
         return batch;
     }
     SceneObject& box(Vec3 position, Vec3 size, Vec3 scale = Vec3::one()) {
@@ -50,7 +50,7 @@ TEST_F(SceneGather, DrawsABoxRendererByItsColliderWoundOutwardEvenWhenMirrored) 
         viewer::ShownParts shown;
         viewer::findShown(fresh, shown);
         viewer::SceneBatch batch;
-        viewer::gatherScene(shown, batch);
+        viewer::gatherScene(shown, {shown.camera, shown.camera ? shown.camera->aspect() : 1}, batch);
         ASSERT_EQ(batch.closedQuads.size(), 24u) << "six faces of four corners";
         for (std::size_t q = 0; q < 24; q += 4) {
             const Vec3 a = at(batch.closedQuads[q]), b = at(batch.closedQuads[q + 1]), c = at(batch.closedQuads[q + 2]);

@@ -4,6 +4,7 @@
 // puts it, and the zombies in front of the camera. The run is replayed
 // headless to know the state the picture was drawn from; the zombies'
 // pixels are those that change when the same frame is drawn without them.
+// Beside it, the window's own picture of a camera that draws into a corner.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,10 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "app/play_run.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/store.h"
 #include "engine/ui.h"
@@ -144,6 +148,59 @@ TEST_F(WatchScreenshot, ShowsTheZombiesInFrontOfTheCamera) {
     // Wave 2's zombies are still some 20 m off, partly behind the display.
     EXPECT_GT(zombiePixels, 10) << "no zombie drawn in front of the camera";
     EXPECT_GT(shownInShot, zombiePixels * 9 / 10) << "the screenshot does not show the zombies where they stand";
+}
+
+// A camera with a corner of the screen shows there while it runs, or in a
+// frame the game drew it at once (as the minimap does), over the main view.
+TEST(WindowInset, ShowsACornerCameraInTheFramesTheGameDrawsIt) {
+#ifdef SHOOTER_SANITIZED
+    GTEST_SKIP() << "sanitized build: the graphics driver's own leaks would fail it";
+#endif
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    viewer::Window window({});
+    eng::Engine engine;
+    engine.screen().width = 1280;
+    engine.screen().height = 720;
+    // The main camera looks at a red wall, the corner one (bottom left, 320
+    // by 180) at a green one behind it.
+    auto wall = [&](float z, eng::Color c) {
+        eng::SceneObject& o = engine.createObject("Wall");
+        o.transform().setPosition({0, 0, z});
+        o.addComponent<eng::BoxCollider>().setSize({100, 100, 1});
+        o.addComponent<eng::Renderer>().material().color = c;
+    };
+    wall(10, {1, 0, 0, 1});
+    wall(-10, {0, 1, 0, 1});
+    engine.createObject("Main Camera").addComponent<eng::Camera>();
+    eng::SceneObject& corner = engine.createObject("Corner Camera");
+    corner.transform().setRotation(eng::Quat::euler(0, 180, 0));
+    auto& inset = corner.addComponent<eng::Camera>();
+    inset.setViewport({0, 0, 320, 180});
+    inset.setEnabled(false);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "shooter-inset-test.png";
+    auto cornerAndMiddle = [&] {
+        window.draw(engine);
+        window.savePng(file);
+        const Picture p = load(file);
+        std::filesystem::remove(file);
+        EXPECT_TRUE(p);
+        return p ? std::pair{at(*p, 160, 630), at(*p, 640, 360)} : std::pair{Rgb{}, Rgb{}};
+    };
+    auto green = [](Rgb c) { return c.g > 100 && c.r < 50; };
+    auto red = [](Rgb c) { return c.r > 100 && c.g < 50; };
+    window.draw(engine);  // the window learns the corner camera's draw count
+    auto [cornerPixel, middle] = cornerAndMiddle();
+    EXPECT_TRUE(red(cornerPixel) && red(middle)) << "switched off and not drawn: the main view only";
+    inset.drawNow();
+    std::tie(cornerPixel, middle) = cornerAndMiddle();
+    EXPECT_TRUE(green(cornerPixel)) << "drawn at once this frame: the corner shows its view";
+    EXPECT_TRUE(red(middle));
+    std::tie(cornerPixel, middle) = cornerAndMiddle();
+    EXPECT_TRUE(red(cornerPixel)) << "not drawn again: gone";
+    inset.setEnabled(true);
+    std::tie(cornerPixel, middle) = cornerAndMiddle();
+    EXPECT_TRUE(green(cornerPixel)) << "running: shown every frame";
 }
 
 }  // namespace
