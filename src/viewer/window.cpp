@@ -118,6 +118,7 @@ struct Window::Impl {
     std::vector<const eng::Camera*> shownInsets;
     // Where the engine's screen shows in the window, window pixels from the bottom left.
     int viewX = 0, viewY = 0, viewW = 1, viewH = 1;
+    bool letterboxed = false;
 
     struct Text {
         GLuint texture = 0;
@@ -202,9 +203,17 @@ struct Window::Impl {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
+        letterboxed = viewW < w || viewH < h;
         glViewport(viewX, viewY, viewW, viewH);
+        clipToView();
+    }
+
+    // Software OpenGL clips every triangle to a scissor box it is given, so
+    // there is one only where the picture does not fill the window.
+    void clipToView() {
         glScissor(viewX, viewY, viewW, viewH);
-        glEnable(GL_SCISSOR_TEST);
+        if (letterboxed) glEnable(GL_SCISSOR_TEST);
+        else glDisable(GL_SCISSOR_TEST);
     }
 
     void drawScene(eng::Engine& engine) {
@@ -241,12 +250,13 @@ struct Window::Impl {
             const GLsizei h = static_cast<GLsizei>(std::lround(r.height * ky));
             glViewport(x, y, w, h);
             glScissor(x, y, w, h);
+            glEnable(GL_SCISSOR_TEST);
             glClearColor(kSkyColour.r, kSkyColour.g, kSkyColour.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             drawView(*c, r.width / r.height);
         }
         glViewport(viewX, viewY, viewW, viewH);
-        glScissor(viewX, viewY, viewW, viewH);
+        clipToView();
     }
 
     void drawView(const eng::Camera& camera, float aspect) {
@@ -260,12 +270,9 @@ struct Window::Impl {
         glEnableClientState(GL_COLOR_ARRAY);
         // Software OpenGL pays for blending every pixel: only see-through things blend.
         glDisable(GL_BLEND);
-        // Our frame is left-handed, so an outside wound outward shows clockwise.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        // The far faces of opaque closed shapes were left out when gathered.
         drawVertices(batch.closed, GL_TRIANGLES);
         drawVertices(batch.closedQuads, GL_QUADS);
-        glDisable(GL_CULL_FACE);
         drawVertices(batch.open, GL_TRIANGLES);
         drawVertices(batch.lines, GL_LINES);
         drawVertices(batch.points, GL_POINTS);
@@ -426,6 +433,9 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) throw ViewerError(std::string("cannot make an OpenGL context: ") + SDL_GetError());
     SDL_GL_SetSwapInterval(0);
+    // Every face, quad and line is one colour: flat shading spares software
+    // OpenGL interpolating it across each pixel.
+    glShadeModel(GL_FLAT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPointSize(6);
