@@ -56,10 +56,13 @@ void DisplayBatch::sort() {
     sorted_ = true;
     order_.resize(quads_.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    // The index breaks ties, so a plain sort keeps each kind's quads in order
+    // (std::stable_sort would take a buffer every frame).
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         const Quad &p = quads_[a], &q = quads_[b];
         if (p.layer != q.layer) return p.layer < q.layer;
-        return p.texture != q.texture ? p.texture < q.texture : p.blend < q.blend;
+        if (p.texture != q.texture) return p.texture < q.texture;
+        return p.blend != q.blend ? p.blend < q.blend : a < b;
     });
     vertices_.clear();
     draws_.clear();

@@ -61,9 +61,13 @@ void findShown(eng::Engine& engine, ShownParts& out) {
             }
         }
     }
-    std::stable_sort(out.canvases.begin(), out.canvases.end(), [](const eng::SceneObject* a, const eng::SceneObject* b) {
-        return a->getComponent<eng::Canvas>()->sortingOrder < b->getComponent<eng::Canvas>()->sortingOrder;
-    });
+    // An insertion sort keeps equal ones in creation order without the
+    // buffer std::stable_sort takes every frame; there are a handful.
+    auto order = [](const eng::SceneObject* o) { return o->getComponent<eng::Canvas>()->sortingOrder; };
+    for (auto it = out.canvases.begin(); it != out.canvases.end(); ++it)
+        std::rotate(std::upper_bound(out.canvases.begin(), it, *it,
+                                     [&](const eng::SceneObject* a, const eng::SceneObject* b) { return order(a) < order(b); }),
+                    it, it + 1);
 }
 
 const eng::Camera* viewingCamera(eng::Engine& engine) {

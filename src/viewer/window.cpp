@@ -113,8 +113,9 @@ struct Window::Impl {
     ShownParts shown;
     SceneBatch batch;
     DisplayBatch display;
-    // The draw counts of the inset cameras last frame, to see which the game drew since.
-    std::unordered_map<const eng::Camera*, std::int64_t> insetDraws;
+    // The draw counts of the inset cameras last frame, to see which the game
+    // drew since, and this frame's, which take their place.
+    std::vector<std::pair<const eng::Camera*, std::int64_t>> insetDraws, insetDrawsNow;
     std::vector<const eng::Camera*> shownInsets;
     // Where the engine's screen shows in the window, window pixels from the bottom left.
     int viewX = 0, viewY = 0, viewW = 1, viewH = 1;
@@ -228,16 +229,19 @@ struct Window::Impl {
     // The cameras that draw into a corner, over the main view, lowest depth first.
     void drawInsets(eng::Engine& engine) {
         shownInsets.clear();
+        insetDrawsNow.clear();
         for (const eng::Camera* c : shown.insets) {
-            const auto seen = insetDraws.find(c);
+            const auto seen = std::find_if(insetDraws.begin(), insetDraws.end(), [c](const auto& d) { return d.first == c; });
             const bool drawnNow = seen != insetDraws.end() && seen->second != c->drawCount();
             if (c->isRunning() || drawnNow) shownInsets.push_back(c);
+            insetDrawsNow.emplace_back(c, c->drawCount());
         }
-        insetDraws.clear();
-        for (const eng::Camera* c : shown.insets) insetDraws.emplace(c, c->drawCount());
+        std::swap(insetDraws, insetDrawsNow);
         if (shownInsets.empty()) return;
-        std::stable_sort(shownInsets.begin(), shownInsets.end(),
-                         [](const eng::Camera* a, const eng::Camera* b) { return a->depth < b->depth; });
+        // Lowest depth first, equal ones as found; an insertion sort takes no buffer.
+        const auto deeper = [](const eng::Camera* a, const eng::Camera* b) { return a->depth < b->depth; };
+        for (auto it = shownInsets.begin(); it != shownInsets.end(); ++it)
+            std::rotate(std::upper_bound(shownInsets.begin(), it, *it, deeper), it, it + 1);
         const eng::Screen& screen = engine.screen();
         const float kx = static_cast<float>(viewW) / static_cast<float>(std::max(1, screen.width));
         const float ky = static_cast<float>(viewH) / static_cast<float>(std::max(1, screen.height));
