@@ -152,7 +152,6 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Named messages (see Engine::send).
-    // Named messages (see Engine::send).
     void send(Name message, const Payload& payload = {}, Reach reach = Reach::Object,
               Receiver receiver = Receiver::Optional);
 

@@ -17,7 +17,6 @@
 #include "weapons/script_weapon.h"
 #include "weapons/sentry_gun_health_new.h"
 #include "weapons/sentry_gun_ai.h"
-#include "weapons/sentry_gun_health_new.h"
 #include "weapons/throwables.h"
 #include "weapons/tilt_weapon.h"
 #include "engine/ui.h"
