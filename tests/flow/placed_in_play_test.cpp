@@ -6,6 +6,8 @@
 // and the blast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +144,30 @@ TEST(WaveLevelProps, FallingOutOfTheArenaRushesAirAndTheKillZoneEndsThePlayer) {
     w.seconds(6);
     EXPECT_FALSE(w.player().activeSelf());
     EXPECT_LE(w.player().getComponent<HealthControllerPlayer>()->hitPoints, 0);
+}
+
+TEST(WaveLevelProps, AfterTheFallTheDeadBodysViewStillTurnsWithTheFinger) {
+    WaveLevel w;
+    // The aim point the drivers' head-look rigs follow stays ahead of the view.
+    const eng::Transform& view = at(w.engine, "PlayerController/Camera Holder/Camera Animations/kickGO/Main Camera").transform();
+    const eng::Transform& cursor = view.find("Cursor Hit")->object().transform();
+    EXPECT_NEAR(eng::distance(cursor.position(), view.position() + view.forward() * 20), 0, 0.01f);
+
+    w.player().transform().setPosition({30, 5, 0});
+    w.seconds(4);
+    ASSERT_FALSE(w.player().activeSelf());
+    eng::SceneObject* body = w.engine.findObject("Player Dead Body");
+    ASSERT_TRUE(body);
+    eng::Transform& holder = *body->transform().find("Camera Holder");
+    // Its own turn, whatever the falling body does: 2 degrees a frame for ten frames.
+    const eng::Quat before = holder.localRotation();
+    w.engine.input().setAxis(eng::Name("Mouse X"), 1);
+    w.frames(10);
+    w.engine.input().setAxis(eng::Name("Mouse X"), 0);
+    w.frames();
+    const eng::Quat after = holder.localRotation();
+    const float cosHalf = std::abs(before.x * after.x + before.y * after.y + before.z * after.z + before.w * after.w);
+    EXPECT_NEAR(2 * std::acos(std::min(cosHalf, 1.f)) * 180 / 3.14159265f, 20, 1);
 }
 
 TEST(LevelDisplay, TheLevelOpensOutOfWhiteAndTheDisplayFindsThePlayersParkour) {
