@@ -40,11 +40,13 @@ constexpr Unplaced kCodeOnly[] = {
                    "guns, the gadget, the display and the pause menu refer to, and two would throw twice"},
     {"LauncherNew", "the contact-damage shot of the library's launcher enemies; no enemy of these levels fires "
                     "one, and the player's launcher fires the ray-cast homing rocket"},
-    {"RagdollInstantiatorNew", "swaps its owner for the ragdoll when death logic calls Die; none of the "
-                               "game's death logic does (each health swaps its own ragdoll)"},
+    {"RagdollInstantiatorNew", "swaps its owner for a ragdoll when death logic calls Die, and none here "
+                               "does: the zombies and the boss play their deaths, the player's health swaps "
+                               "its own body"},
 };
 
-// Placed by the campaign levels, built alongside: this list empties when they land.
+// Placed by the campaign levels, which are built alongside: empty this
+// section once they land (the test names each entry that is placed by then).
 constexpr Unplaced kCampaignLevels[] = {
     {"UseVehicleNew2", "the package car's boarding"},
     {"VehicleCameraNew", "the package car's chase camera"},

@@ -170,6 +170,25 @@ TEST(WaveLevelProps, AfterTheFallTheDeadBodysViewStillTurnsWithTheFinger) {
     EXPECT_NEAR(2 * std::acos(std::min(cosHalf, 1.f)) * 180 / 3.14159265f, 20, 1);
 }
 
+TEST(WaveLevelProps, TheLaunchersTubeLagsBehindATurnAndSettlesBack) {
+    Scene s(1, {{"SelectedLevel", LevelManager::kWaveLevel}, {"SelectedWeapon", 5}});
+    s.seconds(2);
+    const eng::Transform* tube = nullptr;
+    for (const auto& o : s.engine.allObjects())
+        if (o->name() == "Model" && o->transform().parent() && o->transform().parent()->parent() &&
+            o->transform().parent()->parent()->object().name() == "榴弹发射器")
+            tube = &o->transform();
+    ASSERT_TRUE(tube && tube->object().activeInHierarchy());
+    s.engine.input().setAxis(eng::Name("Mouse X"), 3);
+    s.frames(4);
+    const Vec3 turning = tube->localPosition();
+    EXPECT_LT(turning.x, -0.005f);
+    EXPECT_GE(turning.x, -0.02f);
+    s.engine.input().setAxis(eng::Name("Mouse X"), 0);
+    s.seconds(3);
+    EXPECT_NEAR(tube->localPosition().x, 0, 0.001f);
+}
+
 TEST(LevelDisplay, TheLevelOpensOutOfWhiteAndTheDisplayFindsThePlayersParkour) {
     Scene s(1, {{"SelectedLevel", LevelManager::kWaveLevel}});
     auto& fade = *componentAt<eng::UiImage>(s.engine, "HUDManager/Overlay/Fade Texture");
