@@ -21,4 +21,11 @@ const ComponentClass* ComponentRegistry::find(std::string_view name) const {
     return at != classes_->end() && (*at)->name() == name ? at->get() : nullptr;
 }
 
+std::vector<std::string_view> ComponentRegistry::names() const {
+    std::vector<std::string_view> out;
+    out.reserve(classes_->size());
+    for (const auto& c : *classes_) out.push_back(c->name());
+    return out;
+}
+
 }  // namespace eng

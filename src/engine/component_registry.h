@@ -57,6 +57,8 @@ public:
     // The class of that name, or null.
     const ComponentClass* find(std::string_view name) const;
     std::size_t size() const { return classes_->size(); }
+    // Every class's name, sorted.
+    std::vector<std::string_view> names() const;
     // Keeps the classes alive: what is compiled from files points at them
     // and may outlive the registry.
     std::shared_ptr<const void> classesOwner() const { return classes_; }

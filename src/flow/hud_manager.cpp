@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "flow/loop_scroll_list.h"
 #include "combat/manager_score.h"
+#include "player/parkour_controller_new.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 #include "weapons/throwables.h"
@@ -88,6 +89,7 @@ void HUDManager::onFirstFrame() {
     PlayerController* motor = engine().findComponent<PlayerController>();
     if (!Player && motor) {
         Player = motor;
+        PlayerParkour = engine().findComponent<ParkourControllerNew>();
         ManagerWeapon = motor->object().getComponentInChildren<WeaponsPlayer>();
         Explosives = engine().findComponent<ScriptExplosives>();
     } else {

@@ -64,6 +64,7 @@ void MainmenuManager::answers(eng::AnswerTable& t) {
     t.on<&MainmenuManager::PreButton>("PreButton");
     t.on<&MainmenuManager::SelectionOfGun>("SelectionOfGun");
     t.on<&MainmenuManager::BuyingOfGun>("BuyingOfGun");
+    t.on<&MainmenuManager::GoldOnClick>("GoldOnClick");
     t.on<&MainmenuManager::SurUnLockGV>("SurUnLockGV");
     t.on<&MainmenuManager::SurCallBack>("SurCallBack");
     t.on<&MainmenuManager::RewarGold>("RewarGold");

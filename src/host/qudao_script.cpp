@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/field_table.h"
-#include "engine/render.h"
+#include "engine/ui.h"
 #include "host/host_activity.h"
 
 void QudaoScript::onCreate() {
@@ -18,7 +18,7 @@ void QudaoScript::Yinsi() { host::request(engine(), "隐私政策", "YinSi"); }
 
 void QudaoScript::QudaoReward(std::string str) {
     if (str != "1" || !Kefu) return;
-    if (auto* picture = Kefu->getComponent<eng::Renderer>()) picture->setMainTexture(image1);
+    if (auto* picture = Kefu->getComponent<eng::UiImage>()) picture->sprite = image1;
 }
 
 void QudaoScript::fields(eng::FieldTable& t) {

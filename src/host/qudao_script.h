@@ -7,9 +7,7 @@
 //   kefu    "联系客服"  host method "KeFu"
 //   Yinsi   "隐私政策"  host method "YinSi"
 // `QudaoReward` is called by the host by name on this object.
-//
-// The retained UI has no image widget yet, so the button's picture is the
-// main texture of the renderer on `Kefu`.
+// The notice shows as the sprite of the UI image on `Kefu`.
 #pragma once
 
 #include <string>

@@ -20,6 +20,7 @@ using eng::Vec3;
 void HealthControllerPlayer::answers(eng::AnswerTable& t) {
     t.on<&HealthControllerPlayer::ApplyDamage>(msg::ApplyDamage);
     t.on<&HealthControllerPlayer::HealthCallBack>("HealthCallBack");
+    t.on<&HealthControllerPlayer::HealthGameVideo>("HealthGameVideo");
 }
 
 void HealthControllerPlayer::onFirstFrame() { alpha = 0; }

@@ -18,6 +18,9 @@ public:
 private:
 };
 
+// Marks the pivot that breathes while running; it holds nothing and does nothing.
+class BreathRun : public eng::Component {};
+
 // Every frame: above 8 m/s on the ground the volume of this object's sound
 // emitter eases toward 0.075 (by a fifth of the frame time), otherwise
 // toward 0 (by half of it). Without the mover or the motor nothing changes.

@@ -28,6 +28,7 @@
 
 void registerWeaponComponents(eng::ComponentRegistry& r) {
     r.add<AnimationBreath>("AnimationBreath");
+    r.add<BreathRun>("BreathRun");
     r.add<C4AnimationScript>("C4AnimationScript");
     r.add<ClaymoreDamageNew>("ClaymoreDamageNew");
     r.add<ClaymoreMineNew>("ClaymoreMineNew");
@@ -45,6 +46,7 @@ void registerWeaponComponents(eng::ComponentRegistry& r) {
     r.add<InfoWeapon>("InfoWeapon");
     r.add<InstantiateSentryGunNew>("InstantiateSentryGunNew");
     r.add<MeleeKnifeNew>("MeleeKnifeNew");
+    r.add<kNIFE>("kNIFE");
     r.add<OnEnabledExpoladNew>("OnEnabledExpoladNew");
     r.add<RunBreathNew>("RunBreathNew");
     r.add<ScriptWeapon>("ScriptWeapon");

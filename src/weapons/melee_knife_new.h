@@ -100,3 +100,6 @@ private:
     std::vector<eng::Handle<eng::Renderer>> knifeRenderers_;
     eng::Handle<eng::SoundEmitter> voice_;
 };
+
+// Marks the knife model the stroke shows; it holds nothing and does nothing.
+class kNIFE : public eng::Component {};

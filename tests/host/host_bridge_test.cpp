@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "engine/store.h"
 #include "host/ad_controller.h"
 #include "host/desktop_host.h"
@@ -219,14 +220,15 @@ TEST_F(HostBridgeTest, OnlyTheChannelNoticeOneChangesTheCustomerServicePicture) 
         SceneObject& menu = engine.createObject("ChannelMenu");
         SceneObject& kefuButton = engine.createObject("KefuButton", &menu.transform());
         SceneObject& yinsiButton = engine.createObject("YinsiButton", &menu.transform());
-        auto& picture = kefuButton.addComponent<Renderer>(Material{makeTexture("kefu")});
+        auto& picture = kefuButton.addComponent<UiImage>();
+        picture.sprite = makeTexture("kefu");
         auto& channel = menu.addComponent<QudaoScript>();
         channel.image1 = makeTexture("kefu_notice");
         EXPECT_EQ(channel.Kefu.get(), &kefuButton);
         EXPECT_EQ(channel.yinsi.get(), &yinsiButton);
 
         testHost.deliver("ChannelMenu", "QudaoReward", c.notice);
-        EXPECT_EQ(picture.material().mainTexture->name, c.picture);
+        EXPECT_EQ(picture.sprite->name, c.picture);
         engine.destroy(menu);
         engine.frame(0.1f);
     }
