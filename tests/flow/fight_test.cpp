@@ -121,7 +121,9 @@ private:
         std::vector<std::pair<eng::SceneObject*, Vec3>> out;
         for (zombie* z : engine.findComponents<zombie>())
             if (z->acticon) out.emplace_back(&z->object(), z->transform().find("Torso")->position());
-        if (level.boss->activeInHierarchy() && !bossDead())
+        // The boss only once the last wave is out and no zombie is left, so the
+        // waves are cleared first even when cover hides the zombies from view.
+        if (out.empty() && level.creator->Curwave == 4 && level.boss->activeInHierarchy() && !bossDead())
             out.emplace_back(level.boss.get(), level.boss->transform().find("Head")->position());
         return out;
     }
