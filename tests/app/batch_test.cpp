@@ -13,6 +13,7 @@
 #include "app/batch_stats.h"
 #include "app/content_override.h"
 #include "app/run_program.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -24,11 +25,7 @@ Outcome batch(std::vector<std::string> args) {
     return runProgram(args);
 }
 
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("batch_test_" + name);
-    fs::remove_all(p);
-    return p;
-}
+fs::path temp(const std::string& name) { return test_folder::path(name); }
 
 std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

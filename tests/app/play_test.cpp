@@ -19,6 +19,7 @@
 #include "app/run_program.h"
 #include "engine/file_limit.h"
 #include "engine/store.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -30,13 +31,8 @@ Outcome play(std::vector<std::string> args) {
     return runProgram(args);
 }
 
-// A fresh path in the test's temporary directory, apart for each process so
-// two builds' tests can run at once.
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("play_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    return p;
-}
+// A path in the test's own fresh folder.
+fs::path temp(const std::string& name) { return test_folder::path(name); }
 
 std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

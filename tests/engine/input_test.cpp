@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/ui.h"
+#include "test_folder.h"
 
 namespace eng {
 namespace {
@@ -172,8 +173,7 @@ TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
 }
 
 TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
-    auto dir = std::filesystem::path(testing::TempDir()) / "input_script_file_test";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = test_folder::folder();
     auto path = dir / "fire.txt";
     std::ofstream(path) << "0 hold Fire1\n1 fire Fire1\n";
     try {
@@ -196,7 +196,6 @@ TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
     } catch (const InputScriptError& e) {
         EXPECT_EQ(e.what(), dir.string() + ": is a directory");
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

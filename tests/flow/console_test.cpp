@@ -186,6 +186,25 @@ TEST(ConsoleTest, TimeScaleHalvesTheGameSpeedAndClosesTheConsole) {
     }
 }
 
+// A time scale the frame cannot keep up with is refused with a line, the
+// console left open; the largest one is taken.
+TEST(ConsoleTest, ATimeScaleAboveTheLargestIsRefusedWithALine) {
+    for (const char* huge : {"1e6", "1e300", "100.5"}) {
+        SCOPED_TRACE(huge);
+        ConsoleScene s;
+        s.run("TimeScale", huge);
+        EXPECT_EQ(s.engine.time().timeScale, 1);
+        EXPECT_EQ(s.output->text, line("TimeScale", huge, " - is above the largest TimeScale, 100"));
+        EXPECT_EQ(s.manager->inputField, "TimeScale");
+        s.frames(4);
+        EXPECT_DOUBLE_EQ(s.engine.time().time, s.engine.time().unscaledTime);
+    }
+    ConsoleScene s;
+    s.run("TimeScale", "100");
+    EXPECT_EQ(s.engine.time().timeScale, 100);
+    EXPECT_EQ(s.output->text, line("TimeScale", "100", " - TimeScale set to "));
+}
+
 TEST(ConsoleTest, TheListingShowsEveryNameButTheLast) {
     for (std::size_t count : {std::size_t{15}, std::size_t{13}}) {
         SCOPED_TRACE(count);
