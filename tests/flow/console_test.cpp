@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,24 @@ TEST(ConsoleTest, ATimeScaleAboveTheLargestIsRefusedWithALine) {
     s.run("TimeScale", "100");
     EXPECT_EQ(s.engine.time().timeScale, 100);
     EXPECT_EQ(s.output->text, line("TimeScale", "100", " - TimeScale set to "));
+}
+
+// The reserve a player typed past the int range stays at its end through
+// the reloads that each add a clip, as gold does.
+TEST(ConsoleTest, AmmoBeyondTheIntRangeSaturatesThroughReloads) {
+    ConsoleScene s;
+    s.run("Ammo", "3e9");
+    ScriptWeapon& w = s.weapon();
+    EXPECT_EQ(w.numberOfClips, 2147483520);
+    // Each asks for a clip more; the last ones would pass the int range.
+    const int reloads = (std::numeric_limits<int>::max() - 2147483520) / w.bulletsPerClip + 2;
+    for (int i = 0; i < reloads; ++i) {
+        w.startRoutine(w.Reload());
+        s.frames(1);
+        EXPECT_GE(w.numberOfClips, 2147483520) << "reload " << i;
+    }
+    EXPECT_EQ(w.numberOfClips, std::numeric_limits<int>::max());
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault"), 0u);
 }
 
 TEST(ConsoleTest, TheListingShowsEveryNameButTheLast) {
