@@ -232,13 +232,14 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
     return opened;
 }
 
-// "completed", "failed", "time up", "stuck in the menu: …" or "stopped: …".
+// "completed", "failed", "time up", "quit (…)", "stuck in the menu: …" or "stopped: …".
 std::string said(const RunRecord& record, const PlayRun& run) {
     switch (record.outcome) {
         case RunOutcome::Stopped: return "stopped: " + run.why().value_or("");
         case RunOutcome::Completed: return "completed";
         case RunOutcome::Failed: return "failed";
         case RunOutcome::Stuck: return "stuck in the menu: " + run.why().value_or("");
+        case RunOutcome::Quit: return "quit (the game was quit)";
         case RunOutcome::TimeUp: break;
     }
     return "time up";
@@ -320,6 +321,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
     output.attach(engine.log());
     const Holdings before = Holdings::of(engine.store());
     int completed = 0, kills = 0;
+    bool quit = false;
     std::optional<std::string> failure;
     double since = 0;
     out << "summary\n";
@@ -345,6 +347,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         since = now;
         if (record.outcome != RunOutcome::Completed) {
             failure = failureOf(record, run, output);
+            quit = record.outcome == RunOutcome::Quit;
             break;
         }
         ++completed;
@@ -361,7 +364,8 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter campaign: " << *failure << '\n';
         return 1;
     }
-    if (completed < kLevels) {
+    // The player who quits has ended the campaign, as play's quit does.
+    if (completed < kLevels && !quit) {
         err << "shooter campaign: level " << completed << " was not completed\n";
         return 1;
     }

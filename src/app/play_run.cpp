@@ -178,7 +178,7 @@ bool PlayRun::step() {
         l.panel = panelOf(engine);
     }
     l.stop = stopped();
-    l.over = l.panel != Panel::None;
+    l.over = l.panel != Panel::None || engine.quitRequested();
     return !l.over;
 }
 
@@ -190,7 +190,8 @@ const RunRecord& PlayRun::end() {
     record_.seed = parts_->settings.seed;
     record_.kills = pilot.tally().kills;
     why_ = l.stop ? l.stop : pilot.stuck();
-    record_.outcome = l.stop                      ? RunOutcome::Stopped
+    record_.outcome = l.stop                        ? RunOutcome::Stopped
+                      : parts_->engine.quitRequested() ? RunOutcome::Quit
                       : l.panel == Panel::Completed ? RunOutcome::Completed
                       : l.panel == Panel::Failed    ? RunOutcome::Failed
                       : pilot.stuck()               ? RunOutcome::Stuck

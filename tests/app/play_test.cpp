@@ -177,6 +177,40 @@ TEST(PlayTest, AScriptTypesTimeScaleIntoTheConsoleAndTheGameRunsAtHalfSpeed) {
     EXPECT_LT(game, 25.f) << "the last 19.5 s ran at half speed";
 }
 
+// The console's Exit quits the game: the run ends there, cleanly.
+TEST(PlayTest, ExitTypedIntoTheConsoleQuitsTheGameAndTheRunEndsWithExit0) {
+    const fs::path store = temp("exit.db"), script = temp("exit.txt");
+    std::ofstream(script) << "10.0 type Command_Input Exit\n"
+                             "10.5 submit Command_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "60"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(field(r.out, "outcome"), "quit (the game was quit)");
+    EXPECT_NE(r.out.find("\nexit\nsummary\n"), std::string::npos) << "no frame after the one that quit";
+    EXPECT_LT(std::stof(field(r.out, "level time")), 11.f);
+}
+
+// A time scale the frame could never keep up with is refused on the console,
+// and however large the engine's scale, a frame's physics steps are capped:
+// the run ends.
+TEST(PlayTest, HugeTimeScalesTypedIntoTheConsoleLeaveARunThatEnds) {
+    const fs::path store = temp("huge.db"), script = temp("huge.txt");
+    std::ofstream(script) << "10.0 type Command_Input TimeScale\n"
+                             "10.0 type Value_Input 1e6\n"
+                             "10.5 submit Command_Input\n"
+                             "11.0 type Value_Input 1e300\n"
+                             "11.5 submit Value_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "20"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(r.out, "outcome"), "time up");
+    for (const char* scale : {"1e6", "1e300"})
+        EXPECT_NE(r.out.find(std::string("\n<color=green>TimeScale</color><color=yellow>") + scale +
+                             "</color> <color=cyan> - is above the largest TimeScale, 100</color>\n"),
+                  std::string::npos)
+            << scale;
+    EXPECT_EQ(field(r.out, "game time"), field(r.out, "simulated time"));
+}
+
 TEST(PlayTest, APlayerWhoNeverFightsDiesAndTheRunEndsAtTheFailurePanel) {
     const fs::path store = temp("idle.db"), script = temp("idle.txt");
     std::ofstream(script) << "# stand still\n0 axis Vertical 0\n";
