@@ -207,9 +207,7 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.
-    if (!o.log.empty() && sameFile(o.log, storePath)) return refuse("the log file '" + o.log + "' is the store");
-    if (!o.log.empty() && !o.input.empty() && sameFile(o.log, o.input))
-        return refuse("the log file '" + o.log + "' is the input file");
+    if (auto why = logFileRefusal(o.log, storePath, o.input)) return refuse(*why);
     try {
         if (!o.input.empty()) opened.script = eng::InputScript::parseFile(o.input);
         opened.store = eng::Store::openFile(storePath);

@@ -2,12 +2,18 @@
 // in-process the way main() runs them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/run_program.h"
 #include "app/options.h"
+#include "engine/store.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -77,6 +83,51 @@ TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
         EXPECT_EQ(v.seed, 1u);
         EXPECT_EQ(v.seconds, 20.f);
     }
+}
+
+// Opening a log truncates it: no command that takes --log may open the
+// store's file, named by --store or the default one (range has only the
+// default), and the save is left as it was. (watch opens its run as play
+// does, after it has found a display.)
+TEST(CommandLineTest, EveryCommandThatTakesALogRefusesTheStoresFile) {
+    namespace fs = std::filesystem;
+    const fs::path data = test_folder::path("data");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const fs::path defaultStore = eng::Store::defaultPath();
+    const fs::path named = test_folder::path("named.db");
+    for (const fs::path& store : {defaultStore, named}) {
+        fs::create_directories(store.parent_path());
+        eng::Store::openFile(store)->setInt("TotalGold", 7);
+    }
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string defaultBytes = bytes(defaultStore), namedBytes = bytes(named);
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"range", "--log", defaultStore.string()}},
+        {{"play", "--log", defaultStore.string()}},
+        {{"play", "--store", named.string(), "--log", named.string()}},
+        {{"campaign", "--log", defaultStore.string()}},
+        {{"campaign", "--store", named.string(), "--log", named.string()}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = runProgram(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("the log file '" + c.args.back() + "' is the store\nusage: shooter " + c.args[0]),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(bytes(defaultStore), defaultBytes);
+    EXPECT_EQ(bytes(named), namedBytes);
+    if (saved) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWith2AndShowTheUsage) {
