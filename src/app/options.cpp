@@ -44,6 +44,11 @@ OptionParser& OptionParser::argument(std::string& target, std::string valueName,
                 }});
 }
 
+OptionParser& OptionParser::note(std::string text) {
+    notes_.push_back(std::move(text));
+    return *this;
+}
+
 OptionParser& OptionParser::add(Option option) {
     options_.push_back(std::move(option));
     return *this;
@@ -125,6 +130,27 @@ std::string OptionParser::help() const {
     std::string s = usage() + "\n";
     for (std::size_t i = 0; i < options_.size(); ++i)
         s += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + options_[i].help + "\n";
+    // Notes wrap at spaces to fit a terminal.
+    constexpr std::size_t kWidth = 100;
+    for (const std::string& n : notes_) {
+        s += "\n";
+        std::size_t column = 0;
+        for (std::size_t at = 0; at < n.size();) {
+            const std::size_t end = std::min(n.find(' ', at), n.size());
+            const std::size_t word = end - at;
+            if (column > 0 && column + 1 + word > kWidth) {
+                s += "\n";
+                column = 0;
+            } else if (column > 0) {
+                s += " ";
+                ++column;
+            }
+            s.append(n, at, word);
+            column += word;
+            at = end + 1;
+        }
+        s += "\n";
+    }
     return s;
 }
 

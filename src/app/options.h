@@ -63,6 +63,8 @@ public:
     // As number, and greater than zero.
     template <class T>
     OptionParser& positive(std::string name, T& target, std::string valueName, std::string help);
+    // A paragraph the help shows after the options.
+    OptionParser& note(std::string text);
 
     // Reads the arguments after the subcommand into the targets. Returns
     // false when they ask for help ("--help" or "-h") instead.
@@ -101,6 +103,7 @@ private:
 
     std::string command_;
     std::vector<Option> options_;
+    std::vector<std::string> notes_;
 };
 
 // --- Templates -------------------------------------------------------------

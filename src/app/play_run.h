@@ -92,6 +92,9 @@ public:
     bool step();
     const RunRecord& end();
     const RunRecord& record() const { return record_; }
+    // After end(): the input timeline's events the run ended before, as one
+    // warning; empty without a script or when every event was applied.
+    std::optional<std::string> unplayedInput() const;
     // Why it stopped or got stuck, for the outcomes that have one.
     const std::optional<std::string>& why() const { return why_; }
 

@@ -168,6 +168,16 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
     EXPECT_TRUE(campaign.out.starts_with("usage: shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S] "
                                          "[--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]\n"))
         << campaign.out;
+    // Both say what each outcome's exit code is; play says where timeline times count from.
+    EXPECT_NE(campaign.out.find("\nExit codes: 0 all ten levels completed, or the game was quit; 1 a level ended "
+                                "otherwise (failed,\ntime up, stuck in the menu"),
+              std::string::npos);
+    Outcome play = run({"help", "play"});
+    EXPECT_NE(play.out.find("\nTimeline times count from the game scene's load, not from the start of the run"),
+              std::string::npos);
+    EXPECT_NE(play.out.find("\nExit codes: 0 the level played to an outcome: completed, failed, time up (--seconds "
+                            "ran out) or quit"),
+              std::string::npos);
     Outcome aboutHelp = run({"help", "help"});
     EXPECT_EQ(aboutHelp.code, 0);
     EXPECT_TRUE(aboutHelp.out.starts_with("usage: shooter help [command]\n")) << aboutHelp.out;

@@ -143,6 +143,9 @@ TEST(PlayTest, WithoutRewardsTheLockedModeStaysLockedAndTheRunStops) {
     Outcome r = play({"--no-rewards", "--store", store.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(field(r.out, "outcome"), "stuck in the menu: level 9 stays locked: its unlocking video was refused");
+    // The summary of a level never reached does not deny what level it was.
+    EXPECT_EQ(field(r.out, "level"), "9 (the wave level)");
+    EXPECT_EQ(field(r.out, "waves cleared"), "none (the level was not reached)");
     EXPECT_NE(r.out.find("\nHost refuses the reward of SurUnLockGameVideo\n"), std::string::npos);
     EXPECT_NE(r.err.find("level 9 stays locked"), std::string::npos);
 }
@@ -175,6 +178,27 @@ TEST(PlayTest, AScriptTypesTimeScaleIntoTheConsoleAndTheGameRunsAtHalfSpeed) {
     EXPECT_EQ(field(r.out, "simulated time"), "30 s");
     const float game = std::stof(field(r.out, "game time"));
     EXPECT_LT(game, 25.f) << "the last 19.5 s ran at half speed";
+}
+
+// Timeline times count from the game scene's load, not from the start of the
+// run: events the run ends before are named in one warning.
+TEST(PlayTest, TimelineEventsPastTheRunsEndGetOneWarning) {
+    const fs::path store = temp("late.db"), script = temp("late.txt");
+    std::ofstream(script) << "1.0 axis Vertical 1\n"
+                             "12.0 type Command_Input TimeScale\n"
+                             "12.0 type Value_Input 0.5\n"
+                             "12.1 submit Command_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "14"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string level = field(r.out, "level time");
+    ASSERT_LT(std::stof(level), 12.f) << "the menu took part of the 14 s";
+    EXPECT_EQ(r.err, "shooter play: warning: 3 timeline events from 12 s on never applied: the run ended " + level +
+                         " after the game scene's load, which timeline times count from\n");
+    EXPECT_EQ(r.out.find("TimeScale"), std::string::npos);
+
+    std::ofstream(script) << "1.0 axis Vertical 1\n";
+    r = play({"--input", script.string(), "--store", store.string(), "--seconds", "14"});
+    EXPECT_EQ(r.err, "") << "every event applied";
 }
 
 // The console's Exit quits the game: the run ends there, cleanly.
@@ -315,6 +339,7 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
         {{"--store", notAStore.string()}, "shooter play: "},
         {{"--input", malformed.string(), "--store", good}, "shooter play: " + malformed.string() + ": line 2: "},
         {{"--input", temp("missing.txt").string(), "--store", good}, "cannot be read"},
+        {{"--input", "/dev/zero", "--store", good}, "shooter play: /dev/zero: is larger than 16 MiB"},
     };
     for (const Case& c : cases) {
         Outcome r = play(c.args);

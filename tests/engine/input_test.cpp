@@ -198,5 +198,33 @@ TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
     }
 }
 
+// A timeline past the limits is refused before it is all read: an endless
+// device, a file one byte too large, a line one byte too long.
+TEST(InputScriptFileTest, AFileOrLinePastTheLimitIsRefused) {
+    const std::filesystem::path big = test_folder::path("big.txt"), wide = test_folder::path("wide.txt");
+    std::ofstream(big) << std::string(kMaxScriptBytes + 1, '\n');
+    std::ofstream(wide) << "0 axis Vertical 1 " << "#" << std::string(kMaxScriptLineBytes - 19, 'x') << "\n"
+                        << "1 axis Vertical 0 " << "#" << std::string(kMaxScriptLineBytes - 18, 'x') << "\n";
+    struct Case {
+        std::filesystem::path file;
+        std::size_t line;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", 0, "/dev/zero: is larger than 16 MiB"},
+        {big, 0, big.string() + ": is larger than 16 MiB"},
+        {wide, 2, wide.string() + ": line 2: longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            InputScript::parseFile(c.file);
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng
