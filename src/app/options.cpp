@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "engine/log.h"
 
@@ -42,6 +44,22 @@ OptionParser& OptionParser::argument(std::string& target, std::string valueName,
                     target = std::string(v);
                     return Fit::Stored;
                 }});
+}
+
+std::string OptionParser::numberProblem(std::string_view value, bool whole) {
+    const std::string quoted = "'" + eng::printable(value) + "'";
+    if (value.empty()) return "the value is empty";
+    double v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (end != value.data() + value.size() || (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        return quoted + " is not a number";
+    if (!std::isfinite(v)) return quoted + " is not a finite number";
+    if (v < 0) return quoted + " is negative";
+    if (whole && v != std::floor(v)) return quoted + " is not a whole number";
+    if (whole && value.find_first_not_of("+0123456789") != std::string_view::npos)
+        return quoted + " is not written in digits";
+    if (v == 0) return quoted + " is not above 0";
+    return quoted + " does not fit";
 }
 
 OptionParser& OptionParser::note(std::string text) {
@@ -101,7 +119,9 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
         }
         switch (it->set(value)) {
             case Fit::Stored: break;
-            case Fit::Unfit: fail(it->name + " wants " + it->wants + ", not '" + eng::printable(value) + "'");
+            case Fit::Unfit:
+                fail(it->name + " wants " + it->wants +
+                     (it->problem ? ": " + it->problem(value) : ", not '" + eng::printable(value) + "'"));
             case Fit::TooLarge:
                 fail(it->name + " " + eng::printable(value) + (value.starts_with('-') ? " is too small" : " is too large"));
         }
