@@ -70,14 +70,15 @@ StopOnSignals::StopOnSignals() : saved_(std::make_unique<Saved>()) {
     sigemptyset(&note.sa_mask);
     ::sigaction(SIGINT, &note, &saved_->interrupt);
     ::sigaction(SIGTERM, &note, &saved_->terminate);
+    // A signal the batch was started to ignore (SIGINT of a job started with &) stays ignored.
+    if (saved_->interrupt.sa_handler == SIG_IGN) ::sigaction(SIGINT, &saved_->interrupt, nullptr);
+    if (saved_->terminate.sa_handler == SIG_IGN) ::sigaction(SIGTERM, &saved_->terminate, nullptr);
 }
 
 StopOnSignals::~StopOnSignals() {
     ::sigaction(SIGINT, &saved_->interrupt, nullptr);
     ::sigaction(SIGTERM, &saved_->terminate, nullptr);
 }
-
-int StopOnSignals::caught() { return caughtSignal; }
 
 void StopOnSignals::raiseCaught() {
     const int signal = caughtSignal;

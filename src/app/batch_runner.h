@@ -40,8 +40,6 @@ public:
     ~StopOnSignals();
     StopOnSignals(const StopOnSignals&) = delete;
     StopOnSignals& operator=(const StopOnSignals&) = delete;
-    // The signal caught, or 0.
-    static int caught();
     // Restores the handlers and raises the caught signal; returns when none was.
     void raiseCaught();
 

@@ -109,6 +109,7 @@ std::optional<std::string> PlayRun::unplayedInput() const {
            eng::formatFloat(static_cast<float>(script.nextTime())) + " s on never applied: the run ended " +
            eng::formatFloat(record_.levelSeconds) + " s after the game scene's load, which timeline times count from";
 }
+
 const AutopilotTally& PlayRun::tally() const { return parts_->pilot->tally(); }
 
 void PlayRun::handOver(eng::InputSource& person) {
