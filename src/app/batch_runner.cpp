@@ -182,6 +182,8 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
         if (!failure.empty() && running.empty()) break;
     }
     progress.end();
+    // Ctrl-C reaches the runs too: their deaths are the signal's, not failures.
+    if (caughtSignal) throw BatchStopped(caughtSignal);
     if (!failure.empty()) throw std::runtime_error(failure);
     return records;
 }

@@ -243,13 +243,19 @@ private:
 };
 
 // A batch stopped by SIGINT or SIGTERM ends its runs, removes its temporary
-// folder and then ends by the signal, as it would have at once.
+// folder and then ends by the signal, as it would have at once; Ctrl-C sends
+// SIGINT to the runs as well.
 TEST(BatchTest, ASignalEndsTheRunsAndRemovesTheTemporaryFolder) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "shooter";
     ASSERT_TRUE(fs::exists(program)) << program;
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        const fs::path tmp = temp("tmp-" + std::to_string(signal)), said = temp("err-" + std::to_string(signal));
+    struct Case {
+        int signal;
+        bool toTheGroup;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGINT, true}};
+    for (const auto [signal, toTheGroup] : cases) {
+        const std::string name = std::to_string(signal) + (toTheGroup ? "-group" : "");
+        SCOPED_TRACE(name);
+        const fs::path tmp = temp("tmp-" + name), said = temp("err-" + name);
         fs::create_directories(tmp);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -273,7 +279,7 @@ TEST(BatchTest, ASignalEndsTheRunsAndRemovesTheTemporaryFolder) {
         };
         for (int i = 0; i < 3000 && !running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(running()) << "no run started";
-        ::kill(pid, signal);
+        ::kill(toTheGroup ? -pid : pid, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
