@@ -163,6 +163,22 @@ TEST(BatchTest, MergeRefusesRowsOfDifferentBatchesAndMissingShards) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// A script that quits the game ends its runs as quit, which the report and
+// the rows keep apart from the other outcomes.
+TEST(BatchTest, RunsAScriptQuitCountAsQuit) {
+    const fs::path script = temp("exit.txt"), rows = temp("quit.csv");
+    std::ofstream(script) << "2.0 type Command_Input Exit\n2.5 submit Command_Input\n";
+    const Outcome r = batch({"--runs", "2", "--seconds", "30", "--input", script.string(), "--csv", rows.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\noutcomes: completed 0, failed 0, time up 0, stuck 0, stopped 0, quit 2\n"),
+              std::string::npos)
+        << r.out;
+    BatchRows back;
+    ASSERT_FALSE(readRows(rows.string(), back));
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].outcome, RunOutcome::Quit);
+}
+
 // Rows edited by hand must still be measurements: a "nan" or a negative
 // count would be averaged into the report. The file and line say where.
 TEST(BatchTest, MergeRefusesARowThatIsNoMeasurementWithItsFileAndLine) {
