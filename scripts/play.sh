@@ -5,7 +5,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 default_command=play
 
-scripts/build.sh default >&2
+# The program alone: the tests and benchmarks are scripts/test.sh's to build.
+scripts/build.sh default shooter >&2
 if (($# == 0)) || [[ "$1" == -* ]]; then
     set -- "$default_command" "$@"
 fi

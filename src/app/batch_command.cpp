@@ -1,9 +1,11 @@
 #include "app/batch_command.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -44,11 +46,34 @@ struct BatchOptions : PlaySettings {
     std::string shard;
 };
 
+constexpr std::string_view kTempPrefix = "shooter-batch-";
+
+// A batch's temporary directory, named after the process that made it:
+// "shooter-batch-<pid>-XXXXXX". One whose process is gone was left by a
+// batch that was killed outright; it is removed by the next batch.
+void removeStaleTempDirs(const fs::path& in) {
+    std::error_code ec;
+    for (fs::directory_iterator it(in, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kTempPrefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(kTempPrefix.size());
+        pid_t pid = 0;
+        const auto [after, bad] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (bad != std::errc{} || pid <= 0 || after == rest.data() + rest.size() || *after != '-') continue;
+        // Only a process that is surely gone: another user's answers EPERM.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 // A temporary directory, removed with everything in it.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "shooter-batch-XXXXXX").string();
+        const fs::path in = fs::temp_directory_path();
+        removeStaleTempDirs(in);
+        std::string pattern = (in / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory for the stores");
         path_ = pattern;
     }
@@ -186,10 +211,26 @@ int runMerge(CommandArgs args, std::ostream& out, std::ostream& err) {
     return finish(err, failures);
 }
 
+int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err);
+
 }  // namespace
 
 int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "merge") return runMerge(args.subspan(1), out, err);
+    // Ended by a signal, the batch first ends its runs and removes its temporary files.
+    StopOnSignals signals;
+    try {
+        return runSeedsBatch(args, out, err);
+    } catch (const BatchStopped& stopped) {
+        err << "shooter batch: " << stopped.what() << '\n' << std::flush;
+        signals.raiseCaught();
+        return 128 + stopped.signal();
+    }
+}
+
+namespace {
+
+int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     BatchOptions o;
     // Split off before parsing; listed for the help.
     bool vsInHelp = false;
@@ -202,7 +243,7 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
         .path("--store", o.store, "PATH", "each run starts from a copy of this store (default: a first-start store)")
-        .positive("--runs", o.runs, "N", "the number of runs (default 100)")
+        .positive("--runs", o.runs, "N", "the number of runs, at most " + std::to_string(kMaxBatchRuns) + " (default 100)")
         .positive("--jobs", o.jobs, "J", "runs at once (default: the cores)")
         .list("--set", o.sets, "TEMPLATE:CLASS.field=VALUE",
               "change a template's field for every run, as its file would (a scene or derived template "
@@ -238,6 +279,9 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         }
     }
     if (auto why = checkSettings(o)) return refuse(*why);
+    if (o.runs > kMaxBatchRuns)
+        return refuse("--runs " + std::to_string(o.runs) + " is more than the " + std::to_string(kMaxBatchRuns) +
+                      " runs a batch holds: shard a larger one (--shard) and merge the shards' rows");
     if (o.seed + (o.runs - 1) < o.seed) return refuse("--seed " + std::to_string(o.seed) + " leaves no room for " +
                                                           std::to_string(o.runs) + " seeds");
     std::vector<ContentOverride> sets, otherSets;
@@ -284,7 +328,11 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     } catch (const eng::InputScriptError& e) {
         return refuse(e.what());
     } catch (const eng::StoreError& e) {
-        return refuse(std::string(e.what()) + " (the store given with --store)");
+        // The message names the copy the batch made; the user knows the file given.
+        std::string why = e.what();
+        for (std::size_t at; (at = why.find(storeCopy.string())) != std::string::npos;)
+            why.replace(at, storeCopy.string().size(), o.store);
+        return refuse(why + " (the store given with --store)");
     }
 
     const int jobs = o.jobs > 0 ? o.jobs : availableCores();
@@ -324,4 +372,5 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     return finish(err, failures);
 }
 
+}  // namespace
 }  // namespace app

@@ -113,9 +113,12 @@ void printReport(std::ostream& out, const BatchKey& key, const std::vector<RunRe
     printBatchLines(out, key, rows.size());
     out << "completed: " << shareText(f.completed) << '\n';
     out << "outcomes:";
-    for (RunOutcome o : {RunOutcome::Completed, RunOutcome::Failed, RunOutcome::TimeUp, RunOutcome::Stuck, RunOutcome::Stopped}) {
+    for (RunOutcome o : {RunOutcome::Completed, RunOutcome::Failed, RunOutcome::TimeUp, RunOutcome::Stuck,
+                         RunOutcome::Stopped, RunOutcome::Quit}) {
         std::size_t n = 0;
         for (const RunRecord& r : rows) n += r.outcome == o;
+        // Only a script quits; the autopilot's batches never show it.
+        if (o == RunOutcome::Quit && n == 0) continue;
         out << (o == RunOutcome::Completed ? " " : ", ") << outcomeName(o) << ' ' << n;
     }
     out << "\n\n" << left("measure", 20) << column("runs", 6) << column("mean", 10) << column("median", 10)

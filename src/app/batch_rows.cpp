@@ -1,7 +1,9 @@
 #include "app/batch_rows.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <type_traits>
 #include <ostream>
 #include <sstream>
 
@@ -26,6 +28,18 @@ template <class T>
 bool number(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// A measured count or time: a finite number, not negative; the reason when
+// the cell is not one (a hand-edited "nan" would poison every mean).
+template <class T>
+std::optional<std::string> measured(const std::string& text, const std::string& what, T& out) {
+    const std::string cell = what + " '" + text + "'";
+    if (!number(text, out)) return cell + " is not " + (std::is_floating_point_v<T> ? "a number" : "a whole number");
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return cell + " is not a finite number";
+    if (out < 0) return cell + " is negative";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -73,14 +87,17 @@ std::optional<std::string> parseRow(const std::string& line, std::size_t milesto
     if (!number(c[0], r.seed)) return "the seed '" + c[0] + "' is not a whole number";
     if (!outcome) return "unknown outcome '" + c[1] + "'";
     r.outcome = *outcome;
-    if (!number(c[2], r.levelSeconds) || !number(c[3], r.kills) || !number(c[4], r.damageTaken) ||
-        !number(c[5], r.hitPointsLeft) || !number(c[6], r.shotsFired) || !number(c[7], r.hits))
-        return "a cell is not a number";
+    if (auto why = measured(c[2], "the level seconds", r.levelSeconds)) return why;
+    if (auto why = measured(c[3], "the kills", r.kills)) return why;
+    if (auto why = measured(c[4], "the damage taken", r.damageTaken)) return why;
+    if (auto why = measured(c[5], "the hit points left", r.hitPointsLeft)) return why;
+    if (auto why = measured(c[6], "the shots fired", r.shotsFired)) return why;
+    if (auto why = measured(c[7], "the hits", r.hits)) return why;
     for (std::size_t i = 0; i < milestones; ++i) {
         float t = 0;
         if (c[8 + i].empty()) r.milestones.emplace_back();
-        else if (number(c[8 + i], t)) r.milestones.emplace_back(t);
-        else return "milestone " + std::to_string(i + 1) + " '" + c[8 + i] + "' is not a number";
+        else if (auto why = measured(c[8 + i], "milestone " + std::to_string(i + 1), t)) return why;
+        else r.milestones.emplace_back(t);
     }
     out = std::move(r);
     return std::nullopt;
@@ -122,6 +139,9 @@ std::optional<std::string> readRows(const std::string& path, BatchRows& out) {
                 if (to == std::string::npos || !number(v->substr(0, to), b.key.firstSeed) ||
                     !number(v->substr(to + 4), last) || last < b.key.firstSeed)
                     return fail("seeds wants 'FIRST to LAST', not '" + *v + "'");
+                if (last - b.key.firstSeed >= kMaxBatchRuns)
+                    return fail("seeds '" + *v + "' are more than the " + std::to_string(kMaxBatchRuns) +
+                                " runs a batch holds");
                 b.key.runs = last - b.key.firstSeed + 1;
                 seeds = true;
             } else if (auto v = value(line, "shard")) {

@@ -30,6 +30,10 @@
 
 namespace app {
 
+// The most runs one batch holds (its rows stay in memory for the report); a
+// larger one is run as shards and merged.
+inline constexpr std::uint64_t kMaxBatchRuns = 1'000'000;
+
 struct BatchKey {
     int level = 9;
     std::string gun = "kept";

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,10 @@
 namespace app {
 
 namespace {
+
+volatile sig_atomic_t caughtSignal = 0;
+
+void noteSignal(int signal) { caughtSignal = signal; }
 
 struct Child {
     pid_t pid = -1;
@@ -53,6 +59,40 @@ std::string endedHow(int status) {
 
 }  // namespace
 
+struct StopOnSignals::Saved {
+    struct sigaction interrupt {}, terminate {};
+};
+
+StopOnSignals::StopOnSignals() : saved_(std::make_unique<Saved>()) {
+    caughtSignal = 0;
+    struct sigaction note {};
+    note.sa_handler = noteSignal;
+    sigemptyset(&note.sa_mask);
+    ::sigaction(SIGINT, &note, &saved_->interrupt);
+    ::sigaction(SIGTERM, &note, &saved_->terminate);
+    // A signal the batch was started to ignore (SIGINT of a job started with &) stays ignored.
+    if (saved_->interrupt.sa_handler == SIG_IGN) ::sigaction(SIGINT, &saved_->interrupt, nullptr);
+    if (saved_->terminate.sa_handler == SIG_IGN) ::sigaction(SIGTERM, &saved_->terminate, nullptr);
+}
+
+StopOnSignals::~StopOnSignals() {
+    ::sigaction(SIGINT, &saved_->interrupt, nullptr);
+    ::sigaction(SIGTERM, &saved_->terminate, nullptr);
+}
+
+void StopOnSignals::raiseCaught() {
+    const int signal = caughtSignal;
+    if (!signal) return;
+    ::sigaction(SIGINT, &saved_->interrupt, nullptr);
+    ::sigaction(SIGTERM, &saved_->terminate, nullptr);
+    ::raise(signal);
+}
+
+BatchStopped::BatchStopped(int signal)
+    : std::runtime_error(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                         ": its runs were ended and its temporary files removed"),
+      signal_(signal) {}
+
 int availableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -67,7 +107,7 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
     std::size_t next = 0, done = 0;
     std::string failure;
     while (done < seeds.size()) {
-        while (failure.empty() && next < seeds.size() && static_cast<int>(running.size()) < jobs) {
+        while (failure.empty() && !caughtSignal && next < seeds.size() && static_cast<int>(running.size()) < jobs) {
             // Without a pipe or a process no new run starts; those running are waited for.
             int fds[2];
             if (::pipe(fds) != 0) {
@@ -82,6 +122,9 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
                 break;
             }
             if (pid == 0) {
+                // A run is ended by its batch, or by the signal itself.
+                ::signal(SIGINT, SIG_DFL);
+                ::signal(SIGTERM, SIG_DFL);
                 ::close(fds[0]);
                 for (const Child& c : running) ::close(c.fd);
                 playInChild(fds[1], seeds[next], play);
@@ -89,10 +132,22 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
             ::close(fds[1]);
             running.push_back({pid, fds[0], next++, {}});
         }
+        if (const int signal = caughtSignal) {
+            // The runs have nothing to keep: their stores are the batch's temporary files.
+            for (const Child& c : running) ::kill(c.pid, SIGKILL);
+            for (const Child& c : running) {
+                ::close(c.fd);
+                while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+            }
+            progress.end();
+            throw BatchStopped(signal);
+        }
         if (running.empty()) break;  // a failure stopped new runs
         std::vector<pollfd> polls;
         for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
+        // A signal caught just before the wait is seen within a tenth of a second.
+        if (::poll(polls.data(), polls.size(), 100) < 0) {
             if (errno == EINTR) continue;
             // Cannot happen with valid descriptors; wait for each in turn instead.
             for (pollfd& p : polls) p.revents = POLLIN;
@@ -127,6 +182,8 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
         if (!failure.empty() && running.empty()) break;
     }
     progress.end();
+    // Ctrl-C reaches the runs too: their deaths are the signal's, not failures.
+    if (caughtSignal) throw BatchStopped(caughtSignal);
     if (!failure.empty()) throw std::runtime_error(failure);
     return records;
 }

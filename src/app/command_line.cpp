@@ -84,12 +84,18 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return kUsageExit;
     }
     std::vector<std::string_view> args(argv + 2, argv + argc);
+    int code = 1;
     try {
-        return c->run(args, out, err);
+        code = c->run(args, out, err);
     } catch (const std::exception& e) {
         err << "shooter " << c->name << ": " << e.what() << "\n";
         return 1;
     }
+    // Checked after the last flush: a command that failed has said why, one
+    // that did not must not hide output that never arrived.
+    if (out.flush() || code != 0) return code;
+    err << "shooter " << c->name << ": the standard output could not be written\n";
+    return 1;
 }
 
 }  // namespace app

@@ -11,7 +11,8 @@
 //   shooter check [DIR] [--content DIR]
 //   shooter help [command]
 //
-// Exit codes: 0 done, 1 the run failed (a file that cannot be written...),
+// Exit codes: 0 done, 1 the run failed (a file or the standard output that
+// cannot be written, checked after the last flush, ...),
 // 2 the command line does not fit (the message and the usage go to `err`), or
 // the content directory cannot be used.
 #pragma once

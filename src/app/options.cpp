@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "engine/log.h"
 
@@ -42,6 +44,27 @@ OptionParser& OptionParser::argument(std::string& target, std::string valueName,
                     target = std::string(v);
                     return Fit::Stored;
                 }});
+}
+
+std::string OptionParser::numberProblem(std::string_view value, bool whole) {
+    const std::string quoted = "'" + eng::printable(value) + "'";
+    if (value.empty()) return "the value is empty";
+    double v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (end != value.data() + value.size() || (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        return quoted + " is not a number";
+    if (!std::isfinite(v)) return quoted + " is not a finite number";
+    if (v < 0) return quoted + " is negative";
+    if (whole && v != std::floor(v)) return quoted + " is not a whole number";
+    if (whole && value.find_first_not_of("+0123456789") != std::string_view::npos)
+        return quoted + " is not written in digits";
+    if (v == 0) return quoted + " is not above 0";
+    return quoted + " does not fit";
+}
+
+OptionParser& OptionParser::note(std::string text) {
+    notes_.push_back(std::move(text));
+    return *this;
 }
 
 OptionParser& OptionParser::add(Option option) {
@@ -96,7 +119,9 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
         }
         switch (it->set(value)) {
             case Fit::Stored: break;
-            case Fit::Unfit: fail(it->name + " wants " + it->wants + ", not '" + eng::printable(value) + "'");
+            case Fit::Unfit:
+                fail(it->name + " wants " + it->wants +
+                     (it->problem ? ": " + it->problem(value) : ", not '" + eng::printable(value) + "'"));
             case Fit::TooLarge:
                 fail(it->name + " " + eng::printable(value) + (value.starts_with('-') ? " is too small" : " is too large"));
         }
@@ -125,6 +150,27 @@ std::string OptionParser::help() const {
     std::string s = usage() + "\n";
     for (std::size_t i = 0; i < options_.size(); ++i)
         s += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + options_[i].help + "\n";
+    // Notes wrap at spaces to fit a terminal.
+    constexpr std::size_t kWidth = 100;
+    for (const std::string& n : notes_) {
+        s += "\n";
+        std::size_t column = 0;
+        for (std::size_t at = 0; at < n.size();) {
+            const std::size_t end = std::min(n.find(' ', at), n.size());
+            const std::size_t word = end - at;
+            if (column > 0 && column + 1 + word > kWidth) {
+                s += "\n";
+                column = 0;
+            } else if (column > 0) {
+                s += " ";
+                ++column;
+            }
+            s.append(n, at, word);
+            column += word;
+            at = end + 1;
+        }
+        s += "\n";
+    }
     return s;
 }
 

@@ -63,6 +63,8 @@ public:
     // As number, and greater than zero.
     template <class T>
     OptionParser& positive(std::string name, T& target, std::string valueName, std::string help);
+    // A paragraph the help shows after the options.
+    OptionParser& note(std::string text);
 
     // Reads the arguments after the subcommand into the targets. Returns
     // false when they ask for help ("--help" or "-h") instead.
@@ -88,6 +90,9 @@ private:
         // Stores the value; or says why it does not fit: Unfit for "wants
         // <wants>", TooLarge for a number beyond its type.
         std::function<Fit(std::string_view value)> set;
+        // For a number: what is wrong with a value that does not fit
+        // ("'-5' is negative"); without it the error quotes the value.
+        std::string (*problem)(std::string_view value) = nullptr;
     };
     OptionParser& add(Option option);
     // "--seed N", or "DIR" for the plain argument.
@@ -95,12 +100,18 @@ private:
     [[noreturn]] void fail(const std::string& reason) const;
     template <class T>
     static std::string wantsNumber() { return std::is_floating_point_v<T> ? "a number" : "a whole number"; }
+    // What is wrong with `value` as a number of the kind: not a number, not
+    // finite, negative, not whole, or 0 where it must be above.
+    static std::string numberProblem(std::string_view value, bool whole);
+    template <class T>
+    static std::string problemOf(std::string_view value) { return numberProblem(value, std::is_integral_v<T>); }
     template <class T, class Check, class Store>
     OptionParser& numberIf(std::string name, std::string valueName, std::string help, std::string wants, Check check,
                            Store store);
 
     std::string command_;
     std::vector<Option> options_;
+    std::vector<std::string> notes_;
 };
 
 // --- Templates -------------------------------------------------------------
@@ -120,7 +131,7 @@ OptionParser& OptionParser::number(std::string name, std::optional<T>& target, s
 
 template <class T>
 OptionParser& OptionParser::positive(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), "a number above 0",
+    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>() + " above 0",
                        [](T v) { return v > 0; }, [&target](T v) { target = v; });
 }
 
@@ -140,7 +151,8 @@ OptionParser& OptionParser::numberIf(std::string name, std::string valueName, st
                     if (!check(value)) return Fit::Unfit;
                     store(value);
                     return Fit::Stored;
-                }});
+                },
+                &problemOf<T>});
 }
 
 }  // namespace app

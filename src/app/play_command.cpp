@@ -85,9 +85,10 @@ std::optional<std::pair<int, int>> wavesOf(eng::Engine& engine) {
     return std::pair{eng::clamp(spawner->Curwave, 0, total), total};
 }
 
-std::string wavesLine(eng::Engine& engine, RunOutcome outcome) {
+std::string wavesLine(eng::Engine& engine, int level, RunOutcome outcome) {
+    if (level != LevelManager::kWaveLevel) return "none (not the wave level)";
     const auto waves = wavesOf(engine);
-    if (!waves) return "none (not the wave level)";
+    if (!waves) return "none (the level was not reached)";
     const auto [cleared, total] = *waves;
     std::string line = std::to_string(cleared) + " of " + std::to_string(total);
     // The boss's fall completes the level whatever is left of its wave.
@@ -110,7 +111,7 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     else if (!o.gun) out << "gun: " << after.gun << " (kept from the store)\n";
     else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";
     else out << "gun: " << after.gun << " (gun " << *o.gun << " was not bought)\n";
-    out << "waves cleared: " << wavesLine(engine, record.outcome) << '\n';
+    out << "waves cleared: " << wavesLine(engine, o.level, record.outcome) << '\n';
     out << "enemies killed: " << tally.kills << '\n';
     out << "skill cards chosen: " << tally.cardsChosen << '\n';
     out << "level time: " << eng::formatFloat(record.levelSeconds) << " s\n";
@@ -171,6 +172,20 @@ void addRunOptions(OptionParser& options, PlayOptions& o, bool play) {
         .path("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
     addContentOption(options, o.content);
+    if (play)
+        options
+            .note("Timeline times count from the game scene's load, not from the start of the run: the menu's "
+                  "seconds come out of --seconds first. Events the run ends before are named in one warning on "
+                  "the standard error.")
+            .note("Exit codes: 0 the level played to an outcome: completed, failed, time up (--seconds ran out) or "
+                  "quit (the game was quit, as by the console's Exit); 1 the run could not go on: stopped (the "
+                  "store, the log file or the standard output failed a write) or stuck in the menu; 2 bad input "
+                  "(an option, the content, the store or the input file), refused before anything runs.");
+    else
+        options.note("Exit codes: 0 all ten levels completed, or the game was quit; 1 a level ended otherwise "
+                     "(failed, time up, stuck in the menu: the campaign stops there) or the run could not go on "
+                     "(the store, the log file or the standard output failed a write); 2 bad input (an option, "
+                     "the content or the store), refused before anything runs.");
 }
 
 // Whether the store lets the menu open a level: level 0 and the wave level
@@ -207,9 +222,7 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
 
     const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.
-    if (!o.log.empty() && sameFile(o.log, storePath)) return refuse("the log file '" + o.log + "' is the store");
-    if (!o.log.empty() && !o.input.empty() && sameFile(o.log, o.input))
-        return refuse("the log file '" + o.log + "' is the input file");
+    if (auto why = logFileRefusal(o.log, storePath, o.input)) return refuse(*why);
     try {
         if (!o.input.empty()) opened.script = eng::InputScript::parseFile(o.input);
         opened.store = eng::Store::openFile(storePath);
@@ -232,13 +245,14 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
     return opened;
 }
 
-// "completed", "failed", "time up", "stuck in the menu: …" or "stopped: …".
+// "completed", "failed", "time up", "quit (…)", "stuck in the menu: …" or "stopped: …".
 std::string said(const RunRecord& record, const PlayRun& run) {
     switch (record.outcome) {
         case RunOutcome::Stopped: return "stopped: " + run.why().value_or("");
         case RunOutcome::Completed: return "completed";
         case RunOutcome::Failed: return "failed";
         case RunOutcome::Stuck: return "stuck in the menu: " + run.why().value_or("");
+        case RunOutcome::Quit: return "quit (the game was quit)";
         case RunOutcome::TimeUp: break;
     }
     return "time up";
@@ -293,6 +307,7 @@ int runPlayWith(const PlayOptions& o, const OptionParser& options, std::ostream&
     printSummary(out, engine, o, record, outcome, run.tally(), before);
     const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - start;
     out << "wall time: " << eng::formatFixed(wall.count(), 3) << " s\n";
+    if (auto unplayed = run.unplayedInput()) err << command << ": warning: " << *unplayed << '\n';
     if (auto failure = failureOf(record, run, output)) {
         err << command << ": " << *failure << '\n';
         return 1;
@@ -320,6 +335,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
     output.attach(engine.log());
     const Holdings before = Holdings::of(engine.store());
     int completed = 0, kills = 0;
+    bool quit = false;
     std::optional<std::string> failure;
     double since = 0;
     out << "summary\n";
@@ -336,7 +352,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         out << "level " << level << " (" << run.tally().level << "): " << said(record, run) << " in "
             << eng::formatFixed(static_cast<float>(now - since), 1) << " s; ";
         if (level == LevelManager::kWaveLevel)
-            out << "waves cleared: " << wavesLine(engine, record.outcome)
+            out << "waves cleared: " << wavesLine(engine, level, record.outcome)
                 << "; skill cards chosen: " << run.tally().cardsChosen << '\n';
         else
             out << "objectives met: " << milestonesLine(record, false, false)
@@ -345,6 +361,7 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         since = now;
         if (record.outcome != RunOutcome::Completed) {
             failure = failureOf(record, run, output);
+            quit = record.outcome == RunOutcome::Quit;
             break;
         }
         ++completed;
@@ -361,7 +378,8 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter campaign: " << *failure << '\n';
         return 1;
     }
-    if (completed < kLevels) {
+    // The player who quits has ended the campaign, as play's quit does.
+    if (completed < kLevels && !quit) {
         err << "shooter campaign: level " << completed << " was not completed\n";
         return 1;
     }

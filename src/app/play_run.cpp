@@ -49,6 +49,7 @@ public:
         if (!start_) start_ = engine_.time().unscaledTime;
         script_.feed(input, time - *start_);
     }
+    const eng::InputScript& script() const { return script_; }
 
 private:
     eng::Engine& engine_;
@@ -98,6 +99,17 @@ PlayRun::PlayRun(const eng::Content& content, const PlaySettings& settings, std:
 PlayRun::~PlayRun() = default;
 
 eng::Engine& PlayRun::engine() { return parts_->engine; }
+
+std::optional<std::string> PlayRun::unplayedInput() const {
+    if (!parts_->scripted) return std::nullopt;
+    const eng::InputScript& script = parts_->scripted->script();
+    if (script.pending() == 0) return std::nullopt;
+    const std::size_t n = script.pending();
+    return std::to_string(n) + (n == 1 ? " timeline event" : " timeline events") + " from " +
+           eng::formatFloat(static_cast<float>(script.nextTime())) + " s on never applied: the run ended " +
+           eng::formatFloat(record_.levelSeconds) + " s after the game scene's load, which timeline times count from";
+}
+
 const AutopilotTally& PlayRun::tally() const { return parts_->pilot->tally(); }
 
 void PlayRun::handOver(eng::InputSource& person) {
@@ -178,7 +190,7 @@ bool PlayRun::step() {
         l.panel = panelOf(engine);
     }
     l.stop = stopped();
-    l.over = l.panel != Panel::None;
+    l.over = l.panel != Panel::None || engine.quitRequested();
     return !l.over;
 }
 
@@ -190,7 +202,8 @@ const RunRecord& PlayRun::end() {
     record_.seed = parts_->settings.seed;
     record_.kills = pilot.tally().kills;
     why_ = l.stop ? l.stop : pilot.stuck();
-    record_.outcome = l.stop                      ? RunOutcome::Stopped
+    record_.outcome = l.stop                        ? RunOutcome::Stopped
+                      : parts_->engine.quitRequested() ? RunOutcome::Quit
                       : l.panel == Panel::Completed ? RunOutcome::Completed
                       : l.panel == Panel::Failed    ? RunOutcome::Failed
                       : pilot.stuck()               ? RunOutcome::Stuck

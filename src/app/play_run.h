@@ -73,8 +73,9 @@ public:
     // Why the run must stop now, asked before the first frame and after each.
     using StopCheck = std::function<std::optional<std::string>()>;
     // Loads the main menu and plays frames until the completion or failure
-    // panel shows, --seconds run out, the autopilot is stuck in the menu or
-    // `mustStop` (or the store) says so; `eachFrame` runs after every frame.
+    // panel shows, the game asks to quit, --seconds run out, the autopilot is
+    // stuck in the menu or `mustStop` (or the store) says so; `eachFrame`
+    // runs after every frame.
     const RunRecord& play(const StopCheck& mustStop, const std::function<void()>& eachFrame = {});
     // After a completion: taps "Next" on its panel, goes through the menu to
     // `level` and plays it as `play` does, with a fresh record and tally and
@@ -91,6 +92,9 @@ public:
     bool step();
     const RunRecord& end();
     const RunRecord& record() const { return record_; }
+    // After end(): the input timeline's events the run ended before, as one
+    // warning; empty without a script or when every event was applied.
+    std::optional<std::string> unplayedInput() const;
     // Why it stopped or got stuck, for the outcomes that have one.
     const std::optional<std::string>& why() const { return why_; }
 

@@ -12,6 +12,7 @@
 #include "app/run_output.h"
 #include "engine/engine.h"
 #include "engine/math.h"
+#include "engine/store.h"
 
 namespace app {
 
@@ -72,6 +73,11 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     // The range comes from the content directory, checked whole before anything is built.
     const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err);
     if (!content) return kUsageExit;
+    // The range keeps its store in memory, but a log over the player's save would still wipe it.
+    if (auto why = logFileRefusal(logPath, eng::Store::defaultPath())) {
+        err << "shooter range: " << *why << '\n' << options.usage() << '\n';
+        return kUsageExit;
+    }
 
     RunOutput output(out, err, logPath, quiet);
     if (auto why = output.open()) {

@@ -26,6 +26,14 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ra && rb && *ra == *rb;
 }
 
+std::optional<std::string> logFileRefusal(const std::string& log, const std::filesystem::path& store,
+                                          const std::string& input) {
+    if (log.empty()) return std::nullopt;
+    if (sameFile(log, store)) return "the log file '" + log + "' is the store";
+    if (!input.empty() && sameFile(log, input)) return "the log file '" + log + "' is the input file";
+    return std::nullopt;
+}
+
 bool isTerminal(const std::ostream& stream) {
     return (&stream == &std::cerr || &stream == &std::clog) && ::isatty(STDERR_FILENO) == 1;
 }

@@ -28,6 +28,13 @@ namespace app {
 // not exist yet, the same place once resolved.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Why `--log FILE` may not be opened, the same for every command that takes
+// it: opening it truncates it, so it must not be the store (`store`, the
+// command's --store or the default one) or the input file (`input`, may be
+// empty). Empty when it may, or when no log file is named.
+std::optional<std::string> logFileRefusal(const std::string& log, const std::filesystem::path& store,
+                                          const std::string& input = {});
+
 // True when `stream` is the process's standard error and that is a terminal.
 bool isTerminal(const std::ostream& stream);
 

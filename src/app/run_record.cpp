@@ -20,11 +20,12 @@ namespace {
 // enough to catch every one before it is hit or fires twice.
 constexpr double kSweep = 0.25;
 
-constexpr std::array<std::pair<RunOutcome, const char*>, 5> kOutcomeNames{{{RunOutcome::Completed, "completed"},
+constexpr std::array<std::pair<RunOutcome, const char*>, 6> kOutcomeNames{{{RunOutcome::Completed, "completed"},
                                                                             {RunOutcome::Failed, "failed"},
                                                                             {RunOutcome::TimeUp, "time up"},
                                                                             {RunOutcome::Stuck, "stuck"},
-                                                                            {RunOutcome::Stopped, "stopped"}}};
+                                                                            {RunOutcome::Stopped, "stopped"},
+                                                                            {RunOutcome::Quit, "quit"}}};
 
 }  // namespace
 

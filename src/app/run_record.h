@@ -36,8 +36,9 @@ namespace app {
 // The waves of the wave level, the objectives of a campaign level.
 inline constexpr std::size_t kMilestones = 4;
 
-enum class RunOutcome { Completed, Failed, TimeUp, Stuck, Stopped };
-// "completed", "failed", "time up", "stuck", "stopped".
+// Quit: the game asked to quit (the console's Exit, the pause menu's quit).
+enum class RunOutcome { Completed, Failed, TimeUp, Stuck, Stopped, Quit };
+// "completed", "failed", "time up", "stuck", "stopped", "quit".
 const char* outcomeName(RunOutcome outcome);
 std::optional<RunOutcome> outcomeNamed(std::string_view name);
 

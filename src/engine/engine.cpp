@@ -234,7 +234,11 @@ void Engine::physicsSteps() {
     if (step <= 0.f) return;
     physicsAccumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
-    while (physicsAccumulator_ + 1e-7 >= step) {
+    for (int steps = 0; physicsAccumulator_ + 1e-7 >= step; ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;
+            break;
+        }
         physicsAccumulator_ -= step;
         time_.deltaTime = step;
         time_.inPhysicsStep = true;

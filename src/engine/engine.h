@@ -8,7 +8,8 @@
 //   3. first-frame hooks of components that have not had one, in creation order
 //   4. physics steps: for each whole step in the scaled time, physics-step
 //      hooks, the world step, trigger and collision hooks, routines waiting
-//      for a physics step (none at time scale 0)
+//      for a physics step (none at time scale 0); at most
+//      kMaxPhysicsStepsPerFrame, the scaled time past them is dropped
 //   5. every-frame hooks, in creation order
 //   6. routines and delayed calls that are due
 //   7. navigation agents move

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -79,6 +78,8 @@ InputScript InputScript::parse(std::string_view text) {
         std::size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        if (line.size() > kMaxScriptLineBytes)
+            throw InputScriptError(lineNo, "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
 
         auto f = fields(line, lineNo);
         if (f.empty()) continue;
@@ -139,11 +140,16 @@ InputScript InputScript::parseFile(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, error)) throw InputScriptError(0, "is a directory", path.string());
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputScriptError(0, "cannot be read", path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read no further than the limit: a device such as /dev/zero never ends.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw InputScriptError(0, "cannot be read", path.string());
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        throw InputScriptError(0, "is larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB",
+                               path.string());
     try {
-        return parse(text.str());
+        return parse(text);
     } catch (const InputScriptError& e) {
         throw InputScriptError(e.line(), e.reason(), path.string());
     }

@@ -24,6 +24,9 @@
 // in that frame and releases it in the next, so it shows exactly one
 // went-down and one went-up. Key names are those of keyFromName. A text
 // field is named by its object's name (see Input::typeText).
+//
+// A script holds at most kMaxScriptBytes and each line at most
+// kMaxScriptLineBytes; a longer one (say /dev/zero) is refused.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +58,9 @@ private:
     std::string reason_;
 };
 
+inline constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
+
 class InputScript : public InputSource {
 public:
     // Throws InputScriptError naming the first faulty line.
@@ -64,6 +70,10 @@ public:
 
     // Applies every event due by `time` (the end time of the frame about to run).
     void feed(Input& input, double time) override;
+
+    // The events not applied yet, and the time of the first of them.
+    std::size_t pending() const { return events_.size() - next_; }
+    double nextTime() const { return next_ < events_.size() ? events_[next_].time : 0; }
 
 private:
     enum class Action : std::uint8_t { Axis, Hold, Release, Tap, KeyDown, KeyUp, KeyTap, Pointer, Type, Submit };

@@ -161,6 +161,12 @@ constexpr int addSaturating(int a, int b) {
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
+// a * b, held at the int range's ends instead of overflowing.
+constexpr int multiplySaturating(int a, int b) {
+    int product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 constexpr float clamp01(float v) { return clamp(v, 0.f, 1.f); }
 constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

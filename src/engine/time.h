@@ -9,6 +9,13 @@ namespace eng {
 // frames of 0.02 s end a wait of 0.1 s despite float rounding.
 inline constexpr double kTimeEpsilon = 1e-6;
 
+// Physics steps one frame runs at most; scaled time past them is dropped, so
+// a huge time scale slows the world instead of hanging the frame. A frame of
+// 1/60 s at kMaxTimeScale fits under it.
+inline constexpr int kMaxPhysicsStepsPerFrame = 100;
+// The largest time scale the console accepts.
+inline constexpr float kMaxTimeScale = 100;
+
 struct Time {
     // Scaled seconds of this frame; the step length inside a physics-step hook.
     float deltaTime = 0;

@@ -25,16 +25,27 @@ enum Command : int {
 
 constexpr int kMaxWaiting = 50;
 
-// A float, as the console reads its argument: surrounding spaces allowed, finite only.
-std::optional<float> parse(std::string_view a) {
+// A number of type T, as the console reads its argument: surrounding spaces
+// allowed, finite only.
+template <class T>
+std::optional<T> parseAs(std::string_view a) {
     const auto first = a.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
     a = a.substr(first, a.find_last_not_of(" \t") - first + 1);
     if (a.size() > 1 && a[0] == '+' && a[1] != '-') a.remove_prefix(1);
-    float v = 0;
+    T v = 0;
     const auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), v);
     if (ec != std::errc{} || end != a.data() + a.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<float> parse(std::string_view a) { return parseAs<float>(a); }
+
+// A time scale past the largest the frame keeps up with, even one beyond a
+// float: the console says so rather than ignore it.
+bool pastLargestTimeScale(std::string_view a) {
+    const std::optional<double> wide = parseAs<double>(a);
+    return wide && *wide > eng::kMaxTimeScale;
 }
 
 // Truncated toward zero, held in the int range.
@@ -110,6 +121,12 @@ eng::Routine runCommand(HUDManager& hud, std::string c, std::string a) {
             entries.push_back(e);
             break;
         case kTimeScale:
+            if (pastLargestTimeScale(a)) {
+                e.note = " - is above the largest TimeScale, " + eng::formatFloat(eng::kMaxTimeScale);
+                e.text2 = a;
+                entries.push_back(e);
+                break;
+            }
             if (!v || *v < 0) break;
             hud.engine().time().timeScale = *v;
             e.note = " - TimeScale set to ";

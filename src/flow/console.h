@@ -33,7 +33,9 @@
 // the first goes; the routine ends a second later.
 //
 // Not a number: text that does not read as a finite float. A negative time
-// scale would run the game backward: command 6 takes it as not a number.
+// scale would run the game backward: command 6 takes it as not a number. A
+// time scale above eng::kMaxTimeScale (1e300 too) changes nothing and prints
+// its line with the note " - is above the largest TimeScale, 100".
 //
 // Commands 7 to 9 set the display's throwables to their kind with three
 // items.

@@ -89,7 +89,7 @@ void ScriptWeapon::FireMode() {
 
 eng::Routine ScriptWeapon::Reload() {
     // The reserve never runs dry: every request adds a clip, refused or not.
-    numberOfClips += bulletsPerClip;
+    numberOfClips = eng::addSaturating(numberOfClips, bulletsPerClip);
     if (inRun || reloading || knifeOrGrenade) co_return;
     if (numberOfClips < 1 || bulletsLeft == bulletsPerClip) co_return;
     reloading = true;
@@ -164,7 +164,7 @@ void ScriptWeapon::onFirstFrame() {
     bulletsLeft = bulletsPerClip;
     if (muzzleFlashEnabled && muzzleFlashRenderer) muzzleFlashRenderer->setEnabled(false);
     if (muzzleLightEnabled && muzzleLight) muzzleLight->setEnabled(false);
-    if (typeOfAmmo == AmmoTypeGun::byBullet) numberOfClips = bulletsPerClip * numberOfClips;
+    if (typeOfAmmo == AmmoTypeGun::byBullet) numberOfClips = eng::multiplySaturating(bulletsPerClip, numberOfClips);
 }
 
 void ScriptWeapon::onFrame() {

@@ -305,7 +305,7 @@ void WeaponsPlayer::buy(const InfoBuyWeapon& offer) {
         scoreManager->DecreaseScore(offer.weaponPrice);
     } else if (affordable(offer.ammoPrice) && entry && entry->inUse && held && held->selected && held->weapon &&
                held->weapon->numberOfClips < kMaxReserveForAmmo && held->weaponName == offer.weaponName) {
-        held->weapon->numberOfClips += offer.ammoAmount;
+        held->weapon->numberOfClips = eng::addSaturating(held->weapon->numberOfClips, offer.ammoAmount);
         scoreManager->DecreaseScore(offer.ammoPrice);
     } else if (auto* emitter = getComponent<eng::SoundEmitter>()) {
         emitter->playOneShot(errorSound, kErrorVolume);

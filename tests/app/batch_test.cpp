@@ -3,16 +3,26 @@
 // and the statistics and rows the report is made of.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/batch_rows.h"
 #include "app/batch_stats.h"
 #include "app/content_override.h"
 #include "app/run_program.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -24,11 +34,7 @@ Outcome batch(std::vector<std::string> args) {
     return runProgram(args);
 }
 
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("batch_test_" + name);
-    fs::remove_all(p);
-    return p;
-}
+fs::path temp(const std::string& name) { return test_folder::path(name); }
 
 std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +92,8 @@ TEST(BatchTest, LessDamagePerRoundTakesLongerOnTheSameSeeds) {
 }
 
 TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
-    const fs::path csv = temp("refused.csv");
+    const fs::path csv = temp("refused.csv"), damaged = temp("damaged.db");
+    std::ofstream(damaged) << "not a store, though named one";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -101,7 +108,12 @@ TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
         {{"--set", "weapons/rifle.damage"}, "--set wants TEMPLATE:CLASS.field=VALUE"},
         {{"--vs", "--set", "weapons/rifle:ScriptWeapon.canAim=maybe"}, "wants true or false, not \"maybe\""},
         {{"--vs", "--runs", "4"}, "only --set follows --vs"},
-        {{"--runs", "0"}, "--runs wants a number above 0, not '0'"},
+        {{"--runs", "0"}, "--runs wants a whole number above 0: '0' is not above 0"},
+        {{"--runs", "1e9"}, "--runs wants a whole number above 0: '1e9' is not written in digits"},
+        {{"--runs", "-5"}, "--runs wants a whole number above 0: '-5' is negative"},
+        {{"--seed", "-5"}, "--seed wants a whole number: '-5' is negative"},
+        {{"--runs", "1000000000"}, "--runs 1000000000 is more than the 1000000 runs a batch holds"},
+        {{"--store", damaged.string()}, "shooter batch: store \"" + damaged.string() + "\" cannot be read"},
         {{"--shard", "3/2"}, "--shard wants K/N with N at least 1 and K from 1 to N, not '3/2'"},
         {{"--level", "12"}, "no level 12"},
         {{"--store", temp("missing.db").string()}, "no store file"},
@@ -112,6 +124,7 @@ TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
         const Outcome r = batch(args);
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("shooter-batch-"), std::string::npos) << "the user's file, not the batch's copy";
         EXPECT_FALSE(fs::exists(csv)) << c.says;
     }
 }
@@ -148,6 +161,172 @@ TEST(BatchTest, MergeRefusesRowsOfDifferentBatchesAndMissingShards) {
     const Outcome twice = runProgram({"batch", "merge", a.string(), a.string()});
     EXPECT_NE(twice.err.find("shard 1 of 2 is given twice"), std::string::npos) << twice.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A script that quits the game ends its runs as quit, which the report and
+// the rows keep apart from the other outcomes.
+TEST(BatchTest, RunsAScriptQuitCountAsQuit) {
+    const fs::path script = temp("exit.txt"), rows = temp("quit.csv");
+    std::ofstream(script) << "2.0 type Command_Input Exit\n2.5 submit Command_Input\n";
+    const Outcome r = batch({"--runs", "2", "--seconds", "30", "--input", script.string(), "--csv", rows.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\noutcomes: completed 0, failed 0, time up 0, stuck 0, stopped 0, quit 2\n"),
+              std::string::npos)
+        << r.out;
+    BatchRows back;
+    ASSERT_FALSE(readRows(rows.string(), back));
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].outcome, RunOutcome::Quit);
+}
+
+// Rows edited by hand must still be measurements: a "nan" or a negative
+// count would be averaged into the report. The file and line say where.
+TEST(BatchTest, MergeRefusesARowThatIsNoMeasurementWithItsFileAndLine) {
+    const fs::path good = temp("good.csv"), edited = temp("edited.csv");
+    ASSERT_EQ(batch({"--runs", "2", "--shard", "1/1", "--csv", good.string(), "--seconds", "5"}).code, 0);
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(good);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    const std::size_t row = lines.size() - 1;  // the last row, 1-based: lines.size()
+    auto cellsOf = [](const std::string& l) {
+        std::vector<std::string> c;
+        std::size_t at = 0;
+        for (std::size_t comma; (comma = l.find(',', at)) != std::string::npos; at = comma + 1)
+            c.push_back(l.substr(at, comma - at));
+        c.push_back(l.substr(at));
+        return c;
+    };
+    struct Case {
+        std::size_t cell;
+        std::string value, says;
+    } cases[] = {
+        {2, "nan", "the level seconds 'nan' is not a finite number"},
+        {2, "-3.5", "the level seconds '-3.5' is negative"},
+        {2, "inf", "the level seconds 'inf' is not a finite number"},
+        {3, "-1", "the kills '-1' is negative"},
+        {4, "1e999", "the damage taken '1e999' is not a number"},
+        {7, "two", "the hits 'two' is not a whole number"},
+        {8, "-0.5", "milestone 1 '-0.5' is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> cells = cellsOf(lines[row]);
+        ASSERT_GT(cells.size(), c.cell);
+        cells[c.cell] = c.value;
+        std::ofstream out(edited, std::ios::trunc);
+        for (std::size_t i = 0; i < row; ++i) out << lines[i] << '\n';
+        for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << cells[i];
+        out << '\n';
+        out.close();
+        const Outcome r = runProgram({"batch", "merge", edited.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(edited.string() + ": line " + std::to_string(row + 1) + ": " + c.says), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // A header whose seeds no batch could hold is refused before a row is read.
+    std::ofstream(edited, std::ios::trunc) << "# shooter batch\n# seeds: 1 to 1000000000000\n";
+    const Outcome huge = runProgram({"batch", "merge", edited.string()});
+    EXPECT_EQ(huge.code, 2);
+    EXPECT_NE(huge.err.find(edited.string() + ": line 2: seeds '1 to 1000000000000' are more than the 1000000 runs"),
+              std::string::npos)
+        << huge.err;
+}
+
+// The names in a folder.
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// TMPDIR set for the scope, as the shell would.
+class TempDirVariable {
+public:
+    explicit TempDirVariable(const fs::path& to) {
+        if (const char* was = std::getenv("TMPDIR")) before_ = was;
+        ::setenv("TMPDIR", to.c_str(), 1);
+    }
+    ~TempDirVariable() {
+        if (before_) ::setenv("TMPDIR", before_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+// A batch stopped by SIGINT or SIGTERM ends its runs, removes its temporary
+// folder and then ends by the signal, as it would have at once; Ctrl-C sends
+// SIGINT to the runs as well.
+TEST(BatchTest, ASignalEndsTheRunsAndRemovesTheTemporaryFolder) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "shooter";
+    ASSERT_TRUE(fs::exists(program)) << program;
+    struct Case {
+        int signal;
+        bool toTheGroup;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGINT, true}};
+    for (const auto [signal, toTheGroup] : cases) {
+        const std::string name = std::to_string(signal) + (toTheGroup ? "-group" : "");
+        SCOPED_TRACE(name);
+        const fs::path tmp = temp("tmp-" + name), said = temp("err-" + name);
+        fs::create_directories(tmp);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // A group of its own, to see afterwards that no run is left.
+            ::setpgid(0, 0);
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            const int devnull = ::open("/dev/null", O_WRONLY), err = ::open(said.c_str(), O_WRONLY | O_CREAT, 0600);
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            ::execl(program.c_str(), "shooter", "batch", "--runs", "400", "--jobs", "2", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::setpgid(pid, pid);
+        // Until its runs have started in the batch's folder.
+        auto running = [&] {
+            for (const auto& dir : fs::directory_iterator(tmp))
+                for (const auto& file : fs::directory_iterator(dir.path()))
+                    if (file.path().filename().string().starts_with("run-")) return true;
+            return false;
+        };
+        for (int i = 0; i < 3000 && !running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(running()) << "no run started";
+        ::kill(toTheGroup ? -pid : pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(::kill(-pid, 0), -1) << "a run of the batch is still there";
+        EXPECT_TRUE(namesIn(tmp).empty()) << "the temporary folder was left";
+        EXPECT_NE(read(said).find("shooter batch: stopped by SIG"), std::string::npos) << read(said);
+    }
+}
+
+// One killed outright (SIGKILL) cannot clean up: the next batch removes the
+// folders whose process is gone, and leaves those it cannot prove dead.
+TEST(BatchTest, ALaterBatchRemovesTheFoldersOfBatchesWhoseProcessIsGone) {
+    const fs::path tmp = temp("tmp");
+    fs::create_directories(tmp);
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = "shooter-batch-" + std::to_string(gone) + "-Ab3dEf",
+                      alive = "shooter-batch-" + std::to_string(::getpid()) + "-Gh5jKl",
+                      unnamed = "shooter-batch-Mn7pQr";
+    for (const std::string& name : {dead, alive, unnamed}) {
+        fs::create_directories(tmp / name);
+        std::ofstream(tmp / name / "run-1.db") << "left";
+    }
+    {
+        TempDirVariable variable(tmp);
+        const Outcome r = batch({"--runs", "1", "--seconds", "2"});
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    EXPECT_EQ(namesIn(tmp), (std::set<std::string>{alive, unnamed}));
 }
 
 TEST(BatchStatsTest, WilsonIntervalsAndPercentiles) {

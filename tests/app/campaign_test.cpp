@@ -22,17 +22,14 @@
 #include "player/player_controller.h"
 #include "vehicles/use_helicopter_script.h"
 #include "vehicles/use_vehicle_new.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("campaign_test_" + name);
-    fs::remove_all(p);
-    return p;
-}
+fs::path temp(const std::string& name) { return test_folder::path(name); }
 
 Outcome campaign(std::vector<std::string> args) {
     args.insert(args.begin(), "campaign");

@@ -2,12 +2,18 @@
 // in-process the way main() runs them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/run_program.h"
 #include "app/options.h"
+#include "engine/store.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -51,17 +57,20 @@ TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
         const char* message;
     } cases[] = {
         {{"--no-such-option"}, "shooter test: unknown option '--no-such-option'"},
-        {{"--seed", "abc"}, "shooter test: --seed wants a whole number, not 'abc'"},
-        {{"--seed", "-1"}, "shooter test: --seed wants a whole number, not '-1'"},
-        {{"--seed", "12x"}, "shooter test: --seed wants a whole number, not '12x'"},
+        {{"--seed", "abc"}, "shooter test: --seed wants a whole number: 'abc' is not a number"},
+        {{"--seed", "-1"}, "shooter test: --seed wants a whole number: '-1' is negative"},
+        {{"--seed", "12x"}, "shooter test: --seed wants a whole number: '12x' is not a number"},
+        {{"--seed", "2.5"}, "shooter test: --seed wants a whole number: '2.5' is not a whole number"},
+        {{"--seed", "1e9"}, "shooter test: --seed wants a whole number: '1e9' is not written in digits"},
         {{"--seed", "99999999999999999999"}, "shooter test: --seed 99999999999999999999 is too large"},
         {{"--seconds", "1e999"}, "shooter test: --seconds 1e999 is too large"},
         {{"--log", ""}, "shooter test: --log wants a file path, not ''"},
         {{"--log="}, "shooter test: --log wants a file path, not ''"},
         {{"--seed"}, "shooter test: --seed needs a value N"},
-        {{"--seconds", "0"}, "shooter test: --seconds wants a number above 0, not '0'"},
-        {{"--seconds", "inf"}, "shooter test: --seconds wants a number above 0, not 'inf'"},
-        {{"--seconds="}, "shooter test: --seconds wants a number above 0, not ''"},
+        {{"--seconds", "0"}, "shooter test: --seconds wants a number above 0: '0' is not above 0"},
+        {{"--seconds", "-3"}, "shooter test: --seconds wants a number above 0: '-3' is negative"},
+        {{"--seconds", "inf"}, "shooter test: --seconds wants a number above 0: 'inf' is not a finite number"},
+        {{"--seconds="}, "shooter test: --seconds wants a number above 0: the value is empty"},
         {{"--quiet=yes"}, "shooter test: --quiet takes no value"},
         {{"fast"}, "shooter test: unexpected argument 'fast'"},
     };
@@ -77,6 +86,51 @@ TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
         EXPECT_EQ(v.seed, 1u);
         EXPECT_EQ(v.seconds, 20.f);
     }
+}
+
+// Opening a log truncates it: no command that takes --log may open the
+// store's file, named by --store or the default one (range has only the
+// default), and the save is left as it was. (watch opens its run as play
+// does, after it has found a display.)
+TEST(CommandLineTest, EveryCommandThatTakesALogRefusesTheStoresFile) {
+    namespace fs = std::filesystem;
+    const fs::path data = test_folder::path("data");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const fs::path defaultStore = eng::Store::defaultPath();
+    const fs::path named = test_folder::path("named.db");
+    for (const fs::path& store : {defaultStore, named}) {
+        fs::create_directories(store.parent_path());
+        eng::Store::openFile(store)->setInt("TotalGold", 7);
+    }
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string defaultBytes = bytes(defaultStore), namedBytes = bytes(named);
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{"range", "--log", defaultStore.string()}},
+        {{"play", "--log", defaultStore.string()}},
+        {{"play", "--store", named.string(), "--log", named.string()}},
+        {{"campaign", "--log", defaultStore.string()}},
+        {{"campaign", "--store", named.string(), "--log", named.string()}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = runProgram(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("the log file '" + c.args.back() + "' is the store\nusage: shooter " + c.args[0]),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(bytes(defaultStore), defaultBytes);
+    EXPECT_EQ(bytes(named), namedBytes);
+    if (saved) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(CommandLineTest, BadCommandLinesExitWith2AndShowTheUsage) {
@@ -117,6 +171,16 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
     EXPECT_TRUE(campaign.out.starts_with("usage: shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S] "
                                          "[--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]\n"))
         << campaign.out;
+    // Both say what each outcome's exit code is; play says where timeline times count from.
+    EXPECT_NE(campaign.out.find("\nExit codes: 0 all ten levels completed, or the game was quit; 1 a level ended "
+                                "otherwise (failed,\ntime up, stuck in the menu"),
+              std::string::npos);
+    Outcome play = run({"help", "play"});
+    EXPECT_NE(play.out.find("\nTimeline times count from the game scene's load, not from the start of the run"),
+              std::string::npos);
+    EXPECT_NE(play.out.find("\nExit codes: 0 the level played to an outcome: completed, failed, time up (--seconds "
+                            "ran out) or quit"),
+              std::string::npos);
     Outcome aboutHelp = run({"help", "help"});
     EXPECT_EQ(aboutHelp.code, 0);
     EXPECT_TRUE(aboutHelp.out.starts_with("usage: shooter help [command]\n")) << aboutHelp.out;

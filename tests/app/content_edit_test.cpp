@@ -13,6 +13,7 @@
 
 #include "app/run_program.h"
 #include "engine/content_loader.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -60,8 +61,7 @@ struct Played {
 
 // The wave level from a first start, 40 simulated seconds.
 Played play(const std::string& content, const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("content_edit_" + name);
-    fs::remove_all(dir);
+    const fs::path dir = test_folder::path(name);
     fs::create_directories(dir);
     const std::string store = (dir / "store.db").string(), log = (dir / "play.log").string();
     const Outcome ran = runProgram({"play", "--seed", "7", "--seconds", "40", "--store", store, "--log", log,
@@ -74,8 +74,7 @@ Played play(const std::string& content, const std::string& name) {
 }
 
 TEST(ContentEdit, AChangedGunAndWavePlayWithoutARebuild) {
-    const fs::path copy = fs::path(testing::TempDir()) / "content_edit_copy";
-    fs::remove_all(copy);
+    const fs::path copy = test_folder::path("content");
     fs::copy(eng::defaultContentDirectory(), copy, fs::copy_options::recursive);
 
     // The rifle, the gun a first start plays, holds one round a clip: it

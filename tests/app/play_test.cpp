@@ -19,6 +19,7 @@
 #include "app/run_program.h"
 #include "engine/file_limit.h"
 #include "engine/store.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -30,13 +31,8 @@ Outcome play(std::vector<std::string> args) {
     return runProgram(args);
 }
 
-// A fresh path in the test's temporary directory, apart for each process so
-// two builds' tests can run at once.
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("play_test_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(p);
-    return p;
-}
+// A path in the test's own fresh folder.
+fs::path temp(const std::string& name) { return test_folder::path(name); }
 
 std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -147,6 +143,9 @@ TEST(PlayTest, WithoutRewardsTheLockedModeStaysLockedAndTheRunStops) {
     Outcome r = play({"--no-rewards", "--store", store.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(field(r.out, "outcome"), "stuck in the menu: level 9 stays locked: its unlocking video was refused");
+    // The summary of a level never reached does not deny what level it was.
+    EXPECT_EQ(field(r.out, "level"), "9 (the wave level)");
+    EXPECT_EQ(field(r.out, "waves cleared"), "none (the level was not reached)");
     EXPECT_NE(r.out.find("\nHost refuses the reward of SurUnLockGameVideo\n"), std::string::npos);
     EXPECT_NE(r.err.find("level 9 stays locked"), std::string::npos);
 }
@@ -179,6 +178,61 @@ TEST(PlayTest, AScriptTypesTimeScaleIntoTheConsoleAndTheGameRunsAtHalfSpeed) {
     EXPECT_EQ(field(r.out, "simulated time"), "30 s");
     const float game = std::stof(field(r.out, "game time"));
     EXPECT_LT(game, 25.f) << "the last 19.5 s ran at half speed";
+}
+
+// Timeline times count from the game scene's load, not from the start of the
+// run: events the run ends before are named in one warning.
+TEST(PlayTest, TimelineEventsPastTheRunsEndGetOneWarning) {
+    const fs::path store = temp("late.db"), script = temp("late.txt");
+    std::ofstream(script) << "1.0 axis Vertical 1\n"
+                             "12.0 type Command_Input TimeScale\n"
+                             "12.0 type Value_Input 0.5\n"
+                             "12.1 submit Command_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "14"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string level = field(r.out, "level time");
+    ASSERT_LT(std::stof(level), 12.f) << "the menu took part of the 14 s";
+    EXPECT_EQ(r.err, "shooter play: warning: 3 timeline events from 12 s on never applied: the run ended " + level +
+                         " after the game scene's load, which timeline times count from\n");
+    EXPECT_EQ(r.out.find("TimeScale"), std::string::npos);
+
+    std::ofstream(script) << "1.0 axis Vertical 1\n";
+    r = play({"--input", script.string(), "--store", store.string(), "--seconds", "14"});
+    EXPECT_EQ(r.err, "") << "every event applied";
+}
+
+// The console's Exit quits the game: the run ends there, cleanly.
+TEST(PlayTest, ExitTypedIntoTheConsoleQuitsTheGameAndTheRunEndsWithExit0) {
+    const fs::path store = temp("exit.db"), script = temp("exit.txt");
+    std::ofstream(script) << "10.0 type Command_Input Exit\n"
+                             "10.5 submit Command_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "60"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(field(r.out, "outcome"), "quit (the game was quit)");
+    EXPECT_NE(r.out.find("\nexit\nsummary\n"), std::string::npos) << "no frame after the one that quit";
+    EXPECT_LT(std::stof(field(r.out, "level time")), 11.f);
+}
+
+// A time scale the frame could never keep up with is refused on the console,
+// and however large the engine's scale, a frame's physics steps are capped:
+// the run ends.
+TEST(PlayTest, HugeTimeScalesTypedIntoTheConsoleLeaveARunThatEnds) {
+    const fs::path store = temp("huge.db"), script = temp("huge.txt");
+    std::ofstream(script) << "10.0 type Command_Input TimeScale\n"
+                             "10.0 type Value_Input 1e6\n"
+                             "10.5 submit Command_Input\n"
+                             "11.0 type Value_Input 1e300\n"
+                             "11.5 submit Value_Input\n";
+    Outcome r = play({"--input", script.string(), "--store", store.string(), "--seconds", "20"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(r.out, "outcome"), "time up");
+    for (const char* scale : {"1e6", "1e300"})
+        EXPECT_NE(r.out.find(std::string("\n<color=green>TimeScale</color><color=yellow>") + scale +
+                             "</color> <color=cyan> - is above the largest TimeScale, 100</color>\n"),
+                  std::string::npos)
+            << scale;
+    EXPECT_EQ(field(r.out, "game time"), field(r.out, "simulated time"));
 }
 
 TEST(PlayTest, APlayerWhoNeverFightsDiesAndTheRunEndsAtTheFailurePanel) {
@@ -285,6 +339,7 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
         {{"--store", notAStore.string()}, "shooter play: "},
         {{"--input", malformed.string(), "--store", good}, "shooter play: " + malformed.string() + ": line 2: "},
         {{"--input", temp("missing.txt").string(), "--store", good}, "cannot be read"},
+        {{"--input", "/dev/zero", "--store", good}, "shooter play: /dev/zero: is larger than 16 MiB"},
     };
     for (const Case& c : cases) {
         Outcome r = play(c.args);

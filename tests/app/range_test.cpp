@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/run_program.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -102,7 +103,7 @@ TEST(FiringRangeTest, TheSameSeedGivesTheSameOutputExceptTheWallTime) {
 }
 
 TEST(FiringRangeTest, TheLogGoesToItsFileAndAnUnwritableOneFails) {
-    auto path = std::filesystem::path(testing::TempDir()) / "range_test.log";
+    auto path = test_folder::path("range_test.log");
     Outcome r = run({"--seconds", "3", "--log", path.c_str()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("summary\n"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/run_output.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -39,8 +40,7 @@ TEST(ProgressLineTest, ShowsOnATerminalAfterTwoSecondsRewrittenInPlaceAtMostTenT
 }
 
 TEST(SameFileTest, ComparesTheFilesNotTheirSpelling) {
-    const fs::path dir = fs::path(testing::TempDir()) / "same_file_test";
-    fs::remove_all(dir);
+    const fs::path dir = test_folder::folder();
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "a") << "a";
     std::ofstream(dir / "b") << "b";
@@ -63,7 +63,6 @@ TEST(SameFileTest, ComparesTheFilesNotTheirSpelling) {
         SCOPED_TRACE(c.first.string() + " " + c.second.string());
         EXPECT_EQ(sameFile(c.first, c.second), c.same);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,19 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 class ContentDir {
 public:
     // `files` by path relative to the directory; an assets.json is added unless given.
     explicit ContentDir(std::map<std::string, std::string> files) {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("shooter-content-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-                 std::to_string(counter()++));
-        std::filesystem::remove_all(path_);
+        // Fresh and of this test alone, whoever else tests on the machine.
+        std::string fresh = (std::filesystem::temp_directory_path() / "shooter-content-XXXXXX").string();
+        if (!::mkdtemp(fresh.data())) throw std::runtime_error("mkdtemp failed for " + fresh);
+        path_ = fresh;
         if (!files.count("assets.json")) files["assets.json"] = "{}";
         for (const auto& [name, text] : files) {
             if (text == kAbsent) continue;
@@ -35,9 +36,5 @@ public:
     static constexpr const char* kAbsent = "<absent>";
 
 private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
     std::filesystem::path path_;
 };

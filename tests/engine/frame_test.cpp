@@ -2,6 +2,7 @@
 // hooks a few recording components write.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,25 @@ TEST_F(FrameTest, TimeScaleScalesDeltaAndStopsPhysics) {
     engine.frame(0.1f);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.physics"), 0);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.frame"), 1);
+}
+
+// However large the scaled time of a frame, it runs at most the capped
+// physics steps and drops the rest: the next frame at scale 1 steps as usual.
+TEST_F(FrameTest, AHugeTimeScaleRunsTheCappedStepsAndDropsTheRest) {
+    engine.createObject("a").addComponent<Recorder>("A");
+    auto stepsOfAFrame = [&](float scale) {
+        engine.time().timeScale = scale;
+        trace.clear();
+        engine.frame(1.f / 60);
+        return std::count(trace.begin(), trace.end(), "A.physics");
+    };
+    EXPECT_EQ(stepsOfAFrame(1e6f), kMaxPhysicsStepsPerFrame);
+    EXPECT_EQ(stepsOfAFrame(1.f), 0) << "the carried time was dropped";
+    EXPECT_EQ(stepsOfAFrame(std::numeric_limits<float>::infinity()), kMaxPhysicsStepsPerFrame);
+    EXPECT_EQ(stepsOfAFrame(1.f), 0);
+    EXPECT_EQ(stepsOfAFrame(1.f), 1);
+    // The largest time scale the console takes still fits in one 1/60 s frame.
+    EXPECT_LT(stepsOfAFrame(kMaxTimeScale), kMaxPhysicsStepsPerFrame);
 }
 
 TEST_F(FrameTest, ThrowingComponentIsLoggedAndNextOneStillRuns) {

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/ui.h"
+#include "test_folder.h"
 
 namespace eng {
 namespace {
@@ -172,8 +173,7 @@ TEST(InputScriptErrorTest, MalformedLinesNameTheirLineAndReason) {
 }
 
 TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
-    auto dir = std::filesystem::path(testing::TempDir()) / "input_script_file_test";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = test_folder::folder();
     auto path = dir / "fire.txt";
     std::ofstream(path) << "0 hold Fire1\n1 fire Fire1\n";
     try {
@@ -196,7 +196,34 @@ TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
     } catch (const InputScriptError& e) {
         EXPECT_EQ(e.what(), dir.string() + ": is a directory");
     }
-    std::filesystem::remove_all(dir);
+}
+
+// A timeline past the limits is refused before it is all read: an endless
+// device, a file one byte too large, a line one byte too long.
+TEST(InputScriptFileTest, AFileOrLinePastTheLimitIsRefused) {
+    const std::filesystem::path big = test_folder::path("big.txt"), wide = test_folder::path("wide.txt");
+    std::ofstream(big) << std::string(kMaxScriptBytes + 1, '\n');
+    std::ofstream(wide) << "0 axis Vertical 1 " << "#" << std::string(kMaxScriptLineBytes - 19, 'x') << "\n"
+                        << "1 axis Vertical 0 " << "#" << std::string(kMaxScriptLineBytes - 18, 'x') << "\n";
+    struct Case {
+        std::filesystem::path file;
+        std::size_t line;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", 0, "/dev/zero: is larger than 16 MiB"},
+        {big, 0, big.string() + ": is larger than 16 MiB"},
+        {wide, 2, wide.string() + ": line 2: longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            InputScript::parseFile(c.file);
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

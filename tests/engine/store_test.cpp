@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "engine/file_limit.h"
+#include "test_folder.h"
 
 namespace eng {
 namespace {
@@ -47,13 +48,8 @@ std::set<std::string> filesIn(const fs::path& dir) {
 class StoreFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(testing::TempDir()) / ("store_test_" + std::string(test->name()) + "_" +
-                                               std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = test_folder::folder();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
 };

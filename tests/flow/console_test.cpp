@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,43 @@ TEST(ConsoleTest, TimeScaleHalvesTheGameSpeedAndClosesTheConsole) {
         EXPECT_EQ(s.output->text, "");
         EXPECT_EQ(s.manager->inputField, "TimeScale");
     }
+}
+
+// A time scale the frame cannot keep up with is refused with a line, the
+// console left open; the largest one is taken.
+TEST(ConsoleTest, ATimeScaleAboveTheLargestIsRefusedWithALine) {
+    for (const char* huge : {"1e6", "1e300", "100.5"}) {
+        SCOPED_TRACE(huge);
+        ConsoleScene s;
+        s.run("TimeScale", huge);
+        EXPECT_EQ(s.engine.time().timeScale, 1);
+        EXPECT_EQ(s.output->text, line("TimeScale", huge, " - is above the largest TimeScale, 100"));
+        EXPECT_EQ(s.manager->inputField, "TimeScale");
+        s.frames(4);
+        EXPECT_DOUBLE_EQ(s.engine.time().time, s.engine.time().unscaledTime);
+    }
+    ConsoleScene s;
+    s.run("TimeScale", "100");
+    EXPECT_EQ(s.engine.time().timeScale, 100);
+    EXPECT_EQ(s.output->text, line("TimeScale", "100", " - TimeScale set to "));
+}
+
+// The reserve a player typed past the int range stays at its end through
+// the reloads that each add a clip, as gold does.
+TEST(ConsoleTest, AmmoBeyondTheIntRangeSaturatesThroughReloads) {
+    ConsoleScene s;
+    s.run("Ammo", "3e9");
+    ScriptWeapon& w = s.weapon();
+    EXPECT_EQ(w.numberOfClips, 2147483520);
+    // Each asks for a clip more; the last ones would pass the int range.
+    const int reloads = (std::numeric_limits<int>::max() - 2147483520) / w.bulletsPerClip + 2;
+    for (int i = 0; i < reloads; ++i) {
+        w.startRoutine(w.Reload());
+        s.frames(1);
+        EXPECT_GE(w.numberOfClips, 2147483520) << "reload " << i;
+    }
+    EXPECT_EQ(w.numberOfClips, std::numeric_limits<int>::max());
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault"), 0u);
 }
 
 TEST(ConsoleTest, TheListingShowsEveryNameButTheLast) {

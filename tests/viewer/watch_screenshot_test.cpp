@@ -30,6 +30,7 @@
 #include "viewer/display_layout.h"
 #include "viewer/shown_parts.h"
 #include "viewer/window.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -117,9 +118,8 @@ TEST_F(WatchScreenshot, ShowsTheZombiesInFrontOfTheCamera) {
     });
     EXPECT_TRUE(inView) << "no zombie in the camera's view";
     viewer::Window window({});
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto with = dir / ("watch_with_" + std::to_string(::getpid()) + ".png");
-    const auto without = dir / ("watch_without_" + std::to_string(::getpid()) + ".png");
+    const auto with = test_folder::path("with.png");
+    const auto without = test_folder::path("without.png");
     window.draw(engine);
     window.savePng(with);
     std::vector<eng::Renderer*> hidden;
@@ -178,7 +178,7 @@ TEST(WindowInset, ShowsACornerCameraInTheFramesTheGameDrawsIt) {
     auto& inset = corner.addComponent<eng::Camera>();
     inset.setViewport({0, 0, 320, 180});
     inset.setEnabled(false);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "shooter-inset-test.png";
+    const std::filesystem::path file = test_folder::path("inset.png");
     auto cornerAndMiddle = [&] {
         window.draw(engine);
         window.savePng(file);

@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "viewer/device_input.h"
 #include "viewer/window.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -105,13 +106,11 @@ TEST_F(WindowInput, AClickTapsTheButtonUnderThePointerInScreenPixels) {
 
 TEST(WatchRun, IsTheHeadlessRunFrameForFrame) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
-    const auto dir = std::filesystem::temp_directory_path() / ("watch_run_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = test_folder::folder();
     const app::Outcome watched = app::runProgram({"watch", "--seed", "3", "--frames", "600", "--store",
                                                   (dir / "a.db").string(), "--screenshot", (dir / "a.png").string()});
     const app::Outcome played =
         app::runProgram({"play", "--seed", "3", "--seconds", "10", "--store", (dir / "b.db").string()});
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(watched.code, 0) << watched.err;
     ASSERT_EQ(played.code, 0) << played.err;
     // Everything but the wall time, the last line.
