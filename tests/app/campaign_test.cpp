@@ -86,7 +86,7 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
 
     // The car: walked to and entered with the use key, before any kill.
     ASSERT_TRUE(until([&] { return level().GetinCar; }, 30));
-    auto* buggy = h.engine.findObject("Level 0 Car")->getComponentInChildren<UseVehicleNew>();
+    auto* buggy = level().EnemyObj->transform().find("Car")->object().getComponentInChildren<UseVehicleNew>();
     EXPECT_TRUE(buggy->inCar);
     EXPECT_EQ(flow()->m_EnemiesKilled, 0);
     const eng::Vec3 parked = buggy->vehicleScript->transform().position();
@@ -111,8 +111,9 @@ TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntere
                                    flow()->m_Player->activeInHierarchy(); },
                       200));
     // The buggy left in the town, set broadside four metres ahead on the way to the pad.
-    eng::Transform& buggy = seat<UseVehicleNew>()->vehicleScript->transform();
-    const eng::Vec3 pad = flow()->m_HeliObj->transform().position();
+    eng::Transform& buggy =
+        level().EnemyObj->transform().find("Car")->object().getComponentInChildren<UseVehicleNew>()->vehicleScript->transform();
+    const eng::Vec3 pad = flow()->m_HeliObj->transform().find("Level 0 Pad")->position();
     eng::Vec3 way = pad - feet();
     way.y = 0;
     way = way.normalized();
