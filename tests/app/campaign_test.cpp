@@ -105,7 +105,16 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
 
     // The drive toward the town, out short of the enemies, and the fight on foot.
     ASSERT_TRUE(until([&] { return !buggy->inCar; }, 60));
-    EXPECT_GT(flatDistance(buggy->vehicleScript->transform().position(), parked), 10);
+    const eng::Vec3 stopped = buggy->vehicleScript->transform().position();
+    EXPECT_GT(flatDistance(stopped, parked), 10);
+    // Braked 20 m short of the nearest soldier (not of whatever else the level holds) and rolled on a little.
+    const eng::Transform& defenders = *level().EnemyObj->transform().find("Defenders");
+    float nearest = 1e9f;
+    for (std::size_t k = 0; k < defenders.childCount(); ++k)
+        if (defenders.child(k).object().hasTag(eng::Name("Enemy")))
+            nearest = std::fmin(nearest, flatDistance(defenders.child(k).position(), stopped));
+    EXPECT_GT(nearest, 10);
+    EXPECT_LT(nearest, 22);
     EXPECT_FALSE(level().GoCity);
     ASSERT_TRUE(until([&] { return level().GoCity; }, 120));
     EXPECT_EQ(flow()->m_EnemiesKilled, level().EnemyKills);
