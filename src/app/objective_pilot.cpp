@@ -45,6 +45,27 @@ constexpr double kStuck = 3;
 constexpr float kBudged = 0.3f;
 constexpr double kPinned = 1.5, kDetour = 1.5;
 
+const eng::Name kEnemyTag{"Enemy"};
+
+// The nearest standing enemy below `place` (a level holds its ground and
+// props beside its defenders), by flat distance from `from`, with that
+// distance; an enemy's tagged parts count as the enemy.
+const eng::Transform* nearestDefender(const eng::Transform& place, eng::Vec3 from, float& gap) {
+    const eng::Transform* best = nullptr;
+    for (std::size_t i = 0; i < place.childCount(); ++i) {
+        const eng::Transform& c = place.child(i);
+        if (!c.object().activeInHierarchy() || c.object().destroyRequested()) continue;
+        float d = 0;
+        const eng::Transform* found = c.object().hasTag(kEnemyTag) ? &c : nearestDefender(c, from, d);
+        if (found == &c) d = eng::distance(flat(c.position()), flat(from));
+        if (found && (!best || d < gap)) {
+            best = found;
+            gap = d;
+        }
+    }
+    return best;
+}
+
 float ahead(const eng::Transform& t, eng::Vec3 at) {
     return eng::angleDifference(yawOf(t.forward()), yawOf(flat(at - t.position())));
 }
@@ -235,18 +256,8 @@ void ObjectivePilot::drive(const Seat& seat, const Levels& level, double time, H
     const CarController* car = seat.car.get();
     const eng::Transform& body = seat.body->transform();
     // The town is where the level's enemies still stand.
-    const eng::Transform* town = nullptr;
     float gap = 0;
-    if (const eng::SceneObject* enemies = level.EnemyObj.get())
-        for (std::size_t i = 0; i < enemies->transform().childCount(); ++i) {
-            const eng::Transform& e = enemies->transform().child(i);
-            if (!e.object().activeInHierarchy() || e.object().destroyRequested()) continue;
-            const float d = eng::distance(flat(e.position()), flat(body.position()));
-            if (!town || d < gap) {
-                town = &e;
-                gap = d;
-            }
-        }
+    const eng::Transform* town = level.EnemyObj ? nearestDefender(level.EnemyObj->transform(), body.position(), gap) : nullptr;
     const float speed = car ? car->vSpeed : 0;
     if (speed > kStill) stillSince_ = -1;
     else if (stillSince_ < 0) stillSince_ = time;

@@ -12,9 +12,10 @@
 //                 it goes round what stands in the way, and takes a detour
 //                 when it comes no nearer for a while
 //   Drive         seated, the kill target not met: drives toward the
-//                 nearest of the level's enemies (the town) and, some way
-//                 short of them (or when the car is stuck), brakes to a stop
-//                 and gets out
+//                 nearest of the level's soldiers (the objects tagged
+//                 "Enemy" anywhere below the level's root, among its place
+//                 and props) and, some way short of them (or when the car
+//                 is stuck), brakes to a stop and gets out
 //   ToHelicopter  the kill target met: walks to the shown helicopter and
 //                 boards it the same way
 //   Aboard        in the helicopter: holds it in a hover while the level

@@ -14,6 +14,18 @@
 
 #include "app/autopilot.h"
 #include "app/run_program.h"
+#include "enemies/flying_movers.h"
+#include "enemies/follow_waypoints_new.h"
+#include "engine/render.h"
+#include "player/character_control.h"
+#include "player/head_look_controller.h"
+#include "vehicles/car_control.h"
+#include "vehicles/helicopter_health_new.h"
+#include "vehicles/horse_control.h"
+#include "vehicles/use_vehicle_new2.h"
+#include "weapons/explosions.h"
+#include "world/combine_meshes.h"
+#include "world/indicators.h"
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
@@ -83,14 +95,23 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
 
     // The car: walked to and entered with the use key, before any kill.
     ASSERT_TRUE(until([&] { return level().GetinCar; }, 30));
-    auto* buggy = h.engine.findObject("Level 0 Car")->getComponentInChildren<UseVehicleNew>();
+    auto* buggy = level().EnemyObj->transform().find("Car")->object().getComponentInChildren<UseVehicleNew>();
     EXPECT_TRUE(buggy->inCar);
     EXPECT_EQ(flow()->m_EnemiesKilled, 0);
     const eng::Vec3 parked = buggy->vehicleScript->transform().position();
 
     // The drive toward the town, out short of the enemies, and the fight on foot.
     ASSERT_TRUE(until([&] { return !buggy->inCar; }, 60));
-    EXPECT_GT(flatDistance(buggy->vehicleScript->transform().position(), parked), 10);
+    const eng::Vec3 stopped = buggy->vehicleScript->transform().position();
+    EXPECT_GT(flatDistance(stopped, parked), 10);
+    // Braked 20 m short of the nearest soldier (not of whatever else the level holds) and rolled on a little.
+    const eng::Transform& defenders = *level().EnemyObj->transform().find("Defenders");
+    float nearest = 1e9f;
+    for (std::size_t k = 0; k < defenders.childCount(); ++k)
+        if (defenders.child(k).object().hasTag(eng::Name("Enemy")))
+            nearest = std::fmin(nearest, flatDistance(defenders.child(k).position(), stopped));
+    EXPECT_GT(nearest, 10);
+    EXPECT_LT(nearest, 22);
     EXPECT_FALSE(level().GoCity);
     ASSERT_TRUE(until([&] { return level().GoCity; }, 120));
     EXPECT_EQ(flow()->m_EnemiesKilled, level().EnemyKills);
@@ -108,8 +129,9 @@ TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntere
                                    flow()->m_Player->activeInHierarchy(); },
                       200));
     // The buggy left in the town, set broadside four metres ahead on the way to the pad.
-    eng::Transform& buggy = seat<UseVehicleNew>()->vehicleScript->transform();
-    const eng::Vec3 pad = flow()->m_HeliObj->transform().position();
+    eng::Transform& buggy =
+        level().EnemyObj->transform().find("Car")->object().getComponentInChildren<UseVehicleNew>()->vehicleScript->transform();
+    const eng::Vec3 pad = flow()->m_HeliObj->transform().find("Level 0 Pad")->position();
     eng::Vec3 way = pad - feet();
     way.y = 0;
     way = way.normalized();
@@ -120,6 +142,161 @@ TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntere
     ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 90));
     EXPECT_EQ(h.engine.log().countStartingWith("进车了"), 1u);
     EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
+}
+
+// --- The levels' places ----------------------------------------------------------------------
+
+// The game scene of one campaign level, built as the menu leaves it, after the level start.
+class CampaignPlaceTest : public testing::Test {
+protected:
+    void build(int n) {
+        h.emplace();
+        h->engine.store().setInt("SelectedLevel", n);
+        game_content::content().buildScene(h->engine, "Game");
+        seconds(0.5f);
+    }
+    void seconds(float s) {
+        for (float t = 0; t < s; t += 1.f / 60) h->engine.frame(1.f / 60);
+    }
+    eng::Engine& engine() { return h->engine; }
+    LevelManager& flow() { return *LevelManager::m_instance; }
+    const Levels& record(int n) { return flow().m_levels[static_cast<std::size_t>(n)]; }
+    eng::SceneObject& root(int n) { return game_content::at(engine(), "Campaign Targets/Level " + std::to_string(n)); }
+    eng::SceneObject& part(int n, const std::string& path) {
+        return game_content::at(engine(), "Campaign Targets/Level " + std::to_string(n) + "/" + path);
+    }
+    std::vector<eng::SceneObject*> named(const eng::SceneObject& parent, const std::string& name) {
+        std::vector<eng::SceneObject*> out;
+        for (std::size_t k = 0; k < parent.transform().childCount(); ++k)
+            if (parent.transform().child(k).object().name() == name) out.push_back(&parent.transform().child(k).object());
+        return out;
+    }
+
+    std::optional<HostedEngine> h;
+};
+
+TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCoverAndLandingPlace) {
+    for (int n = 0; n < 9; ++n) {
+        SCOPED_TRACE(n);
+        build(n);
+        for (int other = 0; other < 9; ++other) EXPECT_EQ(root(other).activeSelf(), other == n) << other;
+        EXPECT_EQ(record(n).EnemyObj.get(), &root(n));
+        // The static shell merges its meshes; the drop and the car are the level's own.
+        EXPECT_NE(part(n, "Place").getComponent<CombineMeshes>(), nullptr);
+        EXPECT_EQ(record(n).PlayerPos.get(), &part(n, "Drop/Sky Start"));
+        EXPECT_EQ(record(n).DropPos.get(), &part(n, "Drop/Landing Zone"));
+        const eng::Vec3 zone = part(n, "Drop/Landing Zone").transform().position();
+        EXPECT_LT(flatDistance(flow().m_Player->transform().position(), zone), 14);
+        EXPECT_LT(flatDistance(part(n, "Car").transform().position(), zone), 6);
+        EXPECT_NE(part(n, "Car").getComponentInChildren<UseVehicleNew>(), nullptr);
+
+        // More soldiers than the kills asked, each with a cover point near, none nearer the car than 20 m.
+        const eng::SceneObject& defenders = part(n, "Defenders");
+        const std::vector<eng::SceneObject*> soldiers = named(defenders, "Soldier"), cover = named(defenders, "Cover");
+        EXPECT_GT(static_cast<int>(soldiers.size()), record(n).EnemyKills);
+        EXPECT_GE(cover.size(), 4u);
+        for (const eng::SceneObject* c : cover) EXPECT_TRUE(c->components().empty());
+        int covered = 0;
+        for (const eng::SceneObject* soldier : soldiers) {
+            EXPECT_TRUE(soldier->activeInHierarchy());
+            EXPECT_GT(flatDistance(soldier->transform().position(), part(n, "Car").transform().position()), 30);
+            for (const eng::SceneObject* c : cover)
+                if (eng::distance(c->transform().position(), soldier->transform().position()) < 6) {
+                    ++covered;
+                    break;
+                }
+        }
+        EXPECT_GE(covered, 4);
+
+        // The helicopter lands near this level's fight; the other levels' pads are out of sight.
+        const eng::Transform& pads = flow().m_HeliObj->transform();
+        EXPECT_FALSE(flow().m_HeliObj->activeSelf());
+        ASSERT_EQ(pads.childCount(), 9u);
+        for (std::size_t k = 0; k < 9; ++k) {
+            const float d = flatDistance(pads.child(k).position(), zone);
+            if (static_cast<int>(k) == n) EXPECT_LT(d, 90);
+            else EXPECT_GT(d, 700) << k;
+        }
+    }
+}
+
+TEST_F(CampaignPlaceTest, TheRanchKeepsTheRiderLookingAtItsHorseAndTheTruckItsFuel) {
+    build(3);
+    auto* rider = engine().findComponent<CharacterControl>();
+    ASSERT_NE(rider, nullptr);
+    EXPECT_TRUE(rider->object().activeInHierarchy());
+    EXPECT_TRUE(rider->transform().isChildOf(root(3).transform()));
+    EXPECT_NE(rider->getComponent<Indicators>(), nullptr);
+    auto* horse = engine().findComponent<HorseControl>();
+    ASSERT_NE(horse, nullptr);
+    EXPECT_FALSE(horse->canControll);
+    // The head turns toward the point the scene gives, over the horse.
+    const HeadLookController& look = *rider->getComponent<HeadLookController>();
+    EXPECT_LT(flatDistance(look.target, horse->transform().position()), 0.5f);
+    const eng::Transform& head = look.head->transform();
+    EXPECT_GT(eng::dot(head.forward(), (look.target - head.position()).normalized()), 0.999f);
+    // The full can fills the truck after a drive.
+    auto* truck = engine().findComponent<CarControl>();
+    ASSERT_NE(truck, nullptr);
+    auto* can = engine().findComponent<Jerrycan>();
+    ASSERT_NE(can, nullptr);
+    EXPECT_EQ(can->object().name(), "jerrycan");
+    rider->currCar = truck;
+    truck->fuel = 30;
+    rider->Refuel(*can);
+    EXPECT_EQ(truck->fuel, 100);
+    EXPECT_FALSE(can->hasGas);
+}
+
+TEST_F(CampaignPlaceTest, ThePackageCarsSeatThePlayerAndJetsFlyOverMoreThanOneLevel) {
+    struct Case {
+        int level;
+        const char* van;  // the package car, if the level has one
+        int jets, flyovers;
+    };
+    for (const Case c : {Case{0, nullptr, 0, 2}, Case{1, "Props/Delivery Van", 0, 0}, Case{2, "Props/Farm Van", 0, 0},
+                         Case{5, nullptr, 1, 0}, Case{7, nullptr, 1, 0}, Case{8, nullptr, 1, 1}}) {
+        SCOPED_TRACE(c.level);
+        build(c.level);
+        if (c.van) EXPECT_EQ(part(c.level, c.van).getComponent<UseVehicleNew2>()->PlayerObject.get(), flow().m_Player.get());
+        int jets = 0, flyovers = 0;
+        for (auto* jet : engine().findComponents<FollowWaypointsNew>()) jets += jet->object().activeInHierarchy();
+        std::vector<std::pair<fly*, eng::Vec3>> movers;
+        for (auto* f : engine().findComponents<fly>())
+            if (f->object().activeInHierarchy()) movers.emplace_back(f, f->transform().position());
+        flyovers = static_cast<int>(movers.size());
+        EXPECT_EQ(jets, c.jets);
+        EXPECT_EQ(flyovers, c.flyovers);
+        seconds(1);
+        for (const auto& [f, from] : movers) EXPECT_GT(eng::distance(f->transform().position(), from), 20);
+    }
+}
+
+TEST_F(CampaignPlaceTest, TheHelicoptersWreckBlowsUpAsItShowsAndTheLevelFails) {
+    build(4);
+    flow().m_HeliObj->setActive(true);
+    seconds(0.1f);
+    HelicopterHealthNew* health = nullptr;
+    for (auto* hp : engine().findComponents<HelicopterHealthNew>())
+        if (hp->object().activeInHierarchy()) health = hp;
+    ASSERT_NE(health, nullptr);
+    const eng::Handle<eng::SceneObject> wreck = health->deadReplacement;
+    ASSERT_TRUE(wreck);
+    auto* blast = wreck->getComponent<OnEnabledExpoladNew>();
+    ASSERT_NE(blast, nullptr);
+    ASSERT_EQ(blast->rigidb.size(), 1u);
+    EXPECT_EQ(blast->rigidb[0]->object().name(), "Wreck");
+    const std::size_t before = engine().findComponents<ExplosionAdvancedNew>().size();
+    health->ApplyDamage(health->hitPoints + 1);
+    seconds(0.5f);
+    ASSERT_TRUE(wreck);
+    EXPECT_TRUE(wreck->activeInHierarchy());
+    EXPECT_EQ(wreck->transform().parent(), nullptr);
+    EXPECT_GE(engine().findComponents<ExplosionAdvancedNew>().size(), before + 2);
+    EXPECT_TRUE(flow().m_Failed);
+    // The blasts, then the wreck lies for 20 s and goes.
+    seconds(21);
+    EXPECT_TRUE(!wreck || wreck->destroyRequested());
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {

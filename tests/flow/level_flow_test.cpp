@@ -39,6 +39,15 @@ constexpr int kCampaignLevels = 9;
 // Where scenes/game.json starts the player in the wave level.
 constexpr float kWaveStartZ = -12;
 
+// A campaign level's soldiers: the enemies among its defenders (beside them stand the cover points).
+std::vector<eng::SceneObject*> soldiersOf(const eng::SceneObject& level) {
+    std::vector<eng::SceneObject*> out;
+    const eng::Transform& defenders = *level.transform().find("Defenders");
+    for (std::size_t k = 0; k < defenders.childCount(); ++k)
+        if (defenders.child(k).object().hasTag(eng::Name("Enemy"))) out.push_back(&defenders.child(k).object());
+    return out;
+}
+
 // The parts of the game scene a test reads and taps, found by their paths.
 struct GameParts {
     explicit GameParts(const eng::Engine& e) {
@@ -49,7 +58,7 @@ struct GameParts {
         targets = &at(e, "Campaign Targets");
         waveObjects = &at(e, "Wave Level");
         for (int n = 0; n < kCampaignLevels; ++n)
-            campaignEnemies.emplace_back(&at(e, "Campaign Targets/Level " + std::to_string(n) + " Enemies"));
+            campaignEnemies.emplace_back(&at(e, "Campaign Targets/Level " + std::to_string(n)));
         player = &at(e, "PlayerController");
         skills = player->getComponent<SkillManager>();
         boss = &at(e, "Wave Level/Boss");
@@ -68,7 +77,7 @@ struct GameParts {
     eng::Handle<LevelManager> flow;
     eng::Handle<eng::SceneObject> environment, targets, waveObjects, player, boss, cards;
     eng::Handle<SkillManager> skills;
-    // By level number, 0 to 8.
+    // Each campaign level's root (its place, props and defenders), by level number, 0 to 8.
     std::vector<eng::Handle<eng::SceneObject>> campaignEnemies;
     // Panels 0 to 4.
     std::vector<eng::Handle<eng::SceneObject>> panels;
@@ -132,14 +141,12 @@ public:
     const std::string& missionText() const { return scene->missionText->text; }
     // The record of the level being played, as scenes/game.json gives it.
     const Levels& info() const { return flow->m_levels[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]; }
-    std::size_t enemiesPlaced() const { return info().EnemyObj->transform().childCount(); }
+    std::size_t enemiesPlaced() const { return soldiersOf(*info().EnemyObj).size(); }
     // The campaign enemies still standing in the level being played.
     std::vector<eng::SceneObject*> enemies() const {
         std::vector<eng::SceneObject*> out;
-        eng::Transform& root =
-            scene->campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]->transform();
-        for (std::size_t k = 0; k < root.childCount(); ++k)
-            if (!root.child(k).object().destroyRequested()) out.push_back(&root.child(k).object());
+        for (eng::SceneObject* o : soldiersOf(*scene->campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]))
+            if (!o->destroyRequested()) out.push_back(o);
         return out;
     }
     // A hit that kills: the damage message up from the enemy's body. The
@@ -176,12 +183,12 @@ TEST(LevelFlow, ACampaignLevelShowsItsOwnObjectsAndPlacesThePlayerAtItsStart) {
         EXPECT_EQ(l.scene->campaignEnemies[static_cast<std::size_t>(n)]->activeSelf(), n == 2) << n;
     // The campaign's levels start in the air, over their drop marker.
     const eng::Vec3 at = l.player().transform().position();
-    EXPECT_NEAR(at.x, -20, 0.1f);
-    EXPECT_NEAR(at.z, -75, 0.1f);
+    EXPECT_NEAR(at.x, 1000, 0.1f);
+    EXPECT_NEAR(at.z, 927, 0.1f);
     EXPECT_GT(at.y, 60);
     EXPECT_EQ(l.engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>()->farClip, 700);
     ASSERT_NE(l.engine.findObject("Drop Location"), nullptr);
-    EXPECT_LT(eng::distance(l.engine.findObject("Drop Location")->transform().position(), {-20, 0, -62}), 1e-3f);
+    EXPECT_LT(eng::distance(l.engine.findObject("Drop Location")->transform().position(), {1000, 0, 940}), 1e-3f);
     // The indicator points at this level's enemies and nothing else.
     const auto& targets = l.flow->OffScree->targets();
     EXPECT_GE(targets.size(), l.enemiesPlaced());
@@ -424,13 +431,13 @@ TEST(LevelFlow, TheBriefingShowsTheChosenLevelUntilClosedAndLevelFiveFliesAJet) 
     EXPECT_TRUE(componentAt<PauseMenu>(l.engine, "Pause Menu")->hide);
 
     l.seconds(0.5f);
-    eng::SceneObject& jet = at(l.engine, "Campaign Targets/Level 5 Enemies/Sky/JetAI");
+    eng::SceneObject& jet = at(l.engine, "Campaign Targets/Level 5/Sky/JetAI");
     ASSERT_TRUE(jet.activeInHierarchy());
     const eng::Vec3 from = jet.transform().position();
     l.seconds(1);
     EXPECT_NEAR(eng::distance(jet.transform().position(), from), 40, 1) << "40 units a second";
-    EXPECT_FALSE(componentAt<eng::Renderer>(l.engine, "Campaign Targets/Level 5 Enemies/Sky/JetAI/Lock Marker")->enabled());
-    const eng::Transform& enemies = l.scene->campaignEnemies[5]->transform();
+    EXPECT_FALSE(componentAt<eng::Renderer>(l.engine, "Campaign Targets/Level 5/Sky/JetAI/Lock Marker")->enabled());
+    const eng::Transform& enemies = *l.scene->campaignEnemies[5]->transform().find("Defenders");
     for (std::size_t k = 0; k < enemies.childCount(); ++k) {
         const eng::Transform& soldier = enemies.child(k);
         if (soldier.object().name() != "Soldier") continue;

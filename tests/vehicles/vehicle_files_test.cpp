@@ -90,22 +90,23 @@ TEST(CampaignVehicles, EachLevelParksABuggyThePlayerCanBoardAndHidesTheHelicopte
         eng::Engine& engine = hosted.engine;
         engine.store().setInt("SelectedLevel", n);
         game_content::content().buildScene(engine, "Game");
-        const float x = -40.f + 10.f * static_cast<float>(n);
-        const std::string carPath = "Campaign Targets/Level " + std::to_string(n) + " Car";
+        // Level n's place lies on a 3 by 3 grid a kilometre apart; its car two steps from its landing zone.
+        const float x = 1000.f * static_cast<float>(n % 3 - 1), z = 1000.f * static_cast<float>(n / 3 + 1);
+        const std::string carPath = "Campaign Targets/Level " + std::to_string(n) + "/Car";
         eng::SceneObject& car = game_content::at(engine, carPath);
-        EXPECT_LT(eng::distance(car.transform().position(), {x + 4, 0, -60}), 1e-4f);
+        EXPECT_LT(eng::distance(car.transform().position(), {x + 4, 0, z - 58}), 1e-4f);
         EXPECT_NEAR(car.transform().eulerAngles().y, 0, 1e-3f);
         auto* damage = game_content::componentAt<BuggyDamageNew>(engine, carPath + "/Buggy Body");
         ASSERT_NE(damage, nullptr);
         EXPECT_TRUE(damage->explosion && damage->explosion2);
-        eng::SceneObject& heli = game_content::at(engine, "Campaign Targets/Helicopter");
+        eng::SceneObject& heli = game_content::at(engine, "Campaign Targets/Helicopters");
         EXPECT_FALSE(heli.activeSelf());
         EXPECT_EQ(LevelManager::m_instance->m_HeliObj.get(), &heli);
 
         // Once the level has placed the player, it stands behind the car, facing it.
         for (int i = 0; i < 20; ++i) engine.frame(kFrame);
         eng::SceneObject& player = game_content::at(engine, "PlayerController");
-        player.transform().setPosition({x + 4, 1.02f, -63.7f});
+        player.transform().setPosition({x + 4, 1.02f, z - 61.7f});
         for (int i = 0; i < 5; ++i) engine.frame(kFrame);
         engine.input().setKey(eng::Key::E, true);
         engine.frame(kFrame);

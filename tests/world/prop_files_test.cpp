@@ -3,6 +3,7 @@
 // through the teleporter, the player over a skull and a car into a hedge.
 #include <gtest/gtest.h>
 
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/state_controller.h"
 #include "game_content.h"
@@ -28,6 +29,16 @@ TEST(PropFilesTest, TheDoorOpensForThePlayerHoldingEInItsVolume) {
     s.seconds(1.5f, kStepFrame);
     EXPECT_TRUE(door.getComponent<DoorController>()->breakDoorForward);
     EXPECT_TRUE(door.getComponent<eng::AnimationStateController>()->hasTag("2"));
+}
+
+TEST(PropFilesTest, AShotThroughTheDoorsVolumeMeetsTheDoorItself) {
+    WorldScene s;
+    eng::SceneObject& door = place(s, "world/door", {0, 0, 5});
+    s.frames(1, kStepFrame);
+    // From 3 m in front, the ray crosses the 3 m deep use volume before the door's leaf.
+    eng::RayHit hit;
+    ASSERT_TRUE(s.engine.physics().raycast({0.6f, 1.1f, 2}, {0, 0, 1}, 10, hit));
+    EXPECT_EQ(&hit.transform().object(), &door);
 }
 
 TEST(PropFilesTest, ThePaneShattersOnTheSixthShotIntoItsBrokenCopy) {
