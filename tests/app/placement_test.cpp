@@ -40,29 +40,13 @@ constexpr Unplaced kCodeOnly[] = {
                    "guns, the gadget, the display and the pause menu refer to, and two would throw twice"},
     {"LauncherNew", "the contact-damage shot of the library's launcher enemies; no enemy of these levels fires "
                     "one, and the player's launcher fires the ray-cast homing rocket"},
+    {"UiScrollBar", "the third-person character's gauges (Indicators) drive scroll bars on a display of its "
+                    "own, which the first-person game never shows: the ranch's rider carries them unbound"},
     {"RagdollInstantiatorNew", "swaps its owner for a ragdoll when death logic calls Die, and none here "
                                "does: the zombies and the boss play their deaths, the player's health swaps "
                                "its own body"},
 };
 
-// Placed by the campaign levels, which are built alongside: empty this
-// section once they land (the test names each entry that is placed by then).
-constexpr Unplaced kCampaignLevels[] = {
-    {"UseVehicleNew2", "the package car's boarding"},
-    {"VehicleCameraNew", "the package car's chase camera"},
-    {"CarControl", "the package car"},
-    {"CollisionDetector", "the package car's bumpers"},
-    {"Jerrycan", "the fuel cans along the roads"},
-    {"HorseControl", "the horse a level lets the player ride"},
-    {"CharacterControl", "the third-person character"},
-    {"HeadLookController", "the third-person character's and the drivers' head-look rigs"},
-    {"Indicators", "the markers over the campaign targets"},
-    {"UiScrollBar", "the health bar of the Indicators"},
-    {"CombineMeshes", "the static props of each level"},
-    {"OnEnabledExpoladNew", "the helicopter's wreck"},
-    {"fly", "the bird over the levels"},
-    {"TargetPointPositionNew", "the campaign targets' markers"},
-};
 
 json readJson(const fs::path& p) {
     std::ifstream in(p);
@@ -121,7 +105,6 @@ TEST(Placement, EveryRegisteredClassIsPlacedInAScene) {
     const std::set<std::string> placed = Files(eng::defaultContentDirectory()).placedClasses();
     std::map<std::string, std::string> listed;
     for (const Unplaced& u : kCodeOnly) listed.emplace(u.name, u.why);
-    for (const Unplaced& u : kCampaignLevels) listed.emplace(u.name, u.why);
 
     std::vector<std::string> unplaced;
     for (std::string_view n : game_content::registry().names()) {
