@@ -19,7 +19,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 // The range's scene, outside the phone build's menu (0) and game (1).
-constexpr int kFiringRangeScene = 100;
 // Seconds without shots at the end of a run, so late score lands.
 constexpr float kQuietEnd = 2;
 constexpr const char* kSurfaces[] = {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"};
@@ -70,7 +69,7 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     addContentOption(options, contentDir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     // The range comes from the content directory, checked whole before anything is built.
-    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err);
+    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err, {}, kRangeScenes);
     if (!content) return kUsageExit;
 
     RunOutput output(out, err, logPath, quiet);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component_registry.h"
+#include "engine/content_json.h"
 #include "engine/content_prototype.h"
 #include "engine/engine.h"
 
@@ -48,16 +49,6 @@ struct TemplateCell {
     std::shared_ptr<const Prototype> prototype;
 };
 
-std::string pointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // A value as an error shows it, cut short.
@@ -66,6 +57,15 @@ std::string describe(const json& v) {
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
+
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// What one scene or template may expand to, its instances' objects counted:
+// far past any level, well short of what makes a load or a run crawl.
+constexpr std::size_t kMaxObjects = 20000;
+// Objects nested in objects, through instances too; and templates holding
+// instances of templates, each compiled inside the one that needs it.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxTemplateChain = 32;
 
 const std::set<std::string_view> kObjectKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
@@ -88,6 +88,18 @@ public:
     const Content::Library& library() const { return *library_; }
     // The compiled template, or null (with an error for `file` when it is unknown or in a cycle).
     const Prototype* templatePrototype(const std::string& name, const std::string& file, const std::string& pointer);
+    // The template being compiled ("" in a scene).
+    std::string compilingName() const { return compiling_.empty() ? "" : compiling_.back(); }
+    // "a -> b -> c": `name`, then the template of its largest instance, and so on.
+    std::string largestChain(const std::string& name) const {
+        std::string chain = name;
+        for (auto it = largestPart_.find(name); it != largestPart_.end(); it = largestPart_.find(it->second))
+            chain += " -> " + it->second;
+        return chain;
+    }
+    void noteLargestPart(const std::string& name, const std::string& part) {
+        if (!name.empty() && !part.empty()) largestPart_[name] = part;
+    }
 
 private:
     struct Source {
@@ -102,6 +114,7 @@ private:
     };
 
     bool readFiles();
+    bool readable(const fs::path& path, const std::string& file);
     bool parse(const fs::path& path, const std::string& file, json& out);
     void readAssets(const Source& s);
     void compileTemplate(TemplateSource& t);
@@ -118,6 +131,7 @@ private:
     std::map<std::string, TemplateSource> templates_;
     std::vector<Source> scenes_;
     std::vector<std::string> compiling_;  // the chain of templates being compiled
+    std::map<std::string, std::string> largestPart_;  // template -> the template of its largest instance
 };
 
 // Compiles one file's objects into a prototype: first the structure (objects,
@@ -148,6 +162,7 @@ public:
     // A path below `from` ("" is `from` itself).
     // `shown` is the path as the file wrote it, for the error.
     int resolveBelow(int from, std::string_view path, std::string& why, std::string_view shown = {}) const;
+    const std::string& largestPart() const { return largestPart_; }
     int rootOf(int o) const {
         while (prototype_.objects[o].parent >= 0) o = prototype_.objects[o].parent;
         return o;
@@ -170,8 +185,14 @@ private:
     Loader& loader_;
     std::string file_;
     bool isTemplate_;
+    // Whether `more` objects, `deeper` levels below `parent`, still fit; says why not once.
+    bool fits(std::size_t more, int parent, int deeper, const std::string& ptr, const std::string& part);
+
     Prototype prototype_;
     std::vector<Pending> pending_;
+    bool full_ = false;  // past a limit: nothing more is added
+    std::string largestPart_;
+    std::size_t largestSize_ = 0;
 };
 
 // The loader's side of ValueReader: one JSON value at one place of a file.
@@ -473,6 +494,7 @@ int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
         error(ptr, j.contains("name") ? "\"name\" wants a string" : "an object needs a \"name\"");
         return -1;
     }
+    if (!fits(1, parent, 1, ptr, "")) return -1;
     ProtoObject o;
     o.parent = parent;
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -552,6 +574,11 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!allowed.count(it.key())) error(ptr + "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
     if (!t) return -1;
+    const std::string part = j[templateKey].get<std::string>();
+    int height = 0;
+    for (const ProtoObject& o : t->objects) height = std::max(height, o.depth);
+    if (!fits(t->objects.size(), parent, height, ptr, part)) return -1;
+    if (t->objects.size() > largestSize_) largestSize_ = t->objects.size(), largestPart_ = part;
     const int root = prototype_.append(*t, parent);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string at = ptr + "/" + pointerToken(it.key());
@@ -561,6 +588,23 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
         else if (it.key() == "children") addChildren(root, it.value(), at);
     }
     return root;
+}
+
+bool FileCompiler::fits(std::size_t more, int parent, int deeper, const std::string& ptr, const std::string& part) {
+    if (full_) return false;
+    const int depth = (parent < 0 ? 0 : prototype_.objects[parent].depth) + deeper;
+    std::string chain = loader_.compilingName();
+    if (!part.empty()) chain += (chain.empty() ? "" : " -> ") + loader_.largestChain(part);
+    const std::string by = chain.empty() ? "" : " (" + chain + ")";
+    if (prototype_.objects.size() + more > kMaxObjects)
+        error(ptr, "too many objects: the " + std::string(isTemplate_ ? "template" : "scene") + " expands to more than " +
+                       std::to_string(kMaxObjects) + by);
+    else if (depth > kMaxObjectDepth)
+        error(ptr, "too deeply nested: objects more than " + std::to_string(kMaxObjectDepth) + " levels deep" + by);
+    else
+        return true;
+    full_ = true;
+    return false;
 }
 
 void FileCompiler::applyOverrides(int root, const json& overrides, const std::string& ptr) {
@@ -666,30 +710,36 @@ bool Loader::parse(const fs::path& path, const std::string& file, json& out) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        out = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        // Line and column of the byte where parsing stopped.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto colon = what.find(": ", what.find("column")); colon != std::string::npos) what = what.substr(colon + 2);
-        error(file, "", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                            what);
+    if (in.bad()) {
+        error(file, "", "cannot be read");
+        return false;
+    }
+    JsonProblem problem;
+    if (!readContentJson(buffer.str(), out, problem)) {
+        error(file, problem.pointer, problem.reason);
         return false;
     }
     if (!out.is_object()) {
         error(file, "", "wants a JSON object, not " + describe(out));
         return false;
     }
+    return true;
+}
+
+// A content file is a regular file (or a link to one) of a sane size: a
+// folder, a pipe or a device under a file's name would hang or fail the read.
+bool Loader::readable(const fs::path& path, const std::string& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return error(file, "", "is a link to nothing"), false;
+    if (ec) return error(file, "", "cannot be read: " + ec.message()), false;
+    if (status.type() == fs::file_type::directory) return error(file, "", "is a directory, not a file"), false;
+    if (status.type() != fs::file_type::regular) return error(file, "", "is not a regular file"), false;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return error(file, "", "cannot be read: " + ec.message()), false;
+    if (size > kMaxFileBytes)
+        return error(file, "", "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than a content file holds"),
+               false;
     return true;
 }
 
@@ -702,7 +752,7 @@ bool Loader::readFiles() {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
         error(dir_.string(), "", "cannot be listed: " + ec.message());
         return false;
@@ -718,13 +768,15 @@ bool Loader::readFiles() {
             error(file, "", "is not a content file: content is assets.json, templates/ and scenes/");
             continue;
         }
+        if (!readable(path, file)) continue;
         json doc;
         if (!parse(path, file, doc)) continue;
         if (file == "assets.json") assets_ = Source{file, std::move(doc)};
         else if (isScene) scenes_.push_back({file, std::move(doc)});
         else templates_[stem.substr(std::string("templates/").size())].source = {file, std::move(doc)};
     }
-    if (!assets_ && !fs::exists(dir_ / "assets.json")) error("assets.json", "", "missing file");
+    if (!assets_ && fs::symlink_status(dir_ / "assets.json", ec).type() == fs::file_type::not_found)
+        error("assets.json", "", "missing file");
     if (files.empty()) return false;
     return true;
 }
@@ -809,7 +861,16 @@ const Prototype* Loader::templatePrototype(const std::string& name, const std::s
         error(file, pointer, "a cycle of templates: " + chain + name);
         return nullptr;
     }
-    if (t.state == TemplateSource::State::Waiting) compileTemplate(t);
+    if (t.state == TemplateSource::State::Waiting) {
+        if (compiling_.size() >= kMaxTemplateChain) {
+            std::string chain;
+            for (const std::string& c : compiling_) chain += c + " -> ";
+            error(file, pointer, "too deeply nested: templates in templates more than " +
+                                     std::to_string(kMaxTemplateChain) + " deep (" + chain + name + ")");
+            return nullptr;
+        }
+        compileTemplate(t);
+    }
     return t.prototype.get();
 }
 
@@ -860,6 +921,7 @@ void Loader::compileTemplate(TemplateSource& t) {
         fc.applyOverrides(0, set, "/--set");
     }
     fc.compileValues();
+    noteLargestPart(name, fc.largestPart());
     compiling_.pop_back();
     t.state = TemplateSource::State::Done;
     if (errors_.size() == errorsBefore && !fc.prototype().objects.empty()) {
@@ -947,7 +1009,14 @@ Content Content::load(const fs::path& dir, const ComponentRegistry& registry, st
     const std::size_t before = errors.size();
     std::vector<ContentError> found;
     Content c;
-    auto library = Loader(dir, registry, found, overrides).run();
+    std::shared_ptr<Content::Library> library;
+    try {
+        library = Loader(dir, registry, found, overrides).run();
+    } catch (const std::exception& e) {
+        // The file system or the memory failed under the load: still an error of the content, not a crash.
+        found.push_back({dir.string(), "", std::string("cannot be loaded: ") + e.what()});
+        library = nullptr;
+    }
     errors.insert(errors.end(), found.begin(), found.end());
     if (library && errors.size() == before) c.library_ = std::move(library);
     return c;
@@ -991,6 +1060,11 @@ void Content::buildScene(Engine& engine, std::string_view name) const {
                 return;
             }
     throw std::out_of_range("no scene named " + std::string(name));
+}
+
+bool Content::hasScene(int index) const {
+    return library_ && std::any_of(library_->scenes.begin(), library_->scenes.end(),
+                                   [&](const Library::Scene& s) { return s.index == index; });
 }
 
 Content::Counts Content::counts() const { return library_ ? library_->counts : Counts{}; }

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "app/content_copy.h"
 #include "app/run_program.h"
 #include "engine/content_dir.h"
 
@@ -19,14 +24,16 @@ TEST(CheckCommand, CountsAGoodDirectory) {
     ContentDir dir({{"templates/combat/bullet.json",
                      R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": 20}],
                          "children": [{"name": "Trail"}]}})"},
-                    {"scenes/range.json", R"({"name": "Range", "index": 2, "objects": [
+                    {"scenes/main_menu.json", R"({"name": "Menu", "index": 0})"},
+                    {"scenes/game.json", R"({"name": "Game", "index": 1})"},
+                    {"scenes/range.json", R"({"name": "Range", "index": 100, "objects": [
                         {"name": "Muzzle", "components": [{"class": "RangeMuzzle"}]},
                         {"template": "combat/bullet"}]})"}});
     for (auto args : {std::vector<std::string>{"check", dir.path().string()},
                       std::vector<std::string>{"check", "--content", dir.path().string()}}) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, 0) << r.out << r.err;
-        EXPECT_EQ(r.out, "content ok: 1 scene, 1 template, 5 objects\n");
+        EXPECT_EQ(r.out, "content ok: 3 scenes, 1 template, 5 objects\n");
     }
 }
 
@@ -68,6 +75,70 @@ TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
     }
     EXPECT_EQ(run({"check", "a", "b"}).code, 2) << "one directory at most";
 }
+
+namespace fs = std::filesystem;
+
+struct SpoiltScene {
+    const char* what;
+    const char* file;
+    std::function<void(const fs::path&)> spoil;
+    std::vector<std::string> refusing;  // the commands that start on the scene
+    const char* reason;
+};
+
+class NeededScenes : public testing::TestWithParam<SpoiltScene> {};
+
+// A command never starts on a folder without the scenes it needs: the file
+// is named with the reason, exit 2, and check refuses the same folder.
+TEST_P(NeededScenes, AreCheckedBeforeAnyCommandStarts) {
+    const SpoiltScene& c = GetParam();
+    ContentCopy copy;
+    const fs::path file = copy.content() / c.file;
+    fs::remove(file);
+    c.spoil(file);
+    const std::string expected = std::string(c.file) + ": : " + c.reason + "\n";
+    const Outcome check = run({"check", copy.content().string()});
+    EXPECT_EQ(check.code, 2);
+    EXPECT_EQ(check.out, expected);
+    for (const std::string& command : c.refusing) {
+        std::vector<std::string> args{command, "--content", copy.content().string()};
+        if (command != "range") args.insert(args.end(), {"--store", copy.beside("store.db").string()});
+        if (command == "batch") args.insert(args.end(), {"--runs", "1"});
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << command;
+        EXPECT_EQ(r.err, expected) << command;
+        EXPECT_EQ(r.out, "") << command;
+    }
+}
+
+const std::vector<std::string> kRunCommands{"play", "campaign", "batch"};
+const char* kNoMenu = "missing: no scene has build index 0 (the menu, which play, campaign, batch and watch start on)";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, NeededScenes,
+    testing::Values(
+        SpoiltScene{"menu removed", "scenes/main_menu.json", [](const fs::path&) {}, kRunCommands, kNoMenu},
+        SpoiltScene{"menu a directory", "scenes/main_menu.json", [](const fs::path& f) { fs::create_directory(f); },
+                    kRunCommands, "is a directory, not a file"},
+        SpoiltScene{"menu a dangling link", "scenes/main_menu.json",
+                    [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone.json", f); }, kRunCommands,
+                    "is a link to nothing"},
+        SpoiltScene{"menu a link loop", "scenes/main_menu.json", [](const fs::path& f) { fs::create_symlink(f, f); },
+                    kRunCommands, "cannot be read: Too many levels of symbolic links"},
+        SpoiltScene{"menu a pipe", "scenes/main_menu.json", [](const fs::path& f) { mkfifo(f.c_str(), 0600); },
+                    kRunCommands, "is not a regular file"},
+        SpoiltScene{"menu a device", "scenes/main_menu.json",
+                    [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, kRunCommands,
+                    "is not a regular file"},
+        SpoiltScene{"game scene removed", "scenes/game.json", [](const fs::path&) {}, kRunCommands,
+                    "missing: no scene has build index 1 (the levels, which the menu opens)"},
+        SpoiltScene{"firing range removed", "scenes/firing_range.json", [](const fs::path&) {}, {"range"},
+                    "missing: no scene has build index 100 (the firing range, which range starts on)"}),
+    [](const testing::TestParamInfo<SpoiltScene>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace app

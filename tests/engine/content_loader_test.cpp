@@ -352,6 +352,38 @@ TEST_P(ContentErrors, NameFilePointerAndReasonAndBuildNothing) {
 
 const char* kOk = R"({"object": {"name": "Ok"}})";
 
+// An object `levels` deep: each level one child of the one above, the last holding `inner`.
+std::string nested(int levels, const std::string& inner) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += R"({"name": "L", "children": [)";
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += "]}";
+    return out;
+}
+
+// Templates t/a to t/e, each holding `copies` instances of the next.
+std::map<std::string, std::string> fanOut(int copies) {
+    std::map<std::string, std::string> files;
+    const std::string names = "abcde";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string children;
+        for (int c = 0; i + 1 < names.size() && c < copies; ++c)
+            children += std::string(c ? ", " : "") + R"({"template": "t/)" + names[i + 1] + "\"}";
+        files["templates/t/" + std::string(1, names[i]) + ".json"] =
+            R"({"object": {"name": "N", "children": [)" + children + "]}}";
+    }
+    return files;
+}
+
+// Templates t/c0 to t/c39, each an instance of the next.
+std::map<std::string, std::string> chainOfTemplates() {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files["templates/t/c" + std::to_string(i) + ".json"] =
+            i == 39 ? std::string(kOk) : R"({"base": "t/c)" + std::to_string(i + 1) + "\"}";
+    return files;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ContentErrors,
     testing::Values(
@@ -407,7 +439,50 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a UI call nothing answers",
                    {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"name": "B", "components": [
                        {"class": "UiButton", "onClick": [{"target": {"object": "B"}, "call": "Bump"}]}]}]})"}},
-                   {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}}),
+                   {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}},
+        BrokenCase{"arrays nested past the parser's limit",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "stages": )" +
+                                               std::string(50000, '[') + std::string(50000, ']') + "}]}}"}},
+                   {"templates/t/a.json: /object/components/0/stages" + [] {
+                        std::string p;
+                        for (int i = 0; i < 124; ++i) p += "/0";
+                        return p;
+                    }() + ": too deeply nested: more than 128 levels"}},
+        BrokenCase{"objects nested past the parser's limit",
+                   {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [)" + nested(20000, "") + "]}"}},
+                   {"scenes/s.json: /objects" + [] {
+                        std::string p = "/0";
+                        for (int i = 0; i < 63; ++i) p += "/children/0";
+                        return p;
+                    }() + ": too deeply nested: more than 128 levels"}},
+        BrokenCase{"objects nested past the loader's limit through instances",
+                   {{"templates/t/a.json", "{\"object\": " + nested(40, R"({"template": "t/b"})") + "}"},
+                    {"templates/t/b.json", "{\"object\": " + nested(40, "") + "}"}},
+                   {"templates/t/a.json: /object" + [] {
+                        std::string p;
+                        for (int i = 0; i < 40; ++i) p += "/children/0";
+                        return p;
+                    }() + ": too deeply nested: objects more than 64 levels deep (t/a -> t/b)"}},
+        BrokenCase{"templates in templates past the loader's limit",
+                   chainOfTemplates(),
+                   {"templates/t/c31.json: /base: too deeply nested: templates in templates more than 32 deep (" + [] {
+                        std::string chain;
+                        for (int i = 0; i < 32; ++i) chain += "t/c" + std::to_string(i) + " -> ";
+                        return chain;
+                    }() + "t/c32)"}},
+        BrokenCase{"a template that expands past the object limit, with the chain that made it",
+                   fanOut(12),
+                   {"templates/t/a.json: /object/children/10: too many objects: the template expands to more than "
+                    "20000 (t/a -> t/b -> t/c -> t/d -> t/e)"}},
+        BrokenCase{"a number too large for a double",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "rate": 1e400}]}})"}},
+                   {"templates/t/a.json: /object/components/0/rate: number out of range: 1e400 is past the largest "
+                    "number a file may hold"}},
+        BrokenCase{"a key given twice in one object",
+                   {{"templates/t/a.json", "{\"object\": {\"name\": \"A\",\n  \"components\": [{\"class\": \"Probe\", "
+                                           "\"count\": 1,\n    \"count\": 2}]}}"}},
+                   {"templates/t/a.json: /object/components/0/count: duplicate key \"count\": at line 2, column 37 "
+                    "and again at line 3, column 5"}}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
