@@ -58,6 +58,8 @@ std::string describe(const json& v) {
     return text;
 }
 
+const std::string kStateReason = "is state the class keeps while it runs: a file may not set it";
+
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
 // What one scene or template may expand to, its instances' objects counted:
 // far past any level, well short of what makes a load or a run crawl.
@@ -195,6 +197,22 @@ private:
     std::size_t largestSize_ = 0;
 };
 
+// Whether every number of `v` (a number, or an array of them at any depth)
+// keeps the field's range; records an error for the first that does not.
+bool inRange(FileCompiler& fc, const json& v, const FieldHints& hints, const std::string& ptr) {
+    if (!hints.ranged()) return true;
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (d >= hints.min && d <= hints.max) return true;
+        fc.error(ptr, "out of range: wants " + hints.rangeText() + ", not " + describe(v));
+        return false;
+    }
+    if (v.is_array())
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!inRange(fc, v[i], hints, ptr + "/" + std::to_string(i))) return false;
+    return true;
+}
+
 // The loader's side of ValueReader: one JSON value at one place of a file.
 class JsonReader final : public ValueReader {
 public:
@@ -277,9 +295,15 @@ public:
                 ok = false;
                 continue;
             }
+            const FieldTable::Field& field = table.fields()[f];
+            if (field.hints.state) {
+                fc_.error(at, inQuotes(it.key()) + " " + kStateReason);
+                ok = false;
+                continue;
+            }
             JsonReader r(fc_, it.value(), at, holder_);
             FieldApply apply;
-            if (!table.fields()[f].compile(r, apply)) {
+            if (!field.compile(r, apply) || !inRange(fc_, it.value(), field.hints, at)) {
                 ok = false;
                 continue;
             }
@@ -559,6 +583,10 @@ void FileCompiler::readFields(int component, const json& j, const std::string& p
             error(at, c.cls->name() + " has no field " + inQuotes(it.key()));
             continue;
         }
+        if (c.cls->fields().fields()[f].hints.state) {
+            error(at, c.cls->name() + "." + it.key() + " " + kStateReason);
+            continue;
+        }
         pending_.push_back({component, static_cast<std::uint32_t>(f), &it.value(), at});
     }
 }
@@ -653,7 +681,9 @@ void FileCompiler::compileValues() {
         ProtoComponent& c = prototype_.components[p.component];
         JsonReader r(*this, *p.value, p.pointer, c.object);
         FieldApply apply;
-        if (c.cls->fields().fields()[p.field].compile(r, apply)) c.set({p.field, std::move(apply)});
+        const FieldTable::Field& field = c.cls->fields().fields()[p.field];
+        if (field.compile(r, apply) && inRange(*this, *p.value, field.hints, p.pointer))
+            c.set({p.field, std::move(apply)});
     }
     pending_.clear();
 }

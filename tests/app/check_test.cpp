@@ -54,6 +54,29 @@ TEST(CheckCommand, ListsEveryErrorOfABrokenDirectory) {
               "scenes/range.json: /objects/0/template: unknown template \"combat/bulet\"\n");
 }
 
+// The game's own fields keep their ranges: no negative clip, damage or
+// time, and a bullet's flight state is the bullet's own.
+TEST(CheckCommand, RefusesValuesOutOfRangeAndRuntimeState) {
+    ContentDir dir({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "components": [
+                        {"class": "ScriptWeapon", "bulletsPerClip": -5, "reloadTime": -1, "bulletsLeft": 3}]}})"},
+                    {"templates/combat/bullet.json", R"({"object": {"name": "Bullet", "components": [
+                        {"class": "BulletNew", "damage": -1000, "newPos": [0, 0, 0], "hasHit": true}]}})"}});
+    Outcome r = run({"check", dir.path().string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out,
+              "templates/combat/bullet.json: /object/components/0/newPos: BulletNew.newPos is state the class keeps "
+              "while it runs: a file may not set it\n"
+              "templates/combat/bullet.json: /object/components/0/hasHit: BulletNew.hasHit is state the class keeps "
+              "while it runs: a file may not set it\n"
+              "templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, "
+              "not -1000\n"
+              "templates/weapons/gun.json: /object/components/0/bulletsLeft: ScriptWeapon.bulletsLeft is state the "
+              "class keeps while it runs: a file may not set it\n"
+              "templates/weapons/gun.json: /object/components/0/bulletsPerClip: out of range: wants 0 to 10000 "
+              "rounds, not -5\n"
+              "templates/weapons/gun.json: /object/components/0/reloadTime: out of range: wants at least 0 s, not -1\n");
+}
+
 TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
     ContentDir empty(std::map<std::string, std::string>{{"assets.json", ContentDir::kAbsent}});
     const std::string missing = (empty.path() / "nowhere").string();

@@ -28,7 +28,7 @@ struct Stage {
     float delay = 0;
     static void fields(FieldTable& t) {
         t.field<&Stage::count>("count");
-        t.field<&Stage::delay>("delay");
+        t.field<&Stage::delay>("delay").atLeast(0).unit("s");
     }
 };
 
@@ -44,6 +44,8 @@ public:
     SoundClipRef sound;
     int bumped = 0;
     std::string heard;
+    std::vector<int> sizes;
+    bool fired = false;
 
     void Bump(int by) { bumped += by; }
     void Hear(std::string what) { heard = std::move(what); }
@@ -60,6 +62,8 @@ public:
         t.field<&Probe::peer>("peer");
         t.field<&Probe::shot>("shot");
         t.field<&Probe::sound>("sound");
+        t.field<&Probe::sizes>("sizes").range(1, 10).about("sizes, each 1 to 10");
+        t.field<&Probe::fired>("fired").state();
     }
 };
 
@@ -440,6 +444,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"name": "B", "components": [
                        {"class": "UiButton", "onClick": [{"target": {"object": "B"}, "call": "Bump"}]}]}]})"}},
                    {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}},
+        BrokenCase{"values out of their field's range, in a record and an array",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+                       {"class": "Probe", "stages": [{"delay": -0.5}], "sizes": [1, 11]}]}})"}},
+                   {"templates/t/a.json: /object/components/0/stages/0/delay: out of range: wants at least 0 s, not -0.5",
+                    "templates/t/a.json: /object/components/0/sizes/1: out of range: wants 1 to 10, not 11"}},
+        BrokenCase{"runtime state set by a file",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "fired": true}]}})"}},
+                   {"templates/t/a.json: /object/components/0/fired: Probe.fired is state the class keeps while it "
+                    "runs: a file may not set it"}},
         BrokenCase{"arrays nested past the parser's limit",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "stages": )" +
                                                std::string(50000, '[') + std::string(50000, ']') + "}]}}"}},
