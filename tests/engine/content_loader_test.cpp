@@ -208,6 +208,76 @@ TEST(ContentLoader, DerivedTemplatesAndInstancesOverrideTheirBase) {
     EXPECT_EQ(right.getComponent<Probe>()->target.get(), &right.transform().find("Muzzle/Flash")->object());
 }
 
+// Anchors name one object of their file: a reference "@name" (or
+// "@name/child") reaches it however deep, a derived template shares its
+// base's, and an instance's are reached through the instance ("Player/@gun").
+TEST(ContentLoader, AnchorsNameAnObjectOfTheirFileAtAnyDepth) {
+    Loaded l({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "children": [
+                  {"name": "Kick", "children": [{"name": "Muzzle", "anchor": "muzzle", "components": [{"class": "Probe"}],
+                                                 "children": [{"name": "Flash"}]}]}],
+                  "components": [{"class": "Probe", "target": {"object": "@muzzle/Flash"},
+                                  "peer": {"component": "Probe", "on": "@muzzle"}}]}})"},
+              {"templates/weapons/pistol.json", R"({"base": "weapons/gun",
+                  "overrides": {"@muzzle": {"Probe": {"count": 4}}}})"},
+              {"templates/player/player.json", R"({"object": {"name": "Player", "children": [
+                  {"name": "Arms", "children": [{"template": "weapons/pistol", "anchor": "pistol"}]}],
+                  "components": [{"class": "Probe", "target": {"object": "@pistol/@muzzle"}}]}})"},
+              {"scenes/s.json", R"({"name": "S", "index": 0, "objects": [
+                  {"template": "player/player", "anchor": "player",
+                   "overrides": {"@pistol/@muzzle": {"Probe": {"count": 9}}}},
+                  {"name": "Watcher", "components": [{"class": "Probe", "target": {"object": "@player/@pistol"}}]}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    l.content.registerScenes(engine);
+    engine.loadSceneNow(0);
+    SceneObject* player = engine.findObject("Player");
+    ASSERT_NE(player, nullptr);
+    Transform* muzzle = player->transform().find("Arms/Gun/Kick/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_EQ(player->getComponent<Probe>()->target.get(), &muzzle->object());
+    EXPECT_EQ(muzzle->object().getComponent<Probe>()->count, 9) << "the scene's override through two anchors";
+    Probe* gun = player->transform().find("Arms/Gun")->object().getComponent<Probe>();
+    EXPECT_EQ(gun->target.get(), &muzzle->child(0).object());
+    EXPECT_EQ(gun->peer.get(), muzzle->object().getComponent<Probe>()) << "the derived template's component";
+    EXPECT_EQ(engine.findObject("Watcher")->getComponent<Probe>()->target.get(),
+              &player->transform().find("Arms/Gun")->object());
+}
+
+// One mistake is one line: the references that fail only because of it
+// are counted under it.
+TEST(ContentLoader, ReferencesThatFailOfAnEarlierErrorAreFoldedUnderIt) {
+    Loaded l({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "components": [{"class": "Probe", "cuont": 3}]}})"},
+              {"templates/player/player.json", R"({"object": {"name": "Player", "children": [
+                  {"name": "Arms", "children": [{"template": "weapons/gun"}, {"name": "Aim", "components": [{"clas": "Probe"}]}]}],
+                  "components": [{"class": "Probe", "target": {"object": "Arms/Gun"}, "peer": {"component": "Probe", "on": "Arms/Gun"}},
+                                 {"class": "Probe", "peer": {"component": "Probe", "on": "Arms/Aim"}}]}})"},
+              {"scenes/s.json", R"({"name": "S", "index": 0, "objects": [
+                  {"template": "player/player", "overrides": {"Arms/Gun": {"Probe": {"count": 1}}}},
+                  {"name": "Watcher", "components": [{"class": "Probe", "target": {"object": "Player/Arms"}},
+                                                      {"class": "Probe", "target": {"object": "Crate"}}]}]})"}});
+    std::vector<std::string> texts;
+    for (const auto& e : l.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "templates/weapons/gun.json: /object/components/0/cuont: Probe has no field \"cuont\" (and 3 "
+                         "references that depend on it)",
+                         "templates/player/player.json: /object/children/0/children/1/components/0: a component wants a "
+                         "\"class\" (and 1 reference that depends on it)",
+                         "scenes/s.json: /objects/1/components/1/target/object: \"Crate\" names nothing: no root object "
+                         "\"Crate\""}));
+}
+
+TEST(ContentLoader, APointerShowsAKeyWithASlashAsWritten) {
+    Loaded l({{"templates/t/a.json", R"({"object": {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]}})"},
+              {"templates/t/b.json", R"({"base": "t/a", "overrides": {"B/C": {"Probe": {"count": 1}}, "B/D~": {}}})"}});
+    std::vector<std::string> texts;
+    for (const auto& e : l.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "templates/t/b.json: /overrides/\"B/C\"/Probe/component: \"C\" has no Probe",
+                         "templates/t/b.json: /overrides/\"B/D~\": \"B/D~\" names nothing: \"B\" has no child \"D~\""}));
+    ASSERT_FALSE(l.errors.empty());
+    EXPECT_EQ(l.errors[0].pointer, "/overrides/B~1C/Probe/component") << "the pointer itself stays a JSON pointer";
+}
+
 TEST(ContentLoader, ATemplateOverrideReachesEveryCopyUnlessACopySetsTheFieldItself) {
     const std::vector<TemplateOverride> overrides{{"weapons/gun", "Probe", "count", "99"},
                                                   {"weapons/gun", "Probe", "rate", "0.75"},
@@ -449,6 +519,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {"class": "Probe", "stages": [{"delay": -0.5}], "sizes": [1, 11]}]}})"}},
                    {"templates/t/a.json: /object/components/0/stages/0/delay: out of range: wants at least 0 s, not -0.5",
                     "templates/t/a.json: /object/components/0/sizes/1: out of range: wants 1 to 10, not 11"}},
+        BrokenCase{"anchors taken twice or naming nothing",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "children": [
+                       {"name": "B", "anchor": "b"}, {"name": "C", "anchor": "b"}, {"name": "D", "anchor": "x/y"}],
+                       "components": [{"class": "Probe", "target": {"object": "@c"}}]}})"},
+                    {"templates/t/b.json", R"({"object": {"name": "B", "children": [{"template": "t/c"}],
+                       "components": [{"class": "Probe", "target": {"object": "@deep"}}]}})"},
+                    {"templates/t/c.json", R"({"object": {"name": "C", "children": [{"name": "Deep", "anchor": "deep"}]}})"}},
+                   {"templates/t/a.json: /object/children/1/anchor: anchor \"b\" is taken by \"B\": an anchor names "
+                    "one object of its file",
+                    "templates/t/a.json: /object/children/2/anchor: an anchor wants a name without \"/\" and not "
+                    "starting with \"@\", not \"x/y\"",
+                    "templates/t/a.json: /object/components/0/target/object: \"@c\" names nothing: the file has no "
+                    "anchor \"c\"",
+                    "templates/t/b.json: /object/components/0/target/object: \"@deep\" names nothing: the file has no "
+                    "anchor \"deep\""}},
         BrokenCase{"runtime state set by a file",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "fired": true}]}})"}},
                    {"templates/t/a.json: /object/components/0/fired: Probe.fired is state the class keeps while it "
