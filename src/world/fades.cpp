@@ -52,7 +52,7 @@ void FadeOutNew::onFrame() {
 }
 
 void FadeLightNew::fields(eng::FieldTable& t) {
-    t.field<&FadeLightNew::delay>("delay");
+    t.field<&FadeLightNew::delay>("delay").atLeast(0).unit("s");
     t.field<&FadeLightNew::fadeTime>("fadeTime").atLeast(0).unit("s");
     t.field<&FadeLightNew::fadeSpeed>("fadeSpeed");
     t.field<&FadeLightNew::intensity>("intensity");
