@@ -729,7 +729,10 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
     int height = 0;
     for (const ProtoObject& o : t->objects) height = std::max(height, o.depth);
     if (!fits(t->objects.size(), parent, height, ptr, part)) return -1;
-    if (t->objects.size() > largestSize_) largestSize_ = t->objects.size(), largestPart_ = part;
+    if (t->objects.size() > largestSize_) {
+        largestSize_ = t->objects.size();
+        largestPart_ = part;
+    }
     const int root = prototype_.append(*t, parent);
     // The base of a template is the template itself: its anchors are the file's.
     if (scopeOf(root) < 0)
