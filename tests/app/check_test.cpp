@@ -9,7 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/content_copy.h"
 #include "app/run_program.h"
@@ -75,6 +78,29 @@ TEST(CheckCommand, RefusesValuesOutOfRangeAndRuntimeState) {
               "templates/weapons/gun.json: /object/components/0/bulletsPerClip: out of range: wants 0 to 10000 "
               "rounds, not -5\n"
               "templates/weapons/gun.json: /object/components/0/reloadTime: out of range: wants at least 0 s, not -1\n");
+}
+
+// A misspelt field fails the rifle, and with it every path into the rifle
+// from the player and the levels: one line says so.
+TEST(CheckCommand, OneMistakeInTheGamesContentIsOneLine) {
+    ContentCopy copy;
+    const std::filesystem::path rifle = copy.content() / "templates/weapons/rifle.json";
+    std::string text;
+    {
+        std::ifstream in(rifle);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t at = text.find("\"bulletsPerClip\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 16, "\"bulletsPerClp\"");
+    std::ofstream(rifle) << text;
+    const Outcome r = run({"check", copy.content().string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.starts_with("templates/weapons/rifle.json: /object/children/0/components/0/bulletsPerClp: "
+                                  "ScriptWeapon has no field \"bulletsPerClp\" (and "))
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with(" references that depend on it)\n")) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST(CheckCommand, EveryCommandRefusesAMissingOrEmptyDirectory) {
