@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "app/batch_command.h"
+#include "app/content_option.h"
 #include "app/options.h"
+#include "engine/component_registry.h"
 
 namespace app {
 
@@ -32,6 +34,23 @@ void BatchCall::addOptions(OptionParser& options) {
     };
     for (const Passed& p : kPassed) options.text(p.name, given_[p.name], p.value, p.help);
     options.flag("--no-rewards", noRewards_, "the host refuses every rewarded video");
+}
+
+bool BatchCall::check(const std::vector<std::string>& sets, std::string_view command, std::ostream& err) const {
+    eng::ComponentRegistry classes;
+    registerGameComponents(classes);
+    std::vector<ContentOverride> overrides;
+    for (const std::string& s : sets) {
+        ContentOverride o;
+        auto why = parseOverride(s, o);
+        if (!why) why = checkOverride(classes, o);
+        if (why) {
+            err << command << ": " << *why << '\n';
+            return false;
+        }
+        overrides.push_back(std::move(o));
+    }
+    return openContent(given_.at("--content"), command, err, overrides).has_value();
 }
 
 std::variant<BatchRows, int> BatchCall::play(const std::vector<std::string>& sets, std::uint64_t first,

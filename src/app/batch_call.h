@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // --no-rewards, --store, --jobs, --content; the batch checks their values.
     void addOptions(OptionParser& options);
     std::uint64_t firstSeed() const { return seed_; }
+
+    // Whether every run of `sets` could be played: the fields named and the
+    // content read with them, as the batch checks them; says why not on `err`.
+    bool check(const std::vector<std::string>& sets, std::string_view command, std::ostream& err) const;
 
     // The rows of `runs` seeds from `first` with `sets`, the K-th of N shards;
     // or the batch's exit code when it refused or failed (it said why on `err`).

@@ -161,11 +161,14 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
             }
         combinations = std::move(longer);
     }
+    std::vector<std::vector<std::string>> valueSets(combinations.size(), sets);
+    for (std::size_t i = 0; i < combinations.size(); ++i) {
+        for (std::size_t f = 0; f < varied.size(); ++f) valueSets[i][at[f]] = varied[f].setText(combinations[i][f]);
+        if (!batch.check(valueSets[i], "shooter sweep", err)) return kUsageExit;
+    }
     std::vector<SweepPoint> points;
     for (std::size_t i = 0; i < combinations.size(); ++i) {
-        std::vector<std::string> valueSets = sets;
-        for (std::size_t f = 0; f < varied.size(); ++f) valueSets[at[f]] = varied[f].setText(combinations[i][f]);
-        auto played = batch.play(valueSets, batch.firstSeed(), runs, k, n, err);
+        auto played = batch.play(valueSets[i], batch.firstSeed(), runs, k, n, err);
         if (const int* code = std::get_if<int>(&played)) return *code;
         BatchRows& b = std::get<BatchRows>(played);
         if (!shard.empty()) {

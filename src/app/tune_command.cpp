@@ -69,6 +69,11 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (s.maxRuns == 0) s.maxRuns = 40 * s.runsPerBatch;
     if (s.maxRuns < 2 * s.runsPerBatch) return refuse("--max-runs leaves no room for the two ends' batches");
     s.firstSeed = batch.firstSeed();
+    for (double end : {s.low, s.high}) {
+        std::vector<std::string> endSets = sets;
+        endSets[at] = field->setText(end);
+        if (!batch.check(endSets, "shooter tune", err)) return kUsageExit;
+    }
 
     TuneResult r;
     try {
