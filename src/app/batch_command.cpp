@@ -17,6 +17,7 @@
 #include "app/batch_runner.h"
 #include "app/content_option.h"
 #include "app/content_override.h"
+#include "app/heatmap.h"
 #include "app/options.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
@@ -42,6 +43,8 @@ struct BatchOptions : PlaySettings {
     std::string csv;
     std::string chart;
     std::string shard;
+    std::string heatmap;
+    std::string heatmapOf = "damage";
 };
 
 // A temporary directory, removed with everything in it.
@@ -210,6 +213,9 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .path("--csv", o.csv, "FILE", "also write one row per run to FILE")
         .path("--chart", o.chart, "FILE.png", "draw the time to finish and the share per wave or objective")
         .text("--shard", o.shard, "K/N", "play the K-th of N slices of the seeds and write their rows")
+        .path("--heatmap", o.heatmap, "FILE.png", "draw where the --heatmap-of happened, on the level from above")
+        .text("--heatmap-of", o.heatmapOf, "damage|deaths|kills",
+              "the player's damage taken (default), the player's deaths or the enemies' deaths")
         .flag("--vs", vsInHelp, "a second batch on the same seeds follows: its --set options");
     addContentOption(options, o.content);
     const auto vs = std::find(args.begin(), args.end(), kVs);
@@ -261,8 +267,12 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (comparing) return refuse("--vs and --shard do not go together: shard each batch on its own");
         if (!o.chart.empty()) return refuse("--chart draws a whole batch: give it to 'shooter batch merge'");
     }
+    const auto heatKind = heatKindNamed(o.heatmapOf);
+    if (!heatKind) return refuse("--heatmap-of wants damage, deaths or kills, not '" + o.heatmapOf + "'");
+    if (!o.heatmap.empty() && (comparing || !o.shard.empty()))
+        return refuse("--heatmap draws one whole batch: not with --vs or --shard");
     if (comparing && !o.csv.empty()) return refuse("--vs and --csv do not go together: write each batch's rows on its own");
-    for (const std::string& output : {o.csv, o.chart}) {
+    for (const std::string& output : {o.csv, o.chart, o.heatmap}) {
         if (output.empty()) continue;
         if (!o.store.empty() && sameFile(output, o.store)) return refuse("'" + output + "' is the store");
         if (!o.input.empty() && sameFile(output, o.input)) return refuse("'" + output + "' is the input file");
@@ -298,6 +308,12 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
             settings.seed = seed;
             PlayRun run(played, settings, eng::Store::openFile(file), script);
             RunRecord r = run.play({});
+            // The spots go back beside the row, the level's boxes with the first run's.
+            if (!o.heatmap.empty()) {
+                HeatSpots spots{seed == seeds.front() ? groundBoxesOf(run.engine()) : std::vector<GroundBox>{}, r.spots};
+                if (auto why = writeHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
+                    throw std::runtime_error(*why);
+            }
             // The run's own store goes with it; the directory goes at the end.
             for (const char* end : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + end);
             return r;
@@ -321,6 +337,16 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (!o.csv.empty()) failures.push_back(writeFile(o.csv, [&](std::ostream& f) { writeRows(f, key, rows); }));
     }
     if (!o.chart.empty()) failures.push_back(drawChart(o.chart, milestoneWord(o.level), series));
+    if (!o.heatmap.empty()) {
+        HeatSpots spots;
+        for (std::uint64_t seed : seeds)
+            if (auto why = readHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
+                failures.push_back(why);
+        failures.push_back(drawHeatmap(o.heatmap, *heatKind, spots,
+                                       "level " + std::to_string(o.level) + ", " + std::to_string(rows.size()) +
+                                           " runs, seeds " + std::to_string(seeds.front()) + " to " +
+                                           std::to_string(seeds.back()) + ": " + seriesLabel(key)));
+    }
     return finish(err, failures);
 }
 
