@@ -1,19 +1,15 @@
 #include "app/batch_call.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/batch_command.h"
 #include "app/content_option.h"
 #include "app/options.h"
+#include "app/temp_dir.h"
 #include "engine/component_registry.h"
 
 namespace app {
-
-namespace fs = std::filesystem;
 
 void BatchCall::addOptions(OptionParser& options) {
     options.number("--seed", seed_, "N", "the first seed (default 1)");
@@ -55,16 +51,8 @@ bool BatchCall::check(const std::vector<std::string>& sets, std::string_view com
 
 std::variant<BatchRows, int> BatchCall::play(const std::vector<std::string>& sets, std::uint64_t first,
                                              std::uint64_t runs, int shard, int shards, std::ostream& err) const {
-    std::string dir = (fs::temp_directory_path() / "shooter-rows-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary directory for the rows");
-    struct Removed {
-        fs::path path;
-        ~Removed() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } removed{dir};
-    const std::string rows = (fs::path(dir) / "rows.csv").string();
+    const ScratchDir dir("shooter-rows");
+    const std::string rows = (dir.path() / "rows.csv").string();
 
     std::vector<std::string> args{"--seed=" + std::to_string(first), "--runs=" + std::to_string(runs),
                                   "--shard=" + std::to_string(shard) + "/" + std::to_string(shards), "--csv=" + rows};

@@ -15,6 +15,7 @@
 #include "app/batch_report.h"
 #include "app/batch_rows.h"
 #include "app/batch_runner.h"
+#include "app/campaign_batch.h"
 #include "app/content_option.h"
 #include "app/content_override.h"
 #include "app/heatmap.h"
@@ -193,6 +194,7 @@ int runMerge(CommandArgs args, std::ostream& out, std::ostream& err) {
 
 int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "merge") return runMerge(args.subspan(1), out, err);
+    if (!args.empty() && args[0] == "campaign") return runCampaignBatch(args.subspan(1), out, err);
     BatchOptions o;
     // Split off before parsing; listed for the help.
     bool vsInHelp = false;
@@ -221,7 +223,9 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     const auto vs = std::find(args.begin(), args.end(), kVs);
     const CommandArgs firstArgs(args.begin(), vs);
     if (auto exit = options.parseForCommand(firstArgs, out, err)) {
-        if (*exit == 0) out << "and: shooter batch merge FILE... reports the rows of shards (shooter batch merge --help)\n";
+        if (*exit == 0)
+            out << "and: shooter batch merge FILE... reports the rows of shards (shooter batch merge --help)\n"
+                   "and: shooter batch campaign plays whole campaigns (shooter batch campaign --help)\n";
         return *exit;
     }
     auto refuse = [&](const std::string& why) {
