@@ -17,7 +17,11 @@ namespace app {
 namespace {
 
 constexpr int kSize = 900, kMargin = 50;
-constexpr float kCell = 1.5f;
+// The picture is this many cells across; a spot spreads over a couple of metres.
+constexpr int kCells = 180;
+constexpr double kSpreadMetres = 1.5;
+// The boxes drawn around the spots: not the whole ground, and no farther off than this.
+constexpr float kGround = 200, kAround = 40;
 
 constexpr std::pair<Spot::Kind, const char*> kKinds[] = {
     {Spot::Kind::Damage, "damage"}, {Spot::Kind::Death, "deaths"}, {Spot::Kind::Kill, "kills"}};
@@ -39,11 +43,15 @@ View viewOf(const HeatSpots& s, Spot::Kind kind) {
     };
     for (const Spot& p : s.spots)
         if (p.kind == kind) take(p.x, p.z, p.x, p.z);
-    // No spot of the kind: the boxes that are not the whole ground.
-    if (!any)
-        for (const GroundBox& b : s.boxes)
-            if (b.maxX - b.minX < 200 && b.maxZ - b.minZ < 200) take(b.minX, b.minZ, b.maxX, b.maxZ);
-    const float span = std::max({maxX - minX, maxZ - minZ, 20.f}) * 1.3f + 10;
+    // The level's parts near them too (all of them when there is no spot).
+    const bool spots = any;
+    const float x0 = minX - kAround, x1 = maxX + kAround, z0 = minZ - kAround, z1 = maxZ + kAround;
+    for (const GroundBox& b : s.boxes) {
+        const float cx = (b.minX + b.maxX) / 2, cz = (b.minZ + b.maxZ) / 2;
+        if (b.maxX - b.minX >= kGround || b.maxZ - b.minZ >= kGround) continue;
+        if (!spots || (cx > x0 && cx < x1 && cz > z0 && cz < z1)) take(b.minX, b.minZ, b.maxX, b.maxZ);
+    }
+    const float span = std::max({maxX - minX, maxZ - minZ, 20.f}) * 1.15f + 6;
     return {(minX + maxX - span) / 2, (minZ + maxZ - span) / 2, span};
 }
 
@@ -139,16 +147,20 @@ std::optional<std::string> drawHeatmap(const std::string& path, Spot::Kind kind,
         cairo_stroke(c);
     }
     // The spots in cells, each spread over its neighbours.
-    const int cells = static_cast<int>(std::ceil(v.span / kCell));
+    const int cells = kCells;
+    const float cell = v.span / kCells;
+    const double sigma = kSpreadMetres / cell;
+    const int reach = std::min(24, static_cast<int>(std::ceil(2 * sigma)));
     std::vector<double> heat(static_cast<std::size_t>(cells * cells), 0);
     for (const Spot& p : s.spots) {
         if (p.kind != kind) continue;
-        const int i = static_cast<int>((p.x - v.minX) / kCell), j = static_cast<int>((p.z - v.minZ) / kCell);
-        for (int di = -2; di <= 2; ++di)
-            for (int dj = -2; dj <= 2; ++dj) {
+        const int i = static_cast<int>((p.x - v.minX) / cell), j = static_cast<int>((p.z - v.minZ) / cell);
+        for (int di = -reach; di <= reach; ++di)
+            for (int dj = -reach; dj <= reach; ++dj) {
                 const int a = i + di, b = j + dj;
                 if (a < 0 || b < 0 || a >= cells || b >= cells) continue;
-                heat[static_cast<std::size_t>(b * cells + a)] += p.amount * std::exp(-(di * di + dj * dj) / 2.0);
+                heat[static_cast<std::size_t>(b * cells + a)] +=
+                    p.amount * std::exp(-(di * di + dj * dj) / (2 * sigma * sigma));
             }
     }
     const double top = std::max(1e-9, *std::max_element(heat.begin(), heat.end()));
@@ -157,8 +169,8 @@ std::optional<std::string> drawHeatmap(const std::string& path, Spot::Kind kind,
             const double h = heat[static_cast<std::size_t>(j * cells + i)] / top;
             if (h < 0.02) continue;
             cairo_set_source_rgba(c, 0.9 + 0.1 * h, 0.85 * h, 0.1 * h, 0.35 + 0.6 * h);
-            cairo_rectangle(c, px(v.minX + static_cast<float>(i) * kCell), py(v.minZ + static_cast<float>(j + 1) * kCell),
-                            kCell * scale + 0.5, kCell * scale + 0.5);
+            cairo_rectangle(c, px(v.minX + static_cast<float>(i) * cell), py(v.minZ + static_cast<float>(j + 1) * cell),
+                            cell * scale + 0.5, cell * scale + 0.5);
             cairo_fill(c);
         }
     cairo_reset_clip(c);

@@ -2,8 +2,9 @@
 // drawn on the level seen from above. The level is its colliders' boxes on
 // the ground (x across, z up the picture), shaded by how high they reach;
 // over them, the spots of one kind (app/run_record.h's Spot) summed over
-// the runs into cells of a metre and a half, blurred a little, from
-// transparent through red to yellow at the most.
+// the runs into cells, each spread over a metre and a half around it, from
+// transparent through red to yellow at the most. The picture frames the
+// spots and the level's parts within 40 m of them.
 //
 // The runs are children of the batch (app/batch_runner.h), so each writes
 // its spots to a file of its own, and the first also the level's boxes:
