@@ -43,7 +43,8 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
         .list("--set", sets, "TEMPLATE:CLASS.field=LOW..HIGH", "the field to tune and its range; a plain value holds for all")
         .text("--target", target, "completed=R|time=S", "the completion rate (0.9) or median seconds to finish to reach")
         .positive("--tolerance", s.tolerance, "T", "stop once the answer's 95 % interval is narrower (default: range / 20)")
-        .positive("--max-runs", s.maxRuns, "M", "the most runs to spend (default: 40 batches)");
+        .positive("--max-runs", s.maxRuns, "M", "the most runs to spend (default: 40 batches)")
+        .positive("--step", s.step, "S", "play only values LOW + k * S: 1 for a field that takes whole numbers");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter tune: " << why << '\n' << options.usage() << '\n';
@@ -65,7 +66,7 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (auto why = parseTarget(target, s.target)) return refuse(*why);
     s.low = std::min(field->low, field->high);
     s.high = std::max(field->low, field->high);
-    if (s.tolerance == 0) s.tolerance = (s.high - s.low) / 20;
+    if (s.tolerance == 0) s.tolerance = std::max(s.step, (s.high - s.low) / 20);
     if (s.maxRuns == 0) s.maxRuns = 40 * s.runsPerBatch;
     if (s.maxRuns < 2 * s.runsPerBatch) return refuse("--max-runs leaves no room for the two ends' batches");
     s.firstSeed = batch.firstSeed();

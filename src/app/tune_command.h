@@ -3,7 +3,7 @@
 //
 //   shooter tune [the options of batch but --csv, --chart, --shard and --vs]
 //                --set TEMPLATE:CLASS.field=LOW..HIGH --target completed=R|time=S
-//                [--set ...] [--runs N] [--tolerance T] [--max-runs M]
+//                [--set ...] [--runs N] [--tolerance T] [--max-runs M] [--step S]
 //
 //   --runs N       runs a batch (default 50); each batch has fresh seeds,
 //                  counting up from --seed
@@ -11,6 +11,8 @@
 //                  (default a twentieth of the range)
 //   --max-runs M   stop with the interval so far before passing M runs
 //                  (default 40 batches)
+//   --step S       plays only the values LOW + k * S (1 for a field that
+//                  takes whole numbers)
 //
 // Prints each value played (runs, the measure and its interval), then the
 // answer, its interval and the runs spent. Exit codes are batch's, and 2

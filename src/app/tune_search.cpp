@@ -107,6 +107,7 @@ TuneResult tune(const TuneSettings& s, const TunePlay& play) {
     TuneResult result;
     std::uint64_t nextSeed = s.firstSeed;
     auto playAt = [&](double value) {
+        if (s.step > 0) value = std::min(s.high, s.low + std::round((value - s.low) / s.step) * s.step);
         std::vector<RunRecord> rows = play(value, nextSeed, s.runsPerBatch);
         nextSeed += s.runsPerBatch;
         result.runs += s.runsPerBatch;

@@ -45,6 +45,8 @@ struct TuneSettings {
     double low = 0, high = 1;
     TuneTarget target;
     double tolerance = 1;
+    // Values played are low + k * step (0: any value); 1 for a whole-number field.
+    double step = 0;
     std::uint64_t runsPerBatch = 50;
     std::uint64_t maxRuns = 2000;
     std::uint64_t firstSeed = 1;

@@ -113,6 +113,22 @@ TEST(TuneSearchTest, ATargetBeyondBothEndsIsRefusedAfterTheEnds) {
     EXPECT_GE(out.high, out.value);
 }
 
+TEST(TuneSearchTest, AStepPlaysOnlyItsValues) {
+    TuneSettings s;
+    s.low = 10;
+    s.high = 40;
+    s.target = {TuneTarget::Measure::Completed, 0.9};
+    s.tolerance = 3;
+    s.step = 1;
+    s.runsPerBatch = 100;
+    s.maxRuns = 5000;
+    const TuneResult r = tune(s, madeUp);
+    ASSERT_EQ(r.ending, TuneResult::Ending::Found);
+    for (const TunePoint& p : r.points) EXPECT_EQ(p.value, std::round(p.value));
+    EXPECT_LE(r.low, fineSweep(s.target, 10, 40, 0.25, 4000));
+    EXPECT_GE(r.high, fineSweep(s.target, 10, 40, 0.25, 4000));
+}
+
 TEST(TuneSearchTest, ReadsTargets) {
     TuneTarget t;
     EXPECT_EQ(parseTarget("completed=0.9", t), std::nullopt);
