@@ -10,7 +10,7 @@
 //                 [--chart FILE.png] [--shard K/N --rows DIR]
 //   shooter sweep merge FILE... [--csv FILE] [--chart FILE.png]
 //   shooter tune [the options of batch] --set FIELD=LOW..HIGH --target completed=R|time=S
-//                [--runs N] [--tolerance T] [--max-runs M] [--step S]
+//                [--runs N] [--tolerance T] [--max-runs M] [--step S] [--shard K/N --rows DIR]
 //   shooter batch campaign [--seed N] [--runs N] [--jobs J] [--gun N] [--seconds S] ...
 //   shooter watch [the options of play] [--manual] [--frames N] [--screenshot FILE] [--font FILE]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]

@@ -8,6 +8,7 @@
 #include "app/batch_call.h"
 #include "app/options.h"
 #include "app/run_output.h"
+#include "app/shard_files.h"
 #include "app/swept_field.h"
 #include "app/sweep_table.h"
 
@@ -134,16 +135,7 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
                       std::to_string(varied.size()));
     int k = 1, n = 1;
     if (!shard.empty()) {
-        const auto slash = shard.find('/');
-        try {
-            std::size_t used = 0, usedN = 0;
-            k = std::stoi(shard.substr(0, slash), &used);
-            n = std::stoi(shard.substr(slash + 1), &usedN);
-            if (slash == std::string::npos || used != slash || usedN != shard.size() - slash - 1) throw std::invalid_argument(shard);
-        } catch (const std::exception&) {
-            k = n = 0;
-        }
-        if (n < 1 || k < 1 || k > n) return refuse("--shard wants K/N with N at least 1 and K from 1 to N, not '" + shard + "'");
+        if (auto why = parseShardOf(shard, k, n)) return refuse(*why);
         if (rows.empty()) return refuse("--shard writes each value's rows: give the directory with --rows DIR");
         if (!csv.empty() || !chart.empty()) return refuse("--csv and --chart show a whole sweep: give them to 'shooter sweep merge'");
     } else if (!rows.empty()) {
@@ -173,13 +165,7 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
         BatchRows& b = std::get<BatchRows>(played);
         if (!shard.empty()) {
             const std::string file = (fs::path(rows) / ("value-" + std::to_string(i + 1) + "-shard-" + std::to_string(k) + ".csv")).string();
-            std::error_code ec;
-            fs::create_directories(rows, ec);
-            auto failure = writeFile(file, [&](std::ostream& f) {
-                writeHeader(f, b.key, b.milestones);
-                for (const RunRecord& r : b.rows) f << formatRow(r) << '\n';
-            });
-            if (failure) {
+            if (auto failure = writeShardRows(file, b)) {
                 err << "shooter sweep: " << *failure << '\n';
                 return 1;
             }

@@ -1,10 +1,12 @@
 #include "app/tune_command.h"
 
+#include <filesystem>
 #include <ostream>
 #include <variant>
 
 #include "app/batch_call.h"
 #include "app/options.h"
+#include "app/shard_files.h"
 #include "app/swept_field.h"
 #include "app/tune_search.h"
 #include "engine/math.h"
@@ -36,7 +38,8 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     s.maxRuns = 0;
     s.tolerance = 0;
     std::vector<std::string> sets;
-    std::string target;
+    std::string target, shard, rows;
+    int waitSeconds = 3600;
     OptionParser options("shooter tune");
     batch.addOptions(options);
     options.positive("--runs", s.runsPerBatch, "N", "runs a batch, fresh seeds for each (default 50)")
@@ -44,7 +47,10 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
         .text("--target", target, "completed=R|time=S", "the completion rate (0.9) or median seconds to finish to reach")
         .positive("--tolerance", s.tolerance, "T", "stop once the answer's 95 % interval is narrower (default: range / 20)")
         .positive("--max-runs", s.maxRuns, "M", "the most runs to spend (default: 40 batches)")
-        .positive("--step", s.step, "S", "play only values LOW + k * S: 1 for a field that takes whole numbers");
+        .positive("--step", s.step, "S", "play only values LOW + k * S: 1 for a field that takes whole numbers")
+        .text("--shard", shard, "K/N", "play the K-th of N slices of every batch; the shards share their rows in --rows")
+        .path("--rows", rows, "DIR", "the directory the shards of a tune share")
+        .positive("--wait", waitSeconds, "S", "how long a shard waits for the others' rows of a batch (default 3600)");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter tune: " << why << '\n' << options.usage() << '\n';
@@ -70,6 +76,13 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (s.maxRuns == 0) s.maxRuns = 40 * s.runsPerBatch;
     if (s.maxRuns < 2 * s.runsPerBatch) return refuse("--max-runs leaves no room for the two ends' batches");
     s.firstSeed = batch.firstSeed();
+    int k = 1, n = 1;
+    if (!shard.empty()) {
+        if (auto why = parseShardOf(shard, k, n)) return refuse(*why);
+        if (rows.empty()) return refuse("--shard shares each batch's rows: give the directory with --rows DIR");
+    } else if (!rows.empty()) {
+        return refuse("--rows goes with --shard");
+    }
     for (double end : {s.low, s.high}) {
         std::vector<std::string> endSets = sets;
         endSets[at] = field->setText(end);
@@ -81,9 +94,23 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
         r = tune(s, [&](double value, std::uint64_t first, std::uint64_t runs) {
             std::vector<std::string> valueSets = sets;
             valueSets[at] = field->setText(value);
-            auto played = batch.play(valueSets, first, runs, 1, 1, err);
+            auto played = batch.play(valueSets, first, runs, k, n, err);
             if (const int* code = std::get_if<int>(&played)) throw BatchFailed{*code};
-            return std::get<BatchRows>(std::move(played)).rows;
+            BatchRows& mine = std::get<BatchRows>(played);
+            if (shard.empty()) return std::move(mine.rows);
+            // A batch is named by its first seed: every batch of a tune has seeds of its own.
+            auto pathOf = [&](int of) {
+                return (std::filesystem::path(rows) /
+                        ("seeds-" + std::to_string(first) + "-shard-" + std::to_string(of) + ".csv")).string();
+            };
+            std::vector<RunRecord> all;
+            auto why = writeShardRows(pathOf(k), mine);
+            if (!why) why = gatherShards(mine, pathOf, std::chrono::seconds(waitSeconds), all);
+            if (why) {
+                err << "shooter tune: " << *why << '\n';
+                throw BatchFailed{1};
+            }
+            return all;
         });
     } catch (const BatchFailed& f) {
         return f.code;

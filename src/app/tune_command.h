@@ -4,6 +4,7 @@
 //   shooter tune [the options of batch but --csv, --chart, --shard and --vs]
 //                --set TEMPLATE:CLASS.field=LOW..HIGH --target completed=R|time=S
 //                [--set ...] [--runs N] [--tolerance T] [--max-runs M] [--step S]
+//                [--shard K/N --rows DIR [--wait S]]
 //
 //   --runs N       runs a batch (default 50); each batch has fresh seeds,
 //                  counting up from --seed
@@ -13,6 +14,10 @@
 //                  (default 40 batches)
 //   --step S       plays only the values LOW + k * S (1 for a field that
 //                  takes whole numbers)
+//   --shard K/N    plays the K-th of N slices of every batch, as batch
+//                  --shard does, and shares its rows with the other shards
+//                  through DIR (app/shard_files.h), waiting at most --wait
+//                  seconds for theirs; every shard prints the whole tune
 //
 // Prints each value played (runs, the measure and its interval), then the
 // answer, its interval and the runs spent. Exit codes are batch's, and 2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's recipe for more than one machine, on this one: the shards of
-# a batch and of a sweep run through GNU parallel, several at once, and
-# their merged reports equal the whole batch's and the whole sweep's.
+# a batch, of a sweep and of a tune run through GNU parallel, several at
+# once, and their merged reports equal the whole batch's, the whole sweep's
+# and the whole tune's (each shard of a tune prints it).
 #   parallel_shards.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -21,4 +22,9 @@ parallel --will-cite --halt now,fail=1 -j 3 \
 "$program" sweep merge "$dir"/sweep/*.csv > "$dir/sweep-merged.txt"
 "$program" sweep "${sweep[@]}" > "$dir/sweep-whole.txt"
 diff "$dir/sweep-whole.txt" "$dir/sweep-merged.txt"
-echo "the shards run through parallel merge to the whole batch and the whole sweep"
+tune=(--runs 6 --set weapons/rifle:ScriptWeapon.damage=10..25 --target time=120 --tolerance 6)
+parallel --will-cite --halt now,fail=1 -j 3 \
+    "$program" tune "${tune[@]}" --jobs 2 --shard {}/3 --rows "$dir/tune" '>' "$dir/tune-{}.txt" ::: 1 2 3
+"$program" tune "${tune[@]}" > "$dir/tune-whole.txt"
+for k in 1 2 3; do diff "$dir/tune-whole.txt" "$dir/tune-$k.txt"; done
+echo "the shards run through parallel merge to the whole batch, the whole sweep and the whole tune"
