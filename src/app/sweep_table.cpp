@@ -185,12 +185,14 @@ void printSweep(std::ostream& out, const SweepTable& t) {
     if (t.fixedSets.empty()) out << " none";
     for (std::size_t i = 0; i < t.fixedSets.size(); ++i) out << (i ? ", " : " ") << t.fixedSets[i];
     out << "\n\n";
-    for (const std::string& f : t.fields) out << pad(shortName(f), 10);
+    std::vector<std::size_t> widths;
+    for (const std::string& f : t.fields) widths.push_back(std::max<std::size_t>(10, shortName(f).size() + 2));
+    for (std::size_t i = 0; i < t.fields.size(); ++i) out << pad(shortName(t.fields[i]), widths[i]);
     out << pad("completed (95 % interval)", 42) << pad("time to finish (s)", 20) << pad("kills", 8)
         << pad("damage taken", 14) << "hit points left\n";
     for (const SweepPoint& p : t.points) {
         const SweepFigures f = sweepFiguresOf(p.rows);
-        for (double v : p.at) out << pad(valueText(v), 10);
+        for (std::size_t i = 0; i < p.at.size(); ++i) out << pad(valueText(p.at[i]), widths[i]);
         const Share& s = f.completed;
         out << pad(std::to_string(s.count) + " of " + std::to_string(s.of) + " = " + percent(s.rate()) + " (" +
                        percent(s.low()) + " to " + percent(s.high()) + ")",

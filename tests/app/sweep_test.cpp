@@ -82,7 +82,7 @@ TEST_F(SweepTest, TwoFieldsMakeAGridAndShardsMergeToTheWholeSweep) {
     const Outcome whole = with({"--chart", path("grid.png")});
     ASSERT_EQ(whole.code, 0) << whole.err;
     EXPECT_NE(whole.out.find("\nvaried: " + kDamage + ", weapons/rifle:ScriptWeapon.bulletsPerClip\n"), std::string::npos);
-    for (const char* pair : {"12        10 ", "12        30 ", "25        10 ", "25        30 "})
+    for (const char* pair : {"12        10              ", "12        30 ", "25        10 ", "25        30 "})
         EXPECT_NE(whole.out.find(std::string("\n") + pair), std::string::npos) << pair << "\n" << whole.out;
     EXPECT_TRUE(read(path("grid.png")).starts_with("\x89PNG\r\n\x1a\n"));
 
