@@ -6,7 +6,8 @@
 #include "app/batch_command.h"
 #include "app/content_option.h"
 #include "app/options.h"
-#include "app/temp_dir.h"
+#include "app/run_output.h"
+#include "app/scratch_dir.h"
 #include "engine/component_registry.h"
 
 namespace app {
@@ -30,6 +31,14 @@ void BatchCall::addOptions(OptionParser& options) {
     };
     for (const Passed& p : kPassed) options.text(p.name, given_[p.name], p.value, p.help);
     options.flag("--no-rewards", noRewards_, "the host refuses every rewarded video");
+}
+
+std::optional<std::string> BatchCall::clashes(const std::string& output) const {
+    for (const char* input : {"--store", "--input"}) {
+        const std::string& given = given_.at(input);
+        if (!given.empty() && sameFile(output, given)) return "'" + output + "' is the file of " + input;
+    }
+    return std::nullopt;
 }
 
 bool BatchCall::check(const std::vector<std::string>& sets, std::string_view command, std::ostream& err) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,8 @@ public:
     // --no-rewards, --store, --jobs, --content; the batch checks their values.
     void addOptions(OptionParser& options);
     std::uint64_t firstSeed() const { return seed_; }
+    // Why `output` must not be written: it is the --store or the --input.
+    std::optional<std::string> clashes(const std::string& output) const;
 
     // Whether every run of `sets` could be played: the fields named and the
     // content read with them, as the batch checks them; says why not on `err`.

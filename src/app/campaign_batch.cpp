@@ -12,7 +12,7 @@
 #include "app/play_run.h"
 #include "app/run_output.h"
 #include "app/scene_indices.h"
-#include "app/temp_dir.h"
+#include "app/scratch_dir.h"
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/store.h"

@@ -142,6 +142,11 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
         return refuse("--rows goes with --shard");
     }
 
+    for (const std::string& output : {csv, chart})
+        if (!output.empty())
+            if (auto why = batch.clashes(output)) return refuse(*why);
+    if (!csv.empty() && !chart.empty() && sameFile(csv, chart)) return refuse("--csv and --chart name one file");
+
     // Every combination of the varied values, the first field slowest.
     std::vector<std::vector<double>> combinations{{}};
     for (const SweptField& f : varied) {

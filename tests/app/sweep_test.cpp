@@ -123,6 +123,7 @@ TEST_F(SweepTest, BadInputSaysWhyAndPlaysNothing) {
         {{"--set", kDamage + "=1,2", "--rows", "x"}, "--rows goes with --shard"},
         {{"--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=1..2/3"}, "wants a whole number, not 1.5"},
         {{"--set", kDamage + "=1,2", "--level", "12"}, "shooter batch: "},
+        {{"--set", kDamage + "=1,2", "--store", "/dev/null", "--csv", "/dev/null"}, "is the file of --store"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"sweep", "--runs", "2"};
