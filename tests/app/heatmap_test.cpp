@@ -10,7 +10,10 @@
 #include <string>
 
 #include "app/heatmap.h"
+#include "app/play_run.h"
 #include "app/run_program.h"
+#include "engine/store.h"
+#include "game_content.h"
 
 namespace app {
 namespace {
@@ -32,6 +35,22 @@ protected:
 std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(RunSpotsTest, TheSpotsOfARunAddUpToItsDamageAndKills) {
+    PlayRun run(game_content::content(), {}, eng::Store::inMemory(), std::nullopt);
+    const RunRecord& r = run.play({});
+    ASSERT_EQ(r.outcome, RunOutcome::Completed);
+    float damage = 0;
+    int deaths = 0, kills = 0;
+    for (const Spot& s : r.spots) {
+        damage += s.kind == Spot::Kind::Damage ? s.amount : 0;
+        deaths += s.kind == Spot::Kind::Death;
+        kills += s.kind == Spot::Kind::Kill;
+    }
+    EXPECT_FLOAT_EQ(damage, r.damageTaken);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(kills, r.kills);
 }
 
 TEST_F(HeatmapTest, ABatchDrawsWhereEachKindHappenedAndTheSameSeedsTheSamePicture) {
