@@ -8,6 +8,7 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
           pkg-config libcairo2-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgl-dev fonts-wqy-microhei
           xvfb xauth libgl1-mesa-dri)
+packages+=(parallel)  # the shards of batches and sweeps, run by a test
 
 missing=()
 for package in "${packages[@]}"; do

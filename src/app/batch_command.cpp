@@ -17,8 +17,10 @@
 #include "app/batch_report.h"
 #include "app/batch_rows.h"
 #include "app/batch_runner.h"
+#include "app/campaign_batch.h"
 #include "app/content_option.h"
 #include "app/content_override.h"
+#include "app/heatmap.h"
 #include "app/options.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
@@ -44,6 +46,8 @@ struct BatchOptions : PlaySettings {
     std::string csv;
     std::string chart;
     std::string shard;
+    std::string heatmap;
+    std::string heatmapOf = "damage";
 };
 
 constexpr std::string_view kTempPrefix = "shooter-batch-";
@@ -220,6 +224,7 @@ int runBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     // Ended by a signal, the batch first ends its runs and removes its temporary files.
     StopOnSignals signals;
     try {
+        if (!args.empty() && args[0] == "campaign") return runCampaignBatch(args.subspan(1), out, err);
         return runSeedsBatch(args, out, err);
     } catch (const BatchStopped& stopped) {
         err << "shooter batch: " << stopped.what() << '\n' << std::flush;
@@ -251,12 +256,17 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .path("--csv", o.csv, "FILE", "also write one row per run to FILE")
         .path("--chart", o.chart, "FILE.png", "draw the time to finish and the share per wave or objective")
         .text("--shard", o.shard, "K/N", "play the K-th of N slices of the seeds and write their rows")
+        .path("--heatmap", o.heatmap, "FILE.png", "draw where the --heatmap-of happened, on the level from above")
+        .text("--heatmap-of", o.heatmapOf, "damage|deaths|kills",
+              "the player's damage taken (default), the player's deaths or the enemies' deaths")
         .flag("--vs", vsInHelp, "a second batch on the same seeds follows: its --set options");
     addContentOption(options, o.content);
     const auto vs = std::find(args.begin(), args.end(), kVs);
     const CommandArgs firstArgs(args.begin(), vs);
     if (auto exit = options.parseForCommand(firstArgs, out, err)) {
-        if (*exit == 0) out << "and: shooter batch merge FILE... reports the rows of shards (shooter batch merge --help)\n";
+        if (*exit == 0)
+            out << "and: shooter batch merge FILE... reports the rows of shards (shooter batch merge --help)\n"
+                   "and: shooter batch campaign plays whole campaigns (shooter batch campaign --help)\n";
         return *exit;
     }
     auto refuse = [&](const std::string& why) {
@@ -305,8 +315,12 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (comparing) return refuse("--vs and --shard do not go together: shard each batch on its own");
         if (!o.chart.empty()) return refuse("--chart draws a whole batch: give it to 'shooter batch merge'");
     }
+    const auto heatKind = heatKindNamed(o.heatmapOf);
+    if (!heatKind) return refuse("--heatmap-of wants damage, deaths or kills, not '" + o.heatmapOf + "'");
+    if (!o.heatmap.empty() && (comparing || !o.shard.empty()))
+        return refuse("--heatmap draws one whole batch: not with --vs or --shard");
     if (comparing && !o.csv.empty()) return refuse("--vs and --csv do not go together: write each batch's rows on its own");
-    for (const std::string& output : {o.csv, o.chart}) {
+    for (const std::string& output : {o.csv, o.chart, o.heatmap}) {
         if (output.empty()) continue;
         if (!o.store.empty() && sameFile(output, o.store)) return refuse("'" + output + "' is the store");
         if (!o.input.empty() && sameFile(output, o.input)) return refuse("'" + output + "' is the input file");
@@ -346,6 +360,12 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
             settings.seed = seed;
             PlayRun run(played, settings, eng::Store::openFile(file), script);
             RunRecord r = run.play({});
+            // The spots go back beside the row, the level's boxes with the first run's.
+            if (!o.heatmap.empty()) {
+                HeatSpots spots{seed == seeds.front() ? groundBoxesOf(run.engine()) : std::vector<GroundBox>{}, r.spots};
+                if (auto why = writeHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
+                    throw std::runtime_error(*why);
+            }
             // The run's own store goes with it; the directory goes at the end.
             for (const char* end : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + end);
             return r;
@@ -369,6 +389,16 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (!o.csv.empty()) failures.push_back(writeFile(o.csv, [&](std::ostream& f) { writeRows(f, key, rows); }));
     }
     if (!o.chart.empty()) failures.push_back(drawChart(o.chart, milestoneWord(o.level), series));
+    if (!o.heatmap.empty()) {
+        HeatSpots spots;
+        for (std::uint64_t seed : seeds)
+            if (auto why = readHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
+                failures.push_back(why);
+        failures.push_back(drawHeatmap(o.heatmap, *heatKind, spots,
+                                       "level " + std::to_string(o.level) + ", " + std::to_string(rows.size()) +
+                                           " runs, seeds " + std::to_string(seeds.front()) + " to " +
+                                           std::to_string(seeds.back()) + ": " + seriesLabel(key)));
+    }
     return finish(err, failures);
 }
 

@@ -3,8 +3,10 @@
 //
 //   shooter batch [the options of play but --log and --quiet] [--runs N] [--jobs J]
 //                 [--set TEMPLATE:CLASS.field=VALUE]... [--csv FILE] [--chart FILE.png]
-//                 [--shard K/N] [--content DIR] [--vs --set ...]
+//                 [--shard K/N] [--content DIR] [--heatmap FILE.png [--heatmap-of damage|deaths|kills]]
+//                 [--vs --set ...]
 //   shooter batch merge FILE... [--csv FILE] [--chart FILE.png]
+//   shooter batch campaign ...   (app/campaign_batch.h)
 //
 //   --runs N     plays N runs, seeds --seed, --seed + 1, ... (default 100)
 //   --jobs J     at most J runs at once, each in a process of its own
@@ -20,6 +22,9 @@
 //                instead of the report; `merge` reports the shards' rows
 //   --vs         what follows (only --set options) is a second batch on the
 //                same seeds; both reports and their differences are printed
+//   --heatmap F  draws where the player took damage, died, or enemies died
+//                (--heatmap-of), summed over the runs, on the level from
+//                above (app/heatmap.h); not with --shard or --vs
 //
 // Every run has a store of its own in a temporary directory, set up the same
 // way for each seed: a fresh first-start store, or a copy of --store (which

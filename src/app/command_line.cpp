@@ -10,6 +10,8 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
+#include "app/sweep_command.h"
+#include "app/tune_command.h"
 #include "app/watch_command.h"
 
 namespace app {
@@ -27,6 +29,8 @@ int runHelp(CommandArgs args, std::ostream& out, std::ostream& err);
 constexpr Command kCommands[] = {
     {"play", "play from the main menu to the end of a level with the autopilot, headless", runPlay},
     {"batch", "play a level for many seeds at once and report completion, times, kills and damage", runBatch},
+    {"sweep", "play a batch for each value of one field or two, on the same seeds, and chart them", runSweep},
+    {"tune", "find the value of a field at which the completion rate or the time to finish reaches a target", runTune},
     {"watch", "play as play does, in a window that shows the game; --manual to play it yourself", runWatch},
     {"campaign", "play the campaign levels in order from the main menu with the autopilot, headless", runCampaign},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},

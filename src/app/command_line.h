@@ -4,8 +4,14 @@
 //                [--reward-delay S] [--no-rewards] [--store PATH] [--log FILE] [--quiet]
 //                [--content DIR]
 //   shooter batch [the options of play] [--runs N] [--jobs J] [--set ...] [--csv FILE]
-//                 [--chart FILE.png] [--shard K/N] [--vs --set ...]
+//                 [--chart FILE.png] [--shard K/N] [--heatmap FILE.png] [--vs --set ...]
 //   shooter batch merge FILE... [--csv FILE] [--chart FILE.png]
+//   shooter batch campaign [--seed N] [--runs N] [--jobs J] [--gun N] [--seconds S] ...
+//   shooter sweep [the options of batch] --set FIELD=LOW..HIGH/COUNT|V1,V2,... [--set ...] [--csv FILE]
+//                 [--chart FILE.png] [--shard K/N --rows DIR]
+//   shooter sweep merge FILE... [--csv FILE] [--chart FILE.png]
+//   shooter tune [the options of batch] --set FIELD=LOW..HIGH --target completed=R|time=S
+//                [--runs N] [--tolerance T] [--max-runs M] [--step S] [--shard K/N --rows DIR]
 //   shooter watch [the options of play] [--manual] [--frames N] [--screenshot FILE] [--font FILE]
 //   shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]
 //   shooter check [DIR] [--content DIR]

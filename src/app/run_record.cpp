@@ -71,7 +71,13 @@ void RunRecorder::afterFrame(eng::Engine& engine) {
         sweep(engine);
     }
     if (const HealthControllerPlayer* p = player_.get()) {
-        record_.damageTaken += std::max(0.f, playerHitPoints_ - p->hitPoints);
+        const float lost = std::max(0.f, playerHitPoints_ - p->hitPoints);
+        if (lost > 0) {
+            const eng::Vec3 at = p->transform().position();
+            record_.damageTaken += lost;
+            record_.spots.push_back({Spot::Kind::Damage, at.x, at.z, lost});
+            if (playerHitPoints_ > 0 && p->hitPoints <= 0) record_.spots.push_back({Spot::Kind::Death, at.x, at.z, 1});
+        }
         playerHitPoints_ = p->hitPoints;
     }
     record_.hitPointsLeft = player_ ? std::max(0.f, playerHitPoints_) : 0.f;
@@ -84,6 +90,13 @@ void RunRecorder::afterFrame(eng::Engine& engine) {
     for (Enemy& e : enemies_) {
         const float health = e.now();
         if (health < e.last) ++record_.hits;
+        if (health <= 0 && e.last > 0) {
+            const eng::Component* c = e.monster ? static_cast<const eng::Component*>(e.monster.get()) : e.health.get();
+            if (c) {
+                const eng::Vec3 at = c->transform().position();
+                record_.spots.push_back({Spot::Kind::Kill, at.x, at.z, 1});
+            }
+        }
         e.last = health;
     }
     std::erase_if(enemies_, [](const Enemy& e) { return !e.monster && !e.health; });

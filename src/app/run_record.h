@@ -42,6 +42,15 @@ enum class RunOutcome { Completed, Failed, TimeUp, Stuck, Stopped, Quit };
 const char* outcomeName(RunOutcome outcome);
 std::optional<RunOutcome> outcomeNamed(std::string_view name);
 
+// Where on the ground (world x and z) something happened in a run: the
+// player losing hit points (`amount` of them), the player dying, an enemy
+// dying. Kept by the run for a heat map; not one of a batch's rows.
+struct Spot {
+    enum class Kind : std::uint8_t { Damage, Death, Kill };
+    Kind kind = Kind::Damage;
+    float x = 0, z = 0, amount = 1;
+};
+
 struct RunRecord {
     std::uint64_t seed = 0;
     RunOutcome outcome = RunOutcome::TimeUp;
@@ -55,6 +64,7 @@ struct RunRecord {
     // Level time of each wave cleared or objective met, in their order;
     // empty for one not reached; kMilestones of them.
     std::vector<std::optional<float>> milestones;
+    std::vector<Spot> spots;
 };
 
 class RunRecorder {
