@@ -2,17 +2,15 @@
 // time as `shooter campaign` plays it, and where the runs that stopped ended.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/run_program.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
 
-namespace fs = std::filesystem;
 
 // The row of a level in the table.
 std::string levelRow(const std::string& out, int level) {
@@ -27,10 +25,7 @@ TEST(CampaignBatchTest, EachLevelTakesTheTimeTheCampaignSays) {
     EXPECT_TRUE(b.out.starts_with("batch campaign: levels 0 to 9 in order, gun kept, 1 runs, seeds 1 to 1\n"
                                   "all completed: 1 of 1 = 100.0 % (20.7 % to 100.0 %)\n"))
         << b.out;
-    std::string pattern = (fs::temp_directory_path() / "campaign_batch_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const Outcome c = runProgram({"campaign", "--seed", "1", "--store", pattern + "/store.db", "--quiet"});
-    fs::remove_all(pattern);
+    const Outcome c = runProgram({"campaign", "--seed", "1", "--store", test_folder::path("store.db").string(), "--quiet"});
     ASSERT_EQ(c.code, 0) << c.err;
     for (int level = 0; level < 10; ++level) {
         // "level 3 (...): completed in 43.8 s; ..." and the batch's median of its one run.

@@ -2,7 +2,6 @@
 // drawn; the spot files read back as written; bad words are refused.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "app/run_program.h"
 #include "engine/store.h"
 #include "game_content.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 
 class HeatmapTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "heatmap_test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    std::string path(const std::string& name) const { return test_folder::path(name).string(); }
 };
 
 std::string read(const std::string& path) {

@@ -2,7 +2,6 @@
 // batch of that value; a grid; shards merged; bad input.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "app/run_program.h"
 #include "app/swept_field.h"
+#include "test_folder.h"
 
 namespace app {
 namespace {
@@ -23,14 +23,7 @@ const std::string kDamage = "weapons/rifle:ScriptWeapon.damage";
 
 class SweepTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sweep_test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    std::string path(const std::string& name) const { return test_folder::path(name).string(); }
 };
 
 std::string read(const std::string& path) {
