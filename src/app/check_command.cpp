@@ -5,6 +5,7 @@
 
 #include "app/content_option.h"
 #include "app/options.h"
+#include "app/scene_indices.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ int runCheck(CommandArgs args, std::ostream& out, std::ostream& err) {
         return kUsageExit;
     }
     // The errors are what the command reports, so they go to the standard output.
-    std::optional<eng::Content> content = openContent(dir.empty() ? option : dir, "shooter check", out);
+    std::optional<eng::Content> content = openContent(dir.empty() ? option : dir, "shooter check", out, {}, kAllScenes);
     if (!content) return kUsageExit;
     const eng::Content::Counts c = content->counts();
     out << "content ok: " << counted(c.scenes, "scene", "scenes") << ", " << counted(c.templates, "template", "templates")

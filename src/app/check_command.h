@@ -13,7 +13,8 @@
 // (objects: what building every scene and every template once makes), exit 0.
 // Otherwise every error found, one line each, "<file>: <JSON pointer>:
 // <reason>" with the file relative to the directory, and exit 2; so too for a
-// directory that is missing or empty.
+// directory that is missing or empty, and for one without a scene a command
+// starts on (the menu, the levels, the firing range: scene_indices.h).
 #pragma once
 
 #include <iosfwd>

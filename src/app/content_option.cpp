@@ -29,13 +29,19 @@ bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view c
 }
 
 std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err,
-                                        std::span<const ContentOverride> overrides) {
+                                        std::span<const ContentOverride> overrides,
+                                        std::span<const NeededScene> needs) {
     const std::filesystem::path path = contentDirectory(dir);
     if (!contentDirectoryUsable(path, command, err)) return std::nullopt;
     eng::ComponentRegistry registry;
     registerGameComponents(registry);
     std::vector<eng::ContentError> errors;
     eng::Content content = eng::Content::load(path, registry, errors, overrides);
+    if (errors.empty())
+        for (const NeededScene& n : needs)
+            if (!content.hasScene(n.index))
+                errors.push_back({n.file, "", "missing: no scene has build index " + std::to_string(n.index) + " (" +
+                                                  n.what + ")"});
     if (errors.empty()) return content;
     for (const eng::ContentError& e : errors) err << e.text() << '\n';
     return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "app/content_override.h"
 #include "app/options.h"
+#include "app/scene_indices.h"
 #include "engine/content_loader.h"
 
 namespace eng {
@@ -29,11 +30,13 @@ void addContentOption(OptionParser& options, std::string& dir);
 bool contentDirectoryUsable(const std::filesystem::path& dir, std::string_view command, std::ostream& err);
 
 // Reads and checks `dir` (empty: the default one) with every game class,
-// `overrides` applied. Refuses an unusable directory, and prints each error
-// of the files (and of the overrides) as one line on `err`; empty in both
-// cases (the command then exits with 2).
+// `overrides` applied, and that it holds the scenes the command `needs`.
+// Refuses an unusable directory, and prints each error of the files (and
+// of the overrides) as one line on `err`; empty in both cases (the command
+// then exits with 2).
 std::optional<eng::Content> openContent(const std::string& dir, std::string_view command, std::ostream& err,
-                                        std::span<const ContentOverride> overrides = {});
+                                        std::span<const ContentOverride> overrides = {},
+                                        std::span<const NeededScene> needs = kRunScenes);
 
 // The directory `dir` names, the default one when empty.
 std::filesystem::path contentDirectory(const std::string& dir);

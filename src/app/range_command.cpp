@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 // The range's scene, outside the phone build's menu (0) and game (1).
-constexpr int kFiringRangeScene = 100;
 // Seconds without shots at the end of a run, so late score lands.
 constexpr float kQuietEnd = 2;
 constexpr const char* kSurfaces[] = {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"};
@@ -71,7 +70,7 @@ int runRange(CommandArgs args, std::ostream& out, std::ostream& err) {
     addContentOption(options, contentDir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     // The range comes from the content directory, checked whole before anything is built.
-    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err);
+    const std::optional<eng::Content> content = openContent(contentDir, "shooter range", err, {}, kRangeScenes);
     if (!content) return kUsageExit;
     // The range keeps its store in memory, but a log over the player's save would still wipe it.
     if (auto why = logFileRefusal(logPath, eng::Store::defaultPath())) {

@@ -142,7 +142,7 @@ std::size_t ExplosiveStand::gone() const {
 void RangeMover::fields(eng::FieldTable& t) {
     t.field<&RangeMover::velocity>("velocity");
     t.field<&RangeMover::startAt>("startAt");
-    t.field<&RangeMover::duration>("duration");
+    t.field<&RangeMover::duration>("duration").atLeast(0).unit("s");
 }
 
 void RangeMover::onFrame() {
@@ -184,12 +184,12 @@ void RangeMuzzle::fields(eng::FieldTable& t) {
     t.field<&RangeMuzzle::yawTo>("yawTo");
     t.field<&RangeMuzzle::yawStep>("yawStep");
     t.field<&RangeMuzzle::pitches>("pitches");
-    t.field<&RangeMuzzle::damage>("damage");
+    t.field<&RangeMuzzle::damage>("damage").atLeast(0).unit("hit points");
     t.field<&RangeMuzzle::impactForce>("impactForce");
     t.field<&RangeMuzzle::spread>("spread");
     t.field<&RangeMuzzle::speed>("speed");
     t.field<&RangeMuzzle::gravity>("gravity");
-    t.field<&RangeMuzzle::maxHits>("maxHits");
+    t.field<&RangeMuzzle::maxHits>("maxHits").atLeast(0);
 }
 
 void RangeMuzzle::onFrame() {

@@ -84,16 +84,16 @@ void BulletNew::leaveMark(const eng::RayHit& h, std::int32_t typeOfProjectile) {
 }
 
 void BulletNew::fields(eng::FieldTable& t) {
-    t.field<&BulletNew::damage>("damage");
-    t.field<&BulletNew::maxHits>("maxHits");
+    t.field<&BulletNew::damage>("damage").atLeast(0).unit("hit points");
+    t.field<&BulletNew::maxHits>("maxHits").atLeast(0);
     t.field<&BulletNew::bulletGravity>("bulletGravity");
     t.field<&BulletNew::impactForce>("impactForce");
     t.field<&BulletNew::speed>("speed");
-    t.field<&BulletNew::destroyBulletAfter>("destroyBulletAfter");
+    t.field<&BulletNew::destroyBulletAfter>("destroyBulletAfter").atLeast(0).unit("s");
     t.field<&BulletNew::velocity>("velocity");
-    t.field<&BulletNew::newPos>("newPos");
-    t.field<&BulletNew::oldPos>("oldPos");
-    t.field<&BulletNew::hasHit>("hasHit");
+    t.field<&BulletNew::newPos>("newPos").state();
+    t.field<&BulletNew::oldPos>("oldPos").state();
+    t.field<&BulletNew::hasHit>("hasHit").state();
     t.field<&BulletNew::direction>("direction");
     t.field<&BulletNew::spread>("spread");
     t.field<&BulletNew::hitType>("hitType");
@@ -107,5 +107,5 @@ void BulletNew::fields(eng::FieldTable& t) {
 }
 
 void PenetrationNew::fields(eng::FieldTable& t) {
-    t.field<&PenetrationNew::count>("count");
+    t.field<&PenetrationNew::count>("count").atLeast(0);
 }

@@ -46,16 +46,16 @@ const eng::Template* BulletSimpleNew::impactFor(eng::Name t) const {
 }
 
 void BulletSimpleNew::fields(eng::FieldTable& t) {
-    t.field<&BulletSimpleNew::damage>("damage");
+    t.field<&BulletSimpleNew::damage>("damage").atLeast(0).unit("hit points");
     t.field<&BulletSimpleNew::impactForce>("impactForce");
     t.field<&BulletSimpleNew::speed>("speed");
     t.field<&BulletSimpleNew::velocity>("velocity");
-    t.field<&BulletSimpleNew::newPos>("newPos");
-    t.field<&BulletSimpleNew::oldPos>("oldPos");
+    t.field<&BulletSimpleNew::newPos>("newPos").state();
+    t.field<&BulletSimpleNew::oldPos>("oldPos").state();
     t.field<&BulletSimpleNew::direction>("direction");
     t.field<&BulletSimpleNew::spread>("spread");
     t.field<&BulletSimpleNew::bulletGravity>("bulletGravity");
-    t.field<&BulletSimpleNew::destroyBulletAfter>("destroyBulletAfter");
+    t.field<&BulletSimpleNew::destroyBulletAfter>("destroyBulletAfter").atLeast(0).unit("s");
     t.field<&BulletSimpleNew::tracer>("tracer");
     t.field<&BulletSimpleNew::layerMask>("layerMask");
     t.field<&BulletSimpleNew::Concrete>("Concrete");

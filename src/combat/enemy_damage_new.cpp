@@ -20,11 +20,11 @@ void EnemyDamageHeadNew::ApplyDamage(float) {
 }
 
 void EnemyDamageHeadNew::fields(eng::FieldTable& t) {
-    t.field<&EnemyDamageHeadNew::enemyDamage>("enemyDamage");
+    t.field<&EnemyDamageHeadNew::enemyDamage>("enemyDamage").atLeast(0).unit("hit points");
 }
 
 void EnemyDamageNew::fields(eng::FieldTable& t) {
-    t.field<&EnemyDamageNew::hitPoints>("hitPoints");
+    t.field<&EnemyDamageNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&EnemyDamageNew::headshot>("headshot");
     t.field<&EnemyDamageNew::headDamageMultiplier>("headDamageMultiplier");
 }

@@ -66,7 +66,7 @@ void BodyPartsDamageNew::fields(eng::FieldTable& t) {
 }
 
 void EnemyDamageRagdollNew::fields(eng::FieldTable& t) {
-    t.field<&EnemyDamageRagdollNew::hitPoints>("hitPoints");
+    t.field<&EnemyDamageRagdollNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&EnemyDamageRagdollNew::pointsToAdd>("pointsToAdd");
     t.field<&EnemyDamageRagdollNew::headShotPoints>("headShotPoints");
     t.field<&EnemyDamageRagdollNew::scoreManager>("scoreManager");

@@ -26,9 +26,9 @@ void HealthController::clampHitPoints() { hitPoints = std::max(0.f, std::min(hit
 
 void HealthController::fields(eng::FieldTable& t) {
     t.field<&HealthController::deathHandler>("deathHandler");
-    t.field<&HealthController::maxHitPoints>("maxHitPoints");
-    t.field<&HealthController::hitDamage>("hitDamage");
+    t.field<&HealthController::maxHitPoints>("maxHitPoints").atLeast(0).unit("hit points");
+    t.field<&HealthController::hitDamage>("hitDamage").atLeast(0).unit("hit points");
     t.field<&HealthController::healingSpeed>("healingSpeed");
-    t.field<&HealthController::hitPoints>("hitPoints");
-    t.field<&HealthController::damage>("damage");
+    t.field<&HealthController::hitPoints>("hitPoints").atLeast(0).unit("hit points");
+    t.field<&HealthController::damage>("damage").atLeast(0).unit("hit points");
 }

@@ -98,7 +98,7 @@ ManagerScore* findScoreManager(eng::Engine& engine) {
 
 void ManagerScore::fields(eng::FieldTable& t) {
     t.field<&ManagerScore::baseSize>("baseSize");
-    t.field<&ManagerScore::scoreSize>("scoreSize");
+    t.field<&ManagerScore::scoreSize>("scoreSize").atLeast(0);
     t.field<&ManagerScore::secondsToShow>("secondsToShow");
     t.field<&ManagerScore::tempTimeToShow>("tempTimeToShow");
     t.field<&ManagerScore::show>("show");

@@ -37,7 +37,7 @@ eng::Routine ObjectDamageNew::Detonate() {
 }
 
 void ObjectDamageNew::fields(eng::FieldTable& t) {
-    t.field<&ObjectDamageNew::hitPoints>("hitPoints");
+    t.field<&ObjectDamageNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&ObjectDamageNew::scoreManager>("scoreManager");
     t.field<&ObjectDamageNew::deadReplacement>("deadReplacement");
     t.field<&ObjectDamageNew::pointsToAdd>("pointsToAdd");

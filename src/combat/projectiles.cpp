@@ -16,7 +16,7 @@ void Bullet::onFirstFrame() { engine().destroy(object(), 0.05f); }
 void Bullet::fields(eng::FieldTable&) {}
 
 void LauncherNew::fields(eng::FieldTable& t) {
-    t.field<&LauncherNew::minDamage>("minDamage");
-    t.field<&LauncherNew::maxDamage>("maxDamage");
+    t.field<&LauncherNew::minDamage>("minDamage").atLeast(0).unit("hit points");
+    t.field<&LauncherNew::maxDamage>("maxDamage").atLeast(0).unit("hit points");
     t.field<&LauncherNew::DamageTargetName>("DamageTargetName");
 }

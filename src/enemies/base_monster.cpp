@@ -9,7 +9,7 @@
 eng::Handle<eng::SceneObject> BaseMonster::findPlayer() const { return engine().findWithTag(tag::Player); }
 
 void BaseMonster::fields(eng::FieldTable& t) {
-    t.field<&BaseMonster::Health>("Health");
+    t.field<&BaseMonster::Health>("Health").atLeast(0).unit("hit points");
     t.field<&BaseMonster::curHealth>("curHealth");
     t.field<&BaseMonster::Player>("Player");
     t.field<&BaseMonster::agent>("agent");

@@ -61,10 +61,10 @@ void HomingRocket::home(float dt) {
 }
 
 void HomingRocket::fields(eng::FieldTable& t) {
-    t.field<&HomingRocket::damage>("damage");
+    t.field<&HomingRocket::damage>("damage").atLeast(0).unit("hit points");
     t.field<&HomingRocket::speed>("speed");
     t.field<&HomingRocket::turnSpeed>("turnSpeed");
-    t.field<&HomingRocket::lifeTime>("lifeTime");
+    t.field<&HomingRocket::lifeTime>("lifeTime").atLeast(0).unit("s");
     t.field<&HomingRocket::layerMask>("layerMask");
     t.field<&HomingRocket::target>("target");
 }

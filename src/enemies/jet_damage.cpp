@@ -23,7 +23,7 @@ void JetDamage::ApplyDamage(float d) {
 }
 
 void JetDamage::fields(eng::FieldTable& t) {
-    t.field<&JetDamage::hitPoints>("hitPoints");
+    t.field<&JetDamage::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&JetDamage::explosion>("explosion");
     t.field<&JetDamage::removeAfter>("removeAfter");
     t.field<&JetDamage::dead>("dead");

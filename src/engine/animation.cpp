@@ -78,11 +78,11 @@ void ClipPlayer::stop(Name name) {
 }
 
 void ClipPlayer::rewind() {
-    for (ClipState& s : states_) s.time = 0;
+    for (ClipState& s : states_) s.time = 0, s.timeHeld_ = false;
 }
 
 void ClipPlayer::rewind(Name name) {
-    if (ClipState* s = require(name)) s->time = 0;
+    if (ClipState* s = require(name)) s->time = 0, s->timeHeld_ = false;
 }
 
 bool ClipPlayer::isPlaying() const {
@@ -115,6 +115,7 @@ void ClipPlayer::onFrame() {
     const double dt = engine().time().deltaTime;
     for (ClipState& s : states_) {
         if (!s.enabled) continue;
+        s.timeHeld_ = false;
         if (!advancePlayhead(s.time, dt * s.speed, s.length(), s.wrap)) {
             stopState(s);
             continue;
@@ -123,7 +124,7 @@ void ClipPlayer::onFrame() {
             s.weight = moveTowards(s.weight, s.fadeTarget_, s.fadeRate_ * static_cast<float>(dt));
             if (s.weight == s.fadeTarget_) {
                 s.fadeRate_ = 0;
-                if (s.stopWhenFaded_) stopState(s);
+                if (s.stopWhenFaded_) fadedOut(s);
             }
         }
     }
@@ -142,8 +143,13 @@ ClipState* ClipPlayer::require(Name name) {
 }
 
 void ClipPlayer::stopState(ClipState& s) {
+    s.timeHeld_ = false;
+    fadedOut(s);
+}
+
+void ClipPlayer::fadedOut(ClipState& s) {
     s.enabled = false;
-    s.time = 0;
+    if (!s.timeHeld_) s.time = 0;
     s.weight = 0;
     s.fadeRate_ = 0;
     s.stopWhenFaded_ = false;
@@ -158,7 +164,7 @@ void ClipPlayer::fadeTo(ClipState& s, float target, float fadeLength, bool stopW
     s.fadeRate_ = fadeLength > 0 ? std::abs(target - s.weight) / fadeLength : 0;
     if (s.fadeRate_ == 0) {
         s.weight = target;
-        if (stopWhenFaded && target == 0) stopState(s);
+        if (stopWhenFaded && target == 0) fadedOut(s);
     }
 }
 

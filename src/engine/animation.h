@@ -41,13 +41,19 @@ struct ClipState {
     float length() const { return clip ? clip->length : 0.f; }
     // time ÷ length (0 for a clip of no length); past 1 on a ClampForever clip.
     float normalizedTime() const;
-    void setNormalizedTime(float t) { time = static_cast<double>(t) * length(); }
+    // The time set here stays until the clip plays on from it or is stopped
+    // or rewound on purpose: a fade-out that stops the clip meanwhile keeps it.
+    void setNormalizedTime(float t) {
+        time = static_cast<double>(t) * length();
+        timeHeld_ = true;
+    }
 
 private:
     friend class ClipPlayer;
     float fadeTarget_ = 0;
     float fadeRate_ = 0;  // weight per second; 0 when not fading
     bool stopWhenFaded_ = false;
+    bool timeHeld_ = false;
 };
 
 class ClipPlayer : public Component {
@@ -88,7 +94,8 @@ public:
     void queue(Name name, float fadeLength = 0);
     static constexpr std::size_t kMaxQueued = 16;
 
-    // Stops every clip (and drops the queue), or one; a stopped clip rewinds.
+    // Stops every clip (and drops the queue), or one; a stopped clip rewinds
+    // (a clip that fades out rewinds too, unless its time was just set).
     void stop();
     void stop(Name name);
     void rewind();
@@ -114,6 +121,8 @@ private:
     };
     ClipState* require(Name name);
     static void stopState(ClipState& s);
+    // A stop that a fade-out brought about, not one asked for: a held time stays.
+    static void fadedOut(ClipState& s);
     static void fadeTo(ClipState& s, float target, float fadeLength, bool stopWhenFaded);
     bool layerBusy(int layer) const;
     void startQueued();

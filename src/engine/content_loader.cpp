@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component_registry.h"
+#include "engine/content_json.h"
 #include "engine/content_prototype.h"
 #include "engine/engine.h"
 
@@ -22,7 +23,35 @@ namespace eng {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-std::string ContentError::text() const { return file + ": " + pointer + ": " + reason; }
+namespace {
+// The pointer as a person reads it: a key holding "/" (a path in an
+// overrides object) or "~" is shown as written, in quotes.
+std::string shownPointer(const std::string& pointer) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < pointer.size()) {
+        const std::size_t end = std::min(pointer.find('/', start + 1), pointer.size());
+        const std::string token = pointer.substr(start + 1, end - start - 1);
+        if (token.find('~') == std::string::npos) {
+            out += "/" + token;
+        } else {
+            std::string key;
+            for (std::size_t i = 0; i < token.size(); ++i) {
+                if (token[i] == '~' && i + 1 < token.size() && (token[i + 1] == '0' || token[i + 1] == '1')) {
+                    key += token[++i] == '0' ? '~' : '/';
+                } else {
+                    key += token[i];
+                }
+            }
+            out += "/\"" + key + "\"";
+        }
+        start = end;
+    }
+    return out;
+}
+}  // namespace
+
+std::string ContentError::text() const { return file + ": " + shownPointer(pointer) + ": " + reason; }
 
 fs::path defaultContentDirectory() { return SHOOTER_CONTENT_DIR; }
 
@@ -48,16 +77,6 @@ struct TemplateCell {
     std::shared_ptr<const Prototype> prototype;
 };
 
-std::string pointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // A value as an error shows it, cut short.
@@ -67,9 +86,22 @@ std::string describe(const json& v) {
     return text;
 }
 
-const std::set<std::string_view> kObjectKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
+const std::string kStateReason = "is state the class keeps while it runs: a file may not set it";
+
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// What one scene or template may expand to, its instances' objects counted:
+// far past any level, well short of what makes a load or a run crawl.
+constexpr std::size_t kMaxObjects = 20000;
+// Objects nested in objects, through instances too; and templates holding
+// instances of templates, each compiled inside the one that needs it.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxTemplateChain = 32;
+
+const std::set<std::string_view> kObjectKeys{"name", "anchor", "tag", "layer", "active", "position", "rotation", "scale"};
 
 class FileCompiler;
+class Loader;
+std::string declaredName(const Loader& loader, const json& j, int depth = 0);
 
 // Loads a directory: parses every file, then compiles templates on demand
 // (a template's instances need its compiled form) and the scenes.
@@ -84,10 +116,32 @@ public:
     void error(const std::string& file, std::string pointer, std::string reason) {
         errors_.push_back({file, std::move(pointer), std::move(reason)});
     }
+    std::size_t errorCount() const { return errors_.size(); }
+    // A reference that failed only because of the error at `cause`: folded under it.
+    void followOn(std::size_t cause) { ++dependents_[cause]; }
+    // The name of the root a template file declares ("" when it cannot tell).
+    std::string rootNameOf(const std::string& name, int depth = 0) const;
+    // The error that made a template fail (its first).
+    std::size_t templateCause(const std::string& name) const {
+        auto it = templates_.find(name);
+        return it == templates_.end() ? 0 : it->second.cause;
+    }
     const ComponentRegistry& registry() const { return registry_; }
     const Content::Library& library() const { return *library_; }
     // The compiled template, or null (with an error for `file` when it is unknown or in a cycle).
     const Prototype* templatePrototype(const std::string& name, const std::string& file, const std::string& pointer);
+    // The template being compiled ("" in a scene).
+    std::string compilingName() const { return compiling_.empty() ? "" : compiling_.back(); }
+    // "a -> b -> c": `name`, then the template of its largest instance, and so on.
+    std::string largestChain(const std::string& name) const {
+        std::string chain = name;
+        for (auto it = largestPart_.find(name); it != largestPart_.end(); it = largestPart_.find(it->second))
+            chain += " -> " + it->second;
+        return chain;
+    }
+    void noteLargestPart(const std::string& name, const std::string& part) {
+        if (!name.empty() && !part.empty()) largestPart_[name] = part;
+    }
 
 private:
     struct Source {
@@ -99,9 +153,11 @@ private:
         std::shared_ptr<TemplateCell> cell;
         enum class State { Waiting, Compiling, Done } state = State::Waiting;
         std::shared_ptr<Prototype> prototype;  // null when it failed
+        std::size_t cause = 0;                 // the error it failed of
     };
 
     bool readFiles();
+    bool readable(const fs::path& path, const std::string& file);
     bool parse(const fs::path& path, const std::string& file, json& out);
     void readAssets(const Source& s);
     void compileTemplate(TemplateSource& t);
@@ -118,6 +174,10 @@ private:
     std::map<std::string, TemplateSource> templates_;
     std::vector<Source> scenes_;
     std::vector<std::string> compiling_;  // the chain of templates being compiled
+    std::map<std::string, std::string> largestPart_;  // template -> the template of its largest instance
+    std::map<std::size_t, int> dependents_;           // error -> the references that failed of it
+    // Adds "(and 3 references that depend on it)" to each error with follow-ons.
+    void foldFollowOns();
 };
 
 // Compiles one file's objects into a prototype: first the structure (objects,
@@ -129,7 +189,37 @@ public:
     FileCompiler(Loader& loader, std::string file, bool isTemplate)
         : loader_(loader), file_(std::move(file)), isTemplate_(isTemplate) {}
 
-    void error(const std::string& pointer, std::string reason) { loader_.error(file_, pointer, std::move(reason)); }
+    void error(const std::string& pointer, std::string reason) {
+        failed_ = true;
+        if (!firstCause_) firstCause_ = loader_.errorCount();
+        loader_.error(file_, pointer, std::move(reason));
+    }
+    // A reference that could not resolve: an error of its own, or folded
+    // under the error that left out what it names.
+    void referenceFailed(const std::string& pointer, std::string reason) {
+        if (!lookupCause_) return error(pointer, std::move(reason));
+        failed_ = true;
+        if (!firstCause_) firstCause_ = *lookupCause_;
+        loader_.followOn(*lookupCause_);
+    }
+    // Whether anything of the file failed, and the error it failed of first.
+    bool failed() const { return failed_; }
+    std::size_t firstCause() const { return firstCause_.value_or(0); }
+    // Whether `object` (-1: the file's roots) lacks a part of that name
+    // ("#Class" for a component) that could not be made, and the error it
+    // lacks it of; a part whose name is unknown may be any.
+    std::optional<std::size_t> incompleteCause(int object, const std::string& part) const {
+        for (const std::string& key : {part, part.starts_with('#') ? std::string("#") : std::string()}) {
+            auto it = incomplete_.find({object, key});
+            if (it != incomplete_.end()) return it->second;
+        }
+        return std::nullopt;
+    }
+    void setLookupCause(std::optional<std::size_t> cause) const { lookupCause_ = cause; }
+    // A root of a scene that could not be made, with the error count before it.
+    void noteRootFailed(const json& j, std::size_t errorsBefore) {
+        markIncomplete(-1, declaredName(loader_, j), causeSince(errorsBefore));
+    }
     Loader& loader() { return loader_; }
     Prototype& prototype() { return prototype_; }
 
@@ -143,11 +233,16 @@ public:
     // Applies an overrides object (paths to keys and classes) below `root`.
     void applyOverrides(int root, const json& overrides, const std::string& ptr);
 
-    // A path from the roots of the file ("." is the root of `holder`'s hierarchy).
+    // A path from the roots of the file ("." is the root of `holder`'s
+    // hierarchy; "@name" an anchor of the file). On failure `why` says why,
+    // and the lookup cause is set when a part that failed earlier would
+    // have held it.
     int resolve(std::string_view path, int holder, std::string& why) const;
-    // A path below `from` ("" is `from` itself).
+    // A path below `from` ("" is `from` itself); a segment "@name" is an
+    // anchor of the instance (or the file) the path has reached.
     // `shown` is the path as the file wrote it, for the error.
     int resolveBelow(int from, std::string_view path, std::string& why, std::string_view shown = {}) const;
+    const std::string& largestPart() const { return largestPart_; }
     int rootOf(int o) const {
         while (prototype_.objects[o].parent >= 0) o = prototype_.objects[o].parent;
         return o;
@@ -170,9 +265,51 @@ private:
     Loader& loader_;
     std::string file_;
     bool isTemplate_;
+    // Whether `more` objects, `deeper` levels below `parent`, still fit; says why not once.
+    bool fits(std::size_t more, int parent, int deeper, const std::string& ptr, const std::string& part);
+
     Prototype prototype_;
     std::vector<Pending> pending_;
+    bool full_ = false;  // past a limit: nothing more is added
+    std::string largestPart_;
+    std::size_t largestSize_ = 0;
+    bool failed_ = false;
+    std::optional<std::size_t> firstCause_;
+    // The children and components that failed, by their object (-1 for the
+    // file's roots) and name, with the error they failed of.
+    std::map<std::pair<int, std::string>, std::size_t> incomplete_;
+    mutable std::optional<std::size_t> lookupCause_;
+    // The error a part added since `errorsBefore` failed of: its own, or its template's.
+    std::size_t causeSince(std::size_t errorsBefore) const {
+        return loader_.errorCount() > errorsBefore ? errorsBefore : lastTemplateCause_;
+    }
+    void markIncomplete(int object, const std::string& part, std::size_t cause) { incomplete_.emplace(std::pair{object, part}, cause); }
+    std::size_t lastTemplateCause_ = 0;
+    // The anchor's object in a scope (-1: the file's own, else an instance root); -1 when none or more.
+    int anchored(std::string_view name, int scope, std::string& why, std::string_view shown) const;
+    int scopeOf(int object) const { return isTemplate_ && object == 0 ? -1 : object; }
+    bool within(int object, int ancestor) const {
+        for (; object >= 0; object = prototype_.objects[object].parent)
+            if (object == ancestor) return true;
+        return false;
+    }
 };
+
+// Whether every number of `v` (a number, or an array of them at any depth)
+// keeps the field's range; records an error for the first that does not.
+bool inRange(FileCompiler& fc, const json& v, const FieldHints& hints, const std::string& ptr) {
+    if (!hints.ranged()) return true;
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (d >= hints.min && d <= hints.max) return true;
+        fc.error(ptr, "out of range: wants " + hints.rangeText() + ", not " + describe(v));
+        return false;
+    }
+    if (v.is_array())
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!inRange(fc, v[i], hints, ptr + "/" + std::to_string(i))) return false;
+    return true;
+}
 
 // The loader's side of ValueReader: one JSON value at one place of a file.
 class JsonReader final : public ValueReader {
@@ -256,9 +393,15 @@ public:
                 ok = false;
                 continue;
             }
+            const FieldTable::Field& field = table.fields()[f];
+            if (field.hints.state) {
+                fc_.error(at, inQuotes(it.key()) + " " + kStateReason);
+                ok = false;
+                continue;
+            }
             JsonReader r(fc_, it.value(), at, holder_);
             FieldApply apply;
-            if (!table.fields()[f].compile(r, apply)) {
+            if (!field.compile(r, apply) || !inRange(fc_, it.value(), field.hints, at)) {
                 ok = false;
                 continue;
             }
@@ -329,7 +472,7 @@ private:
         std::string why;
         out = fc_.resolve(p, holder_, why);
         if (out >= 0) return true;
-        fc_.error(ptr_ + key, why);
+        fc_.referenceFailed(ptr_ + key, why);
         return false;
     }
 
@@ -350,7 +493,8 @@ private:
         const ProtoObject& o = p.objects[object];
         for (int c : o.components)
             if (p.components[c].cls == cls && nth-- == 0) return c;
-        fc_.error(at, inQuotes(o.name) + " has no " + name);
+        fc_.setLookupCause(fc_.incompleteCause(object, "#" + className));
+        fc_.referenceFailed(at, inQuotes(o.name) + " has no " + name);
         return -1;
     }
 
@@ -441,6 +585,17 @@ void FileCompiler::readObjectKey(ProtoObject& o, const std::string& key, const j
     if (key == "name") {
         std::string name;
         if (r.readString(name)) o.name = std::move(name);
+    } else if (key == "anchor") {
+        std::string anchor;
+        if (!r.readString(anchor)) return;
+        if (anchor.empty() || anchor.find('/') != std::string::npos || anchor[0] == '@')
+            return error(ptr, "an anchor wants a name without \"/\" and not starting with \"@\", not " + inQuotes(anchor));
+        for (const ProtoObject& other : prototype_.objects)
+            if (&other != &o && other.anchorScope < 0 && other.anchor == anchor)
+                return error(ptr, "anchor " + inQuotes(anchor) + " is taken by " + inQuotes(other.name) +
+                                      ": an anchor names one object of its file");
+        o.anchor = std::move(anchor);
+        o.anchorScope = -1;
     } else if (key == "tag") {
         std::string tag;
         if (r.readString(tag)) o.tag = Name(tag);
@@ -464,7 +619,7 @@ int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
         return -1;
     }
     if (j.contains("template")) {
-        static const std::set<std::string_view> allowed{"template", "name",      "tag",        "layer",
+        static const std::set<std::string_view> allowed{"template", "name",      "anchor",     "tag",        "layer",
                                                         "active",   "position",  "rotation",   "scale",
                                                         "overrides", "components", "children"};
         return addInstance(j, ptr, parent, "template", allowed);
@@ -473,6 +628,7 @@ int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
         error(ptr, j.contains("name") ? "\"name\" wants a string" : "an object needs a \"name\"");
         return -1;
     }
+    if (!fits(1, parent, 1, ptr, "")) return -1;
     ProtoObject o;
     o.parent = parent;
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -496,7 +652,11 @@ void FileCompiler::addChildren(int object, const json& children, const std::stri
         error(ptr, "wants an array of objects, not " + describe(children));
         return;
     }
-    for (std::size_t i = 0; i < children.size(); ++i) addObject(children[i], ptr + "/" + std::to_string(i), object);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::size_t before = loader_.errorCount();
+        if (addObject(children[i], ptr + "/" + std::to_string(i), object) < 0)
+            markIncomplete(object, declaredName(loader_, children[i]), causeSince(before));
+    }
 }
 
 void FileCompiler::addComponents(int object, const json& list, const std::string& ptr) {
@@ -508,11 +668,13 @@ void FileCompiler::addComponents(int object, const json& list, const std::string
         const json& c = list[i];
         const std::string at = ptr + "/" + std::to_string(i);
         if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+            markIncomplete(object, "#", loader_.errorCount());
             error(at, "a component wants a \"class\"");
             continue;
         }
         const ComponentClass* cls = loader_.registry().find(c["class"].get<std::string>());
         if (!cls) {
+            markIncomplete(object, "#" + c["class"].get<std::string>(), loader_.errorCount());
             error(at + "/class", "unknown class " + describe(c["class"]));
             continue;
         }
@@ -537,6 +699,10 @@ void FileCompiler::readFields(int component, const json& j, const std::string& p
             error(at, c.cls->name() + " has no field " + inQuotes(it.key()));
             continue;
         }
+        if (c.cls->fields().fields()[f].hints.state) {
+            error(at, c.cls->name() + "." + it.key() + " " + kStateReason);
+            continue;
+        }
         pending_.push_back({component, static_cast<std::uint32_t>(f), &it.value(), at});
     }
 }
@@ -547,12 +713,31 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
         error(ptr + "/" + templateKey, "wants a template name, not " + describe(j[templateKey]));
         return -1;
     }
+    const std::size_t before = loader_.errorCount();
     const Prototype* t =
         loader_.templatePrototype(j[templateKey].get<std::string>(), file_, ptr + "/" + templateKey);
+    if (!t) {
+        // A template that failed before says nothing here: what depends on it is folded under its error.
+        lastTemplateCause_ = loader_.errorCount() > before ? before : loader_.templateCause(j[templateKey].get<std::string>());
+        failed_ = true;
+        if (!firstCause_) firstCause_ = lastTemplateCause_;
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!allowed.count(it.key())) error(ptr + "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
     if (!t) return -1;
+    const std::string part = j[templateKey].get<std::string>();
+    int height = 0;
+    for (const ProtoObject& o : t->objects) height = std::max(height, o.depth);
+    if (!fits(t->objects.size(), parent, height, ptr, part)) return -1;
+    if (t->objects.size() > largestSize_) {
+        largestSize_ = t->objects.size();
+        largestPart_ = part;
+    }
     const int root = prototype_.append(*t, parent);
+    // The base of a template is the template itself: its anchors are the file's.
+    if (scopeOf(root) < 0)
+        for (std::size_t o = root; o < prototype_.objects.size(); ++o)
+            if (prototype_.objects[o].anchorScope == root) prototype_.objects[o].anchorScope = -1;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string at = ptr + "/" + pointerToken(it.key());
         if (kObjectKeys.count(it.key())) readObjectKey(prototype_.objects[root], it.key(), it.value(), at);
@@ -561,6 +746,23 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
         else if (it.key() == "children") addChildren(root, it.value(), at);
     }
     return root;
+}
+
+bool FileCompiler::fits(std::size_t more, int parent, int deeper, const std::string& ptr, const std::string& part) {
+    if (full_) return false;
+    const int depth = (parent < 0 ? 0 : prototype_.objects[parent].depth) + deeper;
+    std::string chain = loader_.compilingName();
+    if (!part.empty()) chain += (chain.empty() ? "" : " -> ") + loader_.largestChain(part);
+    const std::string by = chain.empty() ? "" : " (" + chain + ")";
+    if (prototype_.objects.size() + more > kMaxObjects)
+        error(ptr, "too many objects: the " + std::string(isTemplate_ ? "template" : "scene") + " expands to more than " +
+                       std::to_string(kMaxObjects) + by);
+    else if (depth > kMaxObjectDepth)
+        error(ptr, "too deeply nested: objects more than " + std::to_string(kMaxObjectDepth) + " levels deep" + by);
+    else
+        return true;
+    full_ = true;
+    return false;
 }
 
 void FileCompiler::applyOverrides(int root, const json& overrides, const std::string& ptr) {
@@ -573,7 +775,7 @@ void FileCompiler::applyOverrides(int root, const json& overrides, const std::st
         std::string why;
         const int object = resolveBelow(root, it.key(), why);
         if (object < 0) {
-            error(at, why);
+            referenceFailed(at, why);
             continue;
         }
         if (!it.value().is_object()) {
@@ -609,19 +811,49 @@ void FileCompiler::compileValues() {
         ProtoComponent& c = prototype_.components[p.component];
         JsonReader r(*this, *p.value, p.pointer, c.object);
         FieldApply apply;
-        if (c.cls->fields().fields()[p.field].compile(r, apply)) c.set({p.field, std::move(apply)});
+        const FieldTable::Field& field = c.cls->fields().fields()[p.field];
+        if (field.compile(r, apply) && inRange(*this, *p.value, field.hints, p.pointer))
+            c.set({p.field, std::move(apply)});
     }
     pending_.clear();
 }
 
+int FileCompiler::anchored(std::string_view name, int scope, std::string& why, std::string_view shown) const {
+    int found = -1, count = 0;
+    for (std::size_t i = 0; i < prototype_.objects.size(); ++i) {
+        const ProtoObject& o = prototype_.objects[i];
+        if (o.anchorScope == scope && o.anchor == name && count++ == 0) found = static_cast<int>(i);
+    }
+    if (count == 1) return found;
+    const std::string where = scope < 0 ? "the file" : inQuotes(prototype_.objects[scope].name);
+    why = inQuotes(shown) + (count == 0 ? " names nothing: " + where + " has no anchor "
+                                        : " is ambiguous: " + where + " has more than one anchor ") +
+          inQuotes(name);
+    // Anything of the file that failed may have held it.
+    if (count == 0)
+        for (const auto& [part, cause] : incomplete_)
+            if (scope < 0 || (part.first >= 0 && within(part.first, scope))) {
+                setLookupCause(cause);
+                break;
+            }
+    return -1;
+}
+
 int FileCompiler::resolveBelow(int from, std::string_view path, std::string& why, std::string_view shown) const {
     if (shown.empty()) shown = path;
+    setLookupCause(std::nullopt);
     int at = from;
     std::size_t start = 0;
     while (start < path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
         const std::string_view segment = path.substr(start, end - start);
+        if (segment.starts_with('@')) {
+            at = anchored(segment.substr(1), scopeOf(at), why, shown);
+            if (at < 0) return -1;
+            start = end + 1;
+            continue;
+        }
         int found = -1, count = 0;
         for (int child : prototype_.objects[at].children)
             if (prototype_.objects[child].name == segment) {
@@ -630,6 +862,7 @@ int FileCompiler::resolveBelow(int from, std::string_view path, std::string& why
         if (count != 1) {
             why = inQuotes(shown) + (count == 0 ? " names nothing: " : " is ambiguous: ") + inQuotes(prototype_.objects[at].name) +
                   (count == 0 ? " has no child " : " has more than one child ") + inQuotes(segment);
+            if (count == 0) setLookupCause(incompleteCause(at, std::string(segment)));
             return -1;
         }
         at = found;
@@ -639,19 +872,27 @@ int FileCompiler::resolveBelow(int from, std::string_view path, std::string& why
 }
 
 int FileCompiler::resolve(std::string_view path, int holder, std::string& why) const {
+    setLookupCause(std::nullopt);
     if (path == ".") return rootOf(holder);
     if (isTemplate_) return resolveBelow(0, path, why);
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     int found = -1, count = 0;
-    for (std::size_t i = 0; i < prototype_.objects.size(); ++i)
-        if (prototype_.objects[i].parent < 0 && prototype_.objects[i].name == first) {
-            if (count++ == 0) found = static_cast<int>(i);
+    if (first.starts_with('@')) {
+        found = anchored(first.substr(1), -1, why, path);
+        if (found < 0) return -1;
+    } else {
+        for (std::size_t i = 0; i < prototype_.objects.size(); ++i)
+            if (prototype_.objects[i].parent < 0 && prototype_.objects[i].name == first) {
+                if (count++ == 0) found = static_cast<int>(i);
+            }
+        if (count != 1) {
+            why = inQuotes(path) +
+                  (count == 0 ? " names nothing: no root object " : " is ambiguous: more than one root object ") +
+                  inQuotes(first);
+            if (count == 0) setLookupCause(incompleteCause(-1, std::string(first)));
+            return -1;
         }
-    if (count != 1) {
-        why = inQuotes(path) + (count == 0 ? " names nothing: no root object " : " is ambiguous: more than one root object ") +
-              inQuotes(first);
-        return -1;
     }
     return slash == std::string_view::npos ? found : resolveBelow(found, path.substr(slash + 1), why, path);
 }
@@ -666,30 +907,36 @@ bool Loader::parse(const fs::path& path, const std::string& file, json& out) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        out = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        // Line and column of the byte where parsing stopped.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto colon = what.find(": ", what.find("column")); colon != std::string::npos) what = what.substr(colon + 2);
-        error(file, "", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                            what);
+    if (in.bad()) {
+        error(file, "", "cannot be read");
+        return false;
+    }
+    JsonProblem problem;
+    if (!readContentJson(buffer.str(), out, problem)) {
+        error(file, problem.pointer, problem.reason);
         return false;
     }
     if (!out.is_object()) {
         error(file, "", "wants a JSON object, not " + describe(out));
         return false;
     }
+    return true;
+}
+
+// A content file is a regular file (or a link to one) of a sane size: a
+// folder, a pipe or a device under a file's name would hang or fail the read.
+bool Loader::readable(const fs::path& path, const std::string& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return error(file, "", "is a link to nothing"), false;
+    if (ec) return error(file, "", "cannot be read: " + ec.message()), false;
+    if (status.type() == fs::file_type::directory) return error(file, "", "is a directory, not a file"), false;
+    if (status.type() != fs::file_type::regular) return error(file, "", "is not a regular file"), false;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return error(file, "", "cannot be read: " + ec.message()), false;
+    if (size > kMaxFileBytes)
+        return error(file, "", "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than a content file holds"),
+               false;
     return true;
 }
 
@@ -702,7 +949,7 @@ bool Loader::readFiles() {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
         error(dir_.string(), "", "cannot be listed: " + ec.message());
         return false;
@@ -718,13 +965,15 @@ bool Loader::readFiles() {
             error(file, "", "is not a content file: content is assets.json, templates/ and scenes/");
             continue;
         }
+        if (!readable(path, file)) continue;
         json doc;
         if (!parse(path, file, doc)) continue;
         if (file == "assets.json") assets_ = Source{file, std::move(doc)};
         else if (isScene) scenes_.push_back({file, std::move(doc)});
         else templates_[stem.substr(std::string("templates/").size())].source = {file, std::move(doc)};
     }
-    if (!assets_ && !fs::exists(dir_ / "assets.json")) error("assets.json", "", "missing file");
+    if (!assets_ && fs::symlink_status(dir_ / "assets.json", ec).type() == fs::file_type::not_found)
+        error("assets.json", "", "missing file");
     if (files.empty()) return false;
     return true;
 }
@@ -809,7 +1058,16 @@ const Prototype* Loader::templatePrototype(const std::string& name, const std::s
         error(file, pointer, "a cycle of templates: " + chain + name);
         return nullptr;
     }
-    if (t.state == TemplateSource::State::Waiting) compileTemplate(t);
+    if (t.state == TemplateSource::State::Waiting) {
+        if (compiling_.size() >= kMaxTemplateChain) {
+            std::string chain;
+            for (const std::string& c : compiling_) chain += c + " -> ";
+            error(file, pointer, "too deeply nested: templates in templates more than " +
+                                     std::to_string(kMaxTemplateChain) + " deep (" + chain + name + ")");
+            return nullptr;
+        }
+        compileTemplate(t);
+    }
     return t.prototype.get();
 }
 
@@ -844,7 +1102,7 @@ void Loader::compileTemplate(TemplateSource& t) {
             if (it.key() != "object") error(t.source.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
         fc.addObject(doc["object"], "/object", -1);
     } else {
-        static const std::set<std::string_view> allowed{"base",      "name",     "tag",      "layer",
+        static const std::set<std::string_view> allowed{"base",      "name",     "anchor",   "tag",      "layer",
                                                         "active",    "position", "rotation", "scale",
                                                         "overrides", "components", "children"};
         fc.addInstance(doc, "", -1, "base", allowed);
@@ -860,9 +1118,11 @@ void Loader::compileTemplate(TemplateSource& t) {
         fc.applyOverrides(0, set, "/--set");
     }
     fc.compileValues();
+    noteLargestPart(name, fc.largestPart());
     compiling_.pop_back();
     t.state = TemplateSource::State::Done;
-    if (errors_.size() == errorsBefore && !fc.prototype().objects.empty()) {
+    t.cause = fc.failed() ? fc.firstCause() : errorsBefore;
+    if (!fc.failed() && errors_.size() == errorsBefore && !fc.prototype().objects.empty()) {
         t.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
         t.prototype->classes = registry_.classesOwner();
     }
@@ -888,12 +1148,14 @@ void Loader::compileScene(const Source& s) {
         if (!objects.is_array()) {
             ok = (error(s.file, "/objects", "wants an array of objects, not " + describe(objects)), false);
         } else {
-            for (std::size_t i = 0; i < objects.size(); ++i)
-                fc.addObject(objects[i], "/objects/" + std::to_string(i), -1);
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                const std::size_t before = errors_.size();
+                if (fc.addObject(objects[i], "/objects/" + std::to_string(i), -1) < 0) fc.noteRootFailed(objects[i], before);
+            }
         }
     }
     fc.compileValues();
-    if (!ok) return;
+    if (!ok || fc.failed()) return;
     for (const auto& other : library_->scenes) {
         if (other.index == scene.index)
             error(s.file, "/index", "scene index " + std::to_string(scene.index) + " is taken by " + inQuotes(other.name));
@@ -902,6 +1164,29 @@ void Loader::compileScene(const Source& s) {
     scene.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
     scene.prototype->classes = registry_.classesOwner();
     library_->scenes.push_back(std::move(scene));
+}
+
+// The name an object entry of a file declares: its own, or its template's root's.
+std::string declaredName(const Loader& loader, const json& j, int depth) {
+    if (!j.is_object()) return "";
+    if (j.contains("name") && j["name"].is_string()) return j["name"].get<std::string>();
+    if (j.contains("template") && j["template"].is_string()) return loader.rootNameOf(j["template"].get<std::string>(), depth + 1);
+    return "";
+}
+
+std::string Loader::rootNameOf(const std::string& name, int depth) const {
+    auto it = templates_.find(name);
+    if (it == templates_.end() || depth > static_cast<int>(kMaxTemplateChain)) return "";
+    const json& doc = it->second.source.doc;
+    if (doc.contains("object")) return declaredName(*this, doc["object"], depth);
+    if (doc.contains("name") && doc["name"].is_string()) return doc["name"].get<std::string>();
+    return doc.contains("base") && doc["base"].is_string() ? rootNameOf(doc["base"].get<std::string>(), depth + 1) : "";
+}
+
+void Loader::foldFollowOns() {
+    for (const auto& [cause, n] : dependents_)
+        if (cause < errors_.size())
+            errors_[cause].reason += " (and " + std::to_string(n) + (n == 1 ? " reference that depends" : " references that depend") + " on it)";
 }
 
 std::shared_ptr<Content::Library> Loader::run() {
@@ -919,6 +1204,7 @@ std::shared_ptr<Content::Library> Loader::run() {
     for (auto& [name, t] : templates_)
         if (t.state == TemplateSource::State::Waiting) compileTemplate(t);
     for (const Source& s : scenes_) compileScene(s);
+    foldFollowOns();
     if (!errors_.empty()) return nullptr;
     Content::Counts& counts = library_->counts;
     for (auto& [name, t] : templates_) {
@@ -947,7 +1233,14 @@ Content Content::load(const fs::path& dir, const ComponentRegistry& registry, st
     const std::size_t before = errors.size();
     std::vector<ContentError> found;
     Content c;
-    auto library = Loader(dir, registry, found, overrides).run();
+    std::shared_ptr<Content::Library> library;
+    try {
+        library = Loader(dir, registry, found, overrides).run();
+    } catch (const std::exception& e) {
+        // The file system or the memory failed under the load: still an error of the content, not a crash.
+        found.push_back({dir.string(), "", std::string("cannot be loaded: ") + e.what()});
+        library = nullptr;
+    }
     errors.insert(errors.end(), found.begin(), found.end());
     if (library && errors.size() == before) c.library_ = std::move(library);
     return c;
@@ -991,6 +1284,11 @@ void Content::buildScene(Engine& engine, std::string_view name) const {
                 return;
             }
     throw std::out_of_range("no scene named " + std::string(name));
+}
+
+bool Content::hasScene(int index) const {
+    return library_ && std::any_of(library_->scenes.begin(), library_->scenes.end(),
+                                   [&](const Library::Scene& s) { return s.index == index; });
 }
 
 Content::Counts Content::counts() const { return library_ ? library_->counts : Counts{}; }

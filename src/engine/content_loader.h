@@ -98,6 +98,8 @@ public:
     // an unknown name throws std::out_of_range.
     void buildScene(Engine& engine, std::string_view name) const;
     Counts counts() const;
+    // Whether a scene has that build index.
+    bool hasScene(int index) const;
 
     struct Library;
 

@@ -16,7 +16,10 @@ void ProtoComponent::set(ProtoValue v) {
 
 int Prototype::addObject(ProtoObject o) {
     const int index = static_cast<int>(objects.size());
-    if (o.parent >= 0) objects[o.parent].children.push_back(index);
+    if (o.parent >= 0) {
+        objects[o.parent].children.push_back(index);
+        o.depth = objects[o.parent].depth + 1;
+    }
     objects.push_back(std::move(o));
     steps.push_back(Step::Object);
     return index;
@@ -36,6 +39,8 @@ int Prototype::append(const Prototype& other, int parent) {
     for (const ProtoObject& o : other.objects) {
         ProtoObject copy = o;
         copy.parent = o.parent < 0 ? parent : o.parent + objectBase;
+        copy.depth = o.depth + (parent < 0 ? 0 : objects[parent].depth);
+        copy.anchorScope = o.anchorScope < 0 ? objectBase : o.anchorScope + objectBase;
         for (int& c : copy.children) c += objectBase;
         for (int& c : copy.components) c += componentBase;
         if (o.parent < 0 && parent >= 0) objects[parent].children.push_back(static_cast<int>(objects.size()));

@@ -45,6 +45,11 @@ struct ProtoObject {
     Quat rotation;
     Vec3 scale = Vec3::one();
     int parent = -1;  // index in the prototype, -1 for a root
+    int depth = 1;    // 1 for a root
+    // A name for references, unique among those of one scope: the file that
+    // wrote it (-1), or the root of the instance that brought it in.
+    std::string anchor;
+    int anchorScope = -1;
     std::vector<int> children;
     std::vector<int> components;  // indices in the prototype, in the order they are added
 };

@@ -11,6 +11,14 @@
 //   t.property<&BoxCollider::setSize>("size");
 // A class that also wants its base's fields calls `Base::fields(t)` first.
 //
+// A field may carry hints, as an editor shows them: a range, a unit and a
+// line saying what it means; a file's value outside the range is refused.
+// Runtime state a class keeps among its fields is listed as state: a file
+// may not set it.
+//   t.field<&ScriptWeapon::bulletsPerClip>("bulletsPerClip").atLeast(1).unit("rounds")
+//       .about("rounds a full clip holds");
+//   t.field<&BulletNew::hasHit>("hasHit").state();
+//
 // The kind of value a field takes follows from its C++ type: whole numbers,
 // float, double, bool, std::string, Vec2, Vec3, Color, Quat (Euler degrees),
 // enumerations with names (engine/enum_names.h), std::vector of any of these,
@@ -111,6 +119,19 @@ using Setter = std::function<void(T& field, const Links& links)>;
 template <class T>
 struct FieldCodec;
 
+// What an editor shows of a field beside its value.
+struct FieldHints {
+    // The range a number of the field (or each number of an array) keeps.
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    std::string unit;   // "s", "m", "hit points", "rounds"
+    std::string about;  // one line: what the value means
+    bool state = false; // kept by the class at run time, not set by a file
+    bool ranged() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
+    // "0 to 100 rounds", "at least 0 s"
+    std::string rangeText() const;
+};
+
 class FieldTable {
 public:
     // Reads a value for the field; false (with the reason recorded) when it does not fit.
@@ -118,21 +139,38 @@ public:
     struct Field {
         std::string name;
         Compile compile;
+        FieldHints hints;
+    };
+
+    // The hints of the field just listed, set in a chain.
+    class Hints {
+    public:
+        Hints(FieldTable& table, std::size_t index) : table_(table), index_(index) {}
+        Hints& range(double min, double max);
+        Hints& atLeast(double min) { return range(min, std::numeric_limits<double>::infinity()); }
+        Hints& unit(std::string unit);
+        Hints& about(std::string about);
+        Hints& state();
+
+    private:
+        FieldHints& hints() { return table_.fields_[index_].hints; }
+        FieldTable& table_;
+        std::size_t index_;
     };
 
     // Lists a data member (`&Class::member`).
     template <auto Member>
-    void field(std::string name);
+    Hints field(std::string name);
     // Lists a value set through a member function taking it (`&Class::setSize`).
     template <auto SetterFn>
-    void property(std::string name);
+    Hints property(std::string name);
 
     // The index of the field of that name, or -1.
     int indexOf(std::string_view name) const;
     const std::vector<Field>& fields() const { return fields_; }
 
 private:
-    void add(std::string name, Compile compile);
+    Hints add(std::string name, Compile compile);
     std::vector<Field> fields_;
 };
 
@@ -438,11 +476,11 @@ struct FieldCodec<UiEvent> {
 };
 
 template <auto Member>
-void FieldTable::field(std::string name) {
+FieldTable::Hints FieldTable::field(std::string name) {
     using M = detail::MemberOf<decltype(Member)>;
     using C = typename M::Class;
     using T = typename M::Type;
-    add(std::move(name), [](ValueReader& r, FieldApply& out) {
+    return add(std::move(name), [](ValueReader& r, FieldApply& out) {
         Setter<T> s;
         if (!FieldCodec<T>::compile(r, s)) return false;
         out = [s = std::move(s)](void* owner, const Links& links) { s(detail::ownerOf<C>(owner).*Member, links); };
@@ -451,11 +489,11 @@ void FieldTable::field(std::string name) {
 }
 
 template <auto SetterFn>
-void FieldTable::property(std::string name) {
+FieldTable::Hints FieldTable::property(std::string name) {
     using S = detail::SetterOf<decltype(SetterFn)>;
     using C = typename S::Class;
     using T = typename S::Type;
-    add(std::move(name), [](ValueReader& r, FieldApply& out) {
+    return add(std::move(name), [](ValueReader& r, FieldApply& out) {
         Setter<T> s;
         if (!FieldCodec<T>::compile(r, s)) return false;
         out = [s = std::move(s)](void* owner, const Links& links) {

@@ -537,7 +537,7 @@ bool NavigationAgent::isOnNavMesh() const {
 }
 
 void NavigationAgent::fields(FieldTable& t) {
-    t.property<&NavigationAgent::setRadius>("radius");
+    t.property<&NavigationAgent::setRadius>("radius").atLeast(0).unit("m");
     t.property<&NavigationAgent::setHeight>("height");
     t.property<&NavigationAgent::setSpeed>("speed");
     t.property<&NavigationAgent::setAcceleration>("acceleration");

@@ -40,7 +40,7 @@ void ParticleEmitter::onFrame() {
 }
 
 void ParticleEmitter::fields(FieldTable& t) {
-    t.field<&ParticleEmitter::duration>("duration");
+    t.field<&ParticleEmitter::duration>("duration").atLeast(0).unit("s");
     t.field<&ParticleEmitter::loop>("loop");
     t.field<&ParticleEmitter::emissionRate>("emissionRate");
     t.field<&ParticleEmitter::playOnCreate>("playOnCreate");

@@ -156,12 +156,12 @@ void Collider::fields(FieldTable& t) {
 
 void BoxCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&BoxCollider::setSize>("size");
+    t.property<&BoxCollider::setSize>("size").atLeast(0);
 }
 
 void SphereCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&SphereCollider::setRadius>("radius");
+    t.property<&SphereCollider::setRadius>("radius").atLeast(0).unit("m");
 }
 
 std::span<const EnumName> enumNames(CapsuleCollider::Axis) {
@@ -171,7 +171,7 @@ std::span<const EnumName> enumNames(CapsuleCollider::Axis) {
 
 void CapsuleCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&CapsuleCollider::setRadius>("radius");
+    t.property<&CapsuleCollider::setRadius>("radius").atLeast(0).unit("m");
     t.property<&CapsuleCollider::setHeight>("height");
     t.property<&CapsuleCollider::setAxis>("axis");
 }

@@ -192,7 +192,7 @@ std::uint8_t CharacterMover::move(Vec3 motion) {
 void CharacterMover::fields(FieldTable& t) {
     t.property<&CharacterMover::setCenter>("center");
     t.property<&CharacterMover::setHeight>("height");
-    t.property<&CharacterMover::setRadius>("radius");
+    t.property<&CharacterMover::setRadius>("radius").atLeast(0).unit("m");
     t.field<&CharacterMover::slopeLimit>("slopeLimit");
     t.field<&CharacterMover::stepOffset>("stepOffset");
     t.field<&CharacterMover::skinWidth>("skinWidth");

@@ -176,7 +176,7 @@ void WheeledBody::setSteering(std::size_t wheel, float degrees) {
 
 void WheeledBody::Wheel::fields(FieldTable& t) {
     t.field<&Wheel::connection>("connection");
-    t.field<&Wheel::radius>("radius");
+    t.field<&Wheel::radius>("radius").atLeast(0).unit("m");
     t.field<&Wheel::suspensionRestLength>("suspensionRestLength");
     t.field<&Wheel::maxSuspensionTravel>("maxSuspensionTravel");
     t.field<&Wheel::suspensionStiffness>("suspensionStiffness");

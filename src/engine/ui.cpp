@@ -64,13 +64,13 @@ void UiSlider::setValue(float v) {
 }
 
 void TintedRect::fields(FieldTable& t) {
-    t.field<&TintedRect::size>("size");
+    t.field<&TintedRect::size>("size").atLeast(0);
     t.field<&TintedRect::color>("color");
 }
 
 void UiRect::fields(FieldTable& t) {
     t.field<&UiRect::anchoredPosition>("anchoredPosition");
-    t.field<&UiRect::size>("size");
+    t.field<&UiRect::size>("size").atLeast(0);
 }
 
 void Canvas::fields(FieldTable& t) { t.field<&Canvas::sortingOrder>("sortingOrder"); }
@@ -80,7 +80,7 @@ void UiRow::fields(FieldTable& t) { t.field<&UiRow::spacing>("spacing"); }
 void UiText::fields(FieldTable& t) {
     t.field<&UiText::text>("text");
     t.field<&UiText::color>("color");
-    t.field<&UiText::fontSize>("fontSize");
+    t.field<&UiText::fontSize>("fontSize").atLeast(0);
 }
 
 void UiImage::fields(FieldTable& t) {
@@ -106,6 +106,6 @@ void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text");
 
 void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue>("value"); }
 
-void UiScrollBar::fields(FieldTable& t) { t.property<&UiScrollBar::setSize>("size"); }
+void UiScrollBar::fields(FieldTable& t) { t.property<&UiScrollBar::setSize>("size").atLeast(0); }
 
 }  // namespace eng

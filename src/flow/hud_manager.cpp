@@ -202,7 +202,7 @@ void HUDManager::showScore() {
 
 void HUDManager::fields(eng::FieldTable& t) {
     LookSensitivity::fields(t);
-    t.field<&HUDManager::Health>("Health");
+    t.field<&HUDManager::Health>("Health").atLeast(0).unit("hit points");
     t.field<&HUDManager::HealthVehicle>("HealthVehicle");
     t.field<&HUDManager::HP_Vehicle_Value>("HP_Vehicle_Value");
     t.field<&HUDManager::DamageReciver>("DamageReciver");

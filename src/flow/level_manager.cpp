@@ -367,7 +367,7 @@ void Levels::fields(eng::FieldTable& t) {
     t.field<&Levels::GetinCar>("GetinCar");
     t.field<&Levels::GoCity>("GoCity");
     t.field<&Levels::GetHeli>("GetHeli");
-    t.field<&Levels::EnemyKills>("EnemyKills");
+    t.field<&Levels::EnemyKills>("EnemyKills").atLeast(0).unit("kills").about("kills the level wants");
     t.field<&Levels::EnemyObj>("EnemyObj");
     t.field<&Levels::MissionStatements>("MissionStatements");
     t.field<&Levels::FlyAnimation>("FlyAnimation");

@@ -4,5 +4,5 @@
 
 void LoopScrollList::fields(eng::FieldTable& t) {
     t.field<&LoopScrollList::prefabName>("prefabName");
-    t.field<&LoopScrollList::totalCount>("totalCount");
+    t.field<&LoopScrollList::totalCount>("totalCount").atLeast(0);
 }

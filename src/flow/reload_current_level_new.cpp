@@ -36,7 +36,7 @@ void ReloadCurrentLevelNew::fade(float dt) {
 
 void ReloadCurrentLevelNew::fields(eng::FieldTable& t) {
     t.field<&ReloadCurrentLevelNew::secBeforeFade>("secBeforeFade");
-    t.field<&ReloadCurrentLevelNew::fadeTime>("fadeTime");
+    t.field<&ReloadCurrentLevelNew::fadeTime>("fadeTime").atLeast(0).unit("s");
     t.field<&ReloadCurrentLevelNew::fadeIn>("fadeIn");
     t.field<&ReloadCurrentLevelNew::tempTime>("tempTime");
     t.field<&ReloadCurrentLevelNew::time>("time");

@@ -195,8 +195,8 @@ bool HealthControllerPlayer::ownEmitterPlaying() const {
 }
 
 void HealthControllerPlayer::fields(eng::FieldTable& t) {
-    t.field<&HealthControllerPlayer::maximumHitPoints>("maximumHitPoints");
-    t.field<&HealthControllerPlayer::hitPoints>("hitPoints");
+    t.field<&HealthControllerPlayer::maximumHitPoints>("maximumHitPoints").atLeast(0).unit("hit points");
+    t.field<&HealthControllerPlayer::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&HealthControllerPlayer::regenerationSpeed>("regenerationSpeed");
     t.field<&HealthControllerPlayer::protectFromDamage>("protectFromDamage");
     t.field<&HealthControllerPlayer::deadReplacement>("deadReplacement");
@@ -206,7 +206,7 @@ void HealthControllerPlayer::fields(eng::FieldTable& t) {
     t.field<&HealthControllerPlayer::dieSound>("dieSound");
     t.field<&HealthControllerPlayer::legsHitGround>("legsHitGround");
     t.field<&HealthControllerPlayer::bodyHitGround>("bodyHitGround");
-    t.field<&HealthControllerPlayer::fallDamage>("fallDamage");
+    t.field<&HealthControllerPlayer::fallDamage>("fallDamage").atLeast(0).unit("hit points");
     t.field<&HealthControllerPlayer::deadFallDamage>("deadFallDamage");
     t.field<&HealthControllerPlayer::hitSound>("hitSound");
     t.field<&HealthControllerPlayer::returnSpeed>("returnSpeed");

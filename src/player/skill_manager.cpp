@@ -231,7 +231,7 @@ void SkillContent::fields(eng::FieldTable& t) {
 
 void SkillManager::fields(eng::FieldTable& t) {
     t.field<&SkillManager::skills>("skills");
-    t.field<&SkillManager::health>("health");
+    t.field<&SkillManager::health>("health").atLeast(0).unit("hit points");
     t.field<&SkillManager::SkillSelect>("SkillSelect");
     t.field<&SkillManager::SkillParent>("SkillParent");
     t.field<&SkillManager::SkillContent>("SkillContent");

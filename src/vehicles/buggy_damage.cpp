@@ -105,14 +105,14 @@ void ObjectSpeedNew::onTriggerEnter(eng::Collider& other) {
 
 void BuggyDamageNew::fields(eng::FieldTable& t) {
     t.field<&BuggyDamageNew::cc>("cc");
-    t.field<&BuggyDamageNew::hitPoints>("hitPoints");
+    t.field<&BuggyDamageNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&BuggyDamageNew::vScript>("vScript");
     t.field<&BuggyDamageNew::deadReplacement>("deadReplacement");
     t.field<&BuggyDamageNew::unparentWheels>("unparentWheels");
     t.field<&BuggyDamageNew::explosion>("explosion");
     t.field<&BuggyDamageNew::explosion2>("explosion2");
     t.field<&BuggyDamageNew::pos>("pos");
-    t.field<&BuggyDamageNew::minDamage>("minDamage");
+    t.field<&BuggyDamageNew::minDamage>("minDamage").atLeast(0).unit("hit points");
 }
 
 void ObjectSpeedNew::fields(eng::FieldTable& t) {

@@ -146,7 +146,7 @@ void CarController::fields(eng::FieldTable& t) {
     t.field<&CarController::parkingBrake>("parkingBrake");
     t.field<&CarController::vSpeed>("vSpeed");
     t.field<&CarController::slipVelo>("slipVelo");
-    t.field<&CarController::hitPoints>("hitPoints");
+    t.field<&CarController::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&CarController::drivenWheels>("drivenWheels");
     t.field<&CarController::steeredWheels>("steeredWheels");
     t.field<&CarController::wheelModels>("wheelModels");

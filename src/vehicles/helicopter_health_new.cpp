@@ -61,8 +61,8 @@ void RotorHitNew::onTriggerEnter(eng::Collider&) {
 }
 
 void HelicopterHealthNew::fields(eng::FieldTable& t) {
-    t.field<&HelicopterHealthNew::hitPoints>("hitPoints");
-    t.field<&HelicopterHealthNew::maximumHitPoints>("maximumHitPoints");
+    t.field<&HelicopterHealthNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
+    t.field<&HelicopterHealthNew::maximumHitPoints>("maximumHitPoints").atLeast(0).unit("hit points");
     t.field<&HelicopterHealthNew::gotHitTimer>("gotHitTimer");
     t.field<&HelicopterHealthNew::deadReplacement>("deadReplacement");
     t.field<&HelicopterHealthNew::particle>("particle");

@@ -16,14 +16,20 @@ const eng::Vec3 kBesideTheDoor{2, 0, 0};
 
 void UseHelicopterScript::answers(eng::AnswerTable& t) { t.on<&UseHelicopterScript::Action>(msg::Action); }
 
-void UseHelicopterScript::onFirstFrame() { controller = engine().findObject(TargetName); }
+void UseHelicopterScript::onFirstFrame() { player(); }
+
+eng::SceneObject* UseHelicopterScript::player() {
+    if (!controller) controller = engine().findObject(TargetName);
+    return controller.get();
+}
 
 void UseHelicopterScript::onFrame() {
     if (inCar && engine().input().key(eng::Key::E)) startRoutine(Action(2), msg::Action);
 }
 
 eng::Routine UseHelicopterScript::Action(int useVehicle) {
-    if (waitTime) co_return;
+    // Without the player there is no one to seat or put out.
+    if (waitTime || !player()) co_return;
     waitTime = true;
     eng::SceneObject& body = *vehicleScript;
     const eng::Handle<HelicopterControllerNew> heli = body.getComponent<HelicopterControllerNew>();

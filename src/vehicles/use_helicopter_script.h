@@ -21,7 +21,8 @@ class SceneObject;
 class UseHelicopterScript : public eng::Component {
 public:
     static void fields(eng::FieldTable& t);
-    // The player object, found by `TargetName` on the first frame.
+    // The player object, found by `TargetName` on the first frame (and
+    // again on boarding while there is none).
     eng::Handle<eng::SceneObject> controller;
     bool inCar = false;
     // The body with the flight model and the rigid body.
@@ -40,4 +41,8 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
     static void answers(eng::AnswerTable& t);
+
+private:
+    // The player named `TargetName`, looked up again while there is none.
+    eng::SceneObject* player();
 };

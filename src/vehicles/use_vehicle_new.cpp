@@ -26,7 +26,7 @@ void UseVehicleNew::answers(eng::AnswerTable& t) {
 }
 
 void UseVehicleNew::onFirstFrame() {
-    controller = engine().findObject(TargetName);
+    player();
     if (vehicleScript)
         if (auto* rb = vehicleScript->getComponent<eng::RigidBody>()) rb->setKinematic(true);
 }
@@ -35,10 +35,18 @@ void UseVehicleNew::onFrame() {
     if (inCar && engine().input().key(eng::Key::E)) startRoutine(Action(2), msg::Action);
 }
 
-void UseVehicleNew::waitedeffect() { controller->transform().setLocalPosition({0, 0, 0}); }
+eng::SceneObject* UseVehicleNew::player() {
+    if (!controller) controller = engine().findObject(TargetName);
+    return controller.get();
+}
+
+void UseVehicleNew::waitedeffect() {
+    if (eng::SceneObject* p = player()) p->transform().setLocalPosition({0, 0, 0});
+}
 
 eng::Routine UseVehicleNew::Action(int useVehicle) {
-    if (waitTime) co_return;
+    // Without the player there is no one to seat or put out.
+    if (waitTime || !player()) co_return;
     waitTime = true;
     eng::SceneObject& body = *vehicleScript;
     const eng::Handle<CarController> car = body.getComponent<CarController>();

@@ -45,6 +45,8 @@ public:
     static void answers(eng::AnswerTable& t);
 
 private:
+    // The player named `TargetName`, looked up again while there is none.
+    eng::SceneObject* player();
     // Off the seat: interior and hands hidden, controls off, the player out at `at`.
     void getOut(eng::Vec3 at);
 };

@@ -76,9 +76,9 @@ void c4RaycastNew::fields(eng::FieldTable& t) {
     t.field<&c4RaycastNew::layerMask>("layerMask");
     t.field<&c4RaycastNew::soundHit>("soundHit");
     t.field<&c4RaycastNew::velocity>("velocity");
-    t.field<&c4RaycastNew::newPos>("newPos");
-    t.field<&c4RaycastNew::oldPos>("oldPos");
-    t.field<&c4RaycastNew::hasHit>("hasHit");
+    t.field<&c4RaycastNew::newPos>("newPos").state();
+    t.field<&c4RaycastNew::oldPos>("oldPos").state();
+    t.field<&c4RaycastNew::hasHit>("hasHit").state();
     t.field<&c4RaycastNew::direction>("direction");
     t.field<&c4RaycastNew::speed>("speed");
     t.field<&c4RaycastNew::adjustRotation>("adjustRotation");

@@ -21,7 +21,7 @@ eng::Routine ClaymoreMineNew::Explosion() {
 }
 
 void ClaymoreMineNew::fields(eng::FieldTable& t) {
-    t.field<&ClaymoreMineNew::hitPoints>("hitPoints");
+    t.field<&ClaymoreMineNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&ClaymoreMineNew::explosionAfter>("explosionAfter");
     t.field<&ClaymoreMineNew::explosion>("explosion");
     t.field<&ClaymoreMineNew::activate>("activate");

@@ -104,10 +104,10 @@ void ScripotExplosion::Activate() {
 // --- OnEnabledExpoladNew -------------------------------------------------------------------
 
 void ExplosionAdvancedNew::fields(eng::FieldTable& t) {
-    t.field<&ExplosionAdvancedNew::explosionRadius>("explosionRadius");
+    t.field<&ExplosionAdvancedNew::explosionRadius>("explosionRadius").atLeast(0).unit("m");
     t.field<&ExplosionAdvancedNew::explosionPower>("explosionPower");
-    t.field<&ExplosionAdvancedNew::explosionDamage>("explosionDamage");
-    t.field<&ExplosionAdvancedNew::explosionTimeout>("explosionTimeout");
+    t.field<&ExplosionAdvancedNew::explosionDamage>("explosionDamage").atLeast(0).unit("hit points");
+    t.field<&ExplosionAdvancedNew::explosionTimeout>("explosionTimeout").atLeast(0).unit("s");
 }
 
 void ScripotExplosion::fields(eng::FieldTable& t) {

@@ -27,7 +27,7 @@ constexpr float kKickReturn = 7;
 }  // namespace
 
 void ExplosivesDrop::fields(eng::FieldTable& t) {
-    t.field<&ExplosivesDrop::count>("count");
+    t.field<&ExplosivesDrop::count>("count").atLeast(0);
     t.field<&ExplosivesDrop::explosive>("explosive");
     t.field<&ExplosivesDrop::spawn>("spawn");
     t.field<&ExplosivesDrop::dropped>("dropped");

@@ -72,9 +72,9 @@ void StickGrenadeScriptNew::fields(eng::FieldTable& t) {
     t.field<&StickGrenadeScriptNew::layerMask>("layerMask");
     t.field<&StickGrenadeScriptNew::soundHit>("soundHit");
     t.field<&StickGrenadeScriptNew::velocity>("velocity");
-    t.field<&StickGrenadeScriptNew::newPos>("newPos");
-    t.field<&StickGrenadeScriptNew::oldPos>("oldPos");
-    t.field<&StickGrenadeScriptNew::hasHit>("hasHit");
+    t.field<&StickGrenadeScriptNew::newPos>("newPos").state();
+    t.field<&StickGrenadeScriptNew::oldPos>("oldPos").state();
+    t.field<&StickGrenadeScriptNew::hasHit>("hasHit").state();
     t.field<&StickGrenadeScriptNew::direction>("direction");
     t.field<&StickGrenadeScriptNew::speed>("speed");
     t.field<&StickGrenadeScriptNew::forceToApply>("forceToApply");

@@ -6,7 +6,7 @@ void InfoBuyWeapon::fields(eng::FieldTable& t) {
     t.field<&InfoBuyWeapon::weaponName>("weaponName");
     t.field<&InfoBuyWeapon::weaponIndex>("weaponIndex");
     t.field<&InfoBuyWeapon::weaponPrice>("weaponPrice");
-    t.field<&InfoBuyWeapon::ammoPrice>("ammoPrice");
+    t.field<&InfoBuyWeapon::ammoPrice>("ammoPrice").atLeast(0).unit("gold");
     t.field<&InfoBuyWeapon::ammoAmount>("ammoAmount");
     t.field<&InfoBuyWeapon::special>("special");
 }

@@ -128,7 +128,7 @@ eng::SoundEmitter* MeleeKnifeNew::voice() {
 void MeleeKnifeNew::fields(eng::FieldTable& t) {
     t.field<&MeleeKnifeNew::force>("force");
     t.field<&MeleeKnifeNew::knifeAttackRange>("knifeAttackRange");
-    t.field<&MeleeKnifeNew::damage>("damage");
+    t.field<&MeleeKnifeNew::damage>("damage").atLeast(0).unit("hit points");
     t.field<&MeleeKnifeNew::anim>("anim");
     t.field<&MeleeKnifeNew::cameraKnAnim>("cameraKnAnim");
     t.field<&MeleeKnifeNew::slash>("slash");

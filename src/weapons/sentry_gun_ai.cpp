@@ -49,10 +49,10 @@ void SentryGunAI::fields(eng::FieldTable& t) {
     t.field<&SentryGunAI::bullet>("bullet");
     t.field<&SentryGunAI::muzzle>("muzzle");
     t.field<&SentryGunAI::penetratingBullets>("penetratingBullets");
-    t.field<&SentryGunAI::damage>("damage");
+    t.field<&SentryGunAI::damage>("damage").atLeast(0).unit("hit points");
     t.field<&SentryGunAI::impactForce>("impactForce");
     t.field<&SentryGunAI::spread>("spread");
     t.field<&SentryGunAI::speed>("speed");
-    t.field<&SentryGunAI::maxHits>("maxHits");
+    t.field<&SentryGunAI::maxHits>("maxHits").atLeast(0);
     t.field<&SentryGunAI::bulletGravity>("bulletGravity");
 }

@@ -43,7 +43,7 @@ void SentryGunHealthNew::explode(bool scores) {
 }
 
 void SentryGunHealthNew::fields(eng::FieldTable& t) {
-    t.field<&SentryGunHealthNew::hitPoints>("hitPoints");
+    t.field<&SentryGunHealthNew::hitPoints>("hitPoints").atLeast(0).unit("hit points");
     t.field<&SentryGunHealthNew::scoreManager>("scoreManager");
     t.field<&SentryGunHealthNew::pointsToAdd>("pointsToAdd");
     t.field<&SentryGunHealthNew::sentryGunAI>("sentryGunAI");

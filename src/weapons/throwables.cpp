@@ -33,7 +33,7 @@ void ThrowableExplosives::fields(eng::FieldTable& t) {
     t.field<&ThrowableExplosives::throwSound>("throwSound");
     t.field<&ThrowableExplosives::grenadePull>("grenadePull");
     t.field<&ThrowableExplosives::grenadeThrow>("grenadeThrow");
-    t.field<&ThrowableExplosives::grenadeCount>("grenadeCount");
+    t.field<&ThrowableExplosives::grenadeCount>("grenadeCount").atLeast(0);
     t.field<&ThrowableExplosives::grenadeAnimations>("grenadeAnimations");
     t.field<&ThrowableExplosives::claymoreAnimations>("claymoreAnimations");
     t.field<&ThrowableExplosives::stickGrenadeAnim>("stickGrenadeAnim");

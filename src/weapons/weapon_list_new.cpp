@@ -10,7 +10,7 @@ void WeaponListNew::fields(eng::FieldTable& t) {
     t.field<&WeaponListNew::wepController>("wepController");
     t.field<&WeaponListNew::weapon>("weapon");
     t.field<&WeaponListNew::weaponToDrop>("weaponToDrop");
-    t.field<&WeaponListNew::wepSwitchTime>("wepSwitchTime");
+    t.field<&WeaponListNew::wepSwitchTime>("wepSwitchTime").atLeast(0).unit("s");
     t.field<&WeaponListNew::showAmmo>("showAmmo");
     t.field<&WeaponListNew::selected>("selected");
     t.field<&WeaponListNew::inUse>("inUse");

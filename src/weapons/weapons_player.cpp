@@ -390,7 +390,7 @@ void WeaponsPlayer::fields(eng::FieldTable& t) {
     t.field<&WeaponsPlayer::textWepName>("textWepName");
     t.field<&WeaponsPlayer::wepInUseGUI>("wepInUseGUI");
     t.field<&WeaponsPlayer::wepPrice>("wepPrice");
-    t.field<&WeaponsPlayer::ammoPrice>("ammoPrice");
+    t.field<&WeaponsPlayer::ammoPrice>("ammoPrice").atLeast(0).unit("gold");
     t.field<&WeaponsPlayer::enoughMoney>("enoughMoney");
     t.field<&WeaponsPlayer::ammoPricePickup>("ammoPricePickup");
     t.field<&WeaponsPlayer::ammoPickup>("ammoPickup");

@@ -52,15 +52,15 @@ void FadeOutNew::onFrame() {
 }
 
 void FadeLightNew::fields(eng::FieldTable& t) {
-    t.field<&FadeLightNew::delay>("delay");
-    t.field<&FadeLightNew::fadeTime>("fadeTime");
+    t.field<&FadeLightNew::delay>("delay").atLeast(0).unit("s");
+    t.field<&FadeLightNew::fadeTime>("fadeTime").atLeast(0).unit("s");
     t.field<&FadeLightNew::fadeSpeed>("fadeSpeed");
     t.field<&FadeLightNew::intensity>("intensity");
     t.field<&FadeLightNew::color>("color");
 }
 
 void FadeOutNew::fields(eng::FieldTable& t) {
-    t.field<&FadeOutNew::fadeTime>("fadeTime");
+    t.field<&FadeOutNew::fadeTime>("fadeTime").atLeast(0).unit("s");
     t.field<&FadeOutNew::fadeOut>("fadeOut");
     t.field<&FadeOutNew::tempTime>("tempTime");
     t.field<&FadeOutNew::time>("time");

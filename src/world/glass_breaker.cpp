@@ -61,5 +61,5 @@ void glassBreaker::fields(eng::FieldTable& t) {
     t.field<&glassBreaker::brokenGlass>("brokenGlass");
     t.field<&glassBreaker::breakSounds>("breakSounds");
     t.field<&glassBreaker::Breakit>("Breakit");
-    t.field<&glassBreaker::health>("health");
+    t.field<&glassBreaker::health>("health").atLeast(0).unit("hit points");
 }

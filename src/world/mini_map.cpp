@@ -39,7 +39,7 @@ void MiniMap::onGui() {
 
 void MiniMap::fields(eng::FieldTable& t) {
     t.field<&MiniMap::placement>("placement");
-    t.field<&MiniMap::minimapSize>("minimapSize");
+    t.field<&MiniMap::minimapSize>("minimapSize").atLeast(0);
     t.field<&MiniMap::offsetX>("offsetX");
     t.field<&MiniMap::offsetY>("offsetY");
     t.field<&MiniMap::adjustSize>("adjustSize");

@@ -28,7 +28,7 @@ eng::SceneObject* PoolManager::GetPooledObject() {
 
 void PoolManager::fields(eng::FieldTable& t) {
     t.field<&PoolManager::pooledObject>("pooledObject");
-    t.field<&PoolManager::pooledAmount>("pooledAmount");
+    t.field<&PoolManager::pooledAmount>("pooledAmount").atLeast(0);
     t.field<&PoolManager::canGrow>("canGrow");
     t.field<&PoolManager::pooledObjects>("pooledObjects");
 }

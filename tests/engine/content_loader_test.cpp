@@ -28,7 +28,7 @@ struct Stage {
     float delay = 0;
     static void fields(FieldTable& t) {
         t.field<&Stage::count>("count");
-        t.field<&Stage::delay>("delay");
+        t.field<&Stage::delay>("delay").atLeast(0).unit("s");
     }
 };
 
@@ -44,6 +44,8 @@ public:
     SoundClipRef sound;
     int bumped = 0;
     std::string heard;
+    std::vector<int> sizes;
+    bool fired = false;
 
     void Bump(int by) { bumped += by; }
     void Hear(std::string what) { heard = std::move(what); }
@@ -60,6 +62,8 @@ public:
         t.field<&Probe::peer>("peer");
         t.field<&Probe::shot>("shot");
         t.field<&Probe::sound>("sound");
+        t.field<&Probe::sizes>("sizes").range(1, 10).about("sizes, each 1 to 10");
+        t.field<&Probe::fired>("fired").state();
     }
 };
 
@@ -202,6 +206,76 @@ TEST(ContentLoader, DerivedTemplatesAndInstancesOverrideTheirBase) {
     EXPECT_EQ(rightMuzzle->count, 1);
     EXPECT_EQ(rightMuzzle->target.get(), &right) << "the template's own references stay inside each instance";
     EXPECT_EQ(right.getComponent<Probe>()->target.get(), &right.transform().find("Muzzle/Flash")->object());
+}
+
+// Anchors name one object of their file: a reference "@name" (or
+// "@name/child") reaches it however deep, a derived template shares its
+// base's, and an instance's are reached through the instance ("Player/@gun").
+TEST(ContentLoader, AnchorsNameAnObjectOfTheirFileAtAnyDepth) {
+    Loaded l({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "children": [
+                  {"name": "Kick", "children": [{"name": "Muzzle", "anchor": "muzzle", "components": [{"class": "Probe"}],
+                                                 "children": [{"name": "Flash"}]}]}],
+                  "components": [{"class": "Probe", "target": {"object": "@muzzle/Flash"},
+                                  "peer": {"component": "Probe", "on": "@muzzle"}}]}})"},
+              {"templates/weapons/pistol.json", R"({"base": "weapons/gun",
+                  "overrides": {"@muzzle": {"Probe": {"count": 4}}}})"},
+              {"templates/player/player.json", R"({"object": {"name": "Player", "children": [
+                  {"name": "Arms", "children": [{"template": "weapons/pistol", "anchor": "pistol"}]}],
+                  "components": [{"class": "Probe", "target": {"object": "@pistol/@muzzle"}}]}})"},
+              {"scenes/s.json", R"({"name": "S", "index": 0, "objects": [
+                  {"template": "player/player", "anchor": "player",
+                   "overrides": {"@pistol/@muzzle": {"Probe": {"count": 9}}}},
+                  {"name": "Watcher", "components": [{"class": "Probe", "target": {"object": "@player/@pistol"}}]}]})"}});
+    ASSERT_EQ(errorsText(l.errors), "");
+    Engine engine;
+    l.content.registerScenes(engine);
+    engine.loadSceneNow(0);
+    SceneObject* player = engine.findObject("Player");
+    ASSERT_NE(player, nullptr);
+    Transform* muzzle = player->transform().find("Arms/Gun/Kick/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_EQ(player->getComponent<Probe>()->target.get(), &muzzle->object());
+    EXPECT_EQ(muzzle->object().getComponent<Probe>()->count, 9) << "the scene's override through two anchors";
+    Probe* gun = player->transform().find("Arms/Gun")->object().getComponent<Probe>();
+    EXPECT_EQ(gun->target.get(), &muzzle->child(0).object());
+    EXPECT_EQ(gun->peer.get(), muzzle->object().getComponent<Probe>()) << "the derived template's component";
+    EXPECT_EQ(engine.findObject("Watcher")->getComponent<Probe>()->target.get(),
+              &player->transform().find("Arms/Gun")->object());
+}
+
+// One mistake is one line: the references that fail only because of it
+// are counted under it.
+TEST(ContentLoader, ReferencesThatFailOfAnEarlierErrorAreFoldedUnderIt) {
+    Loaded l({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "components": [{"class": "Probe", "cuont": 3}]}})"},
+              {"templates/player/player.json", R"({"object": {"name": "Player", "children": [
+                  {"name": "Arms", "children": [{"template": "weapons/gun"}, {"name": "Aim", "components": [{"clas": "Probe"}]}]}],
+                  "components": [{"class": "Probe", "target": {"object": "Arms/Gun"}, "peer": {"component": "Probe", "on": "Arms/Gun"}},
+                                 {"class": "Probe", "peer": {"component": "Probe", "on": "Arms/Aim"}}]}})"},
+              {"scenes/s.json", R"({"name": "S", "index": 0, "objects": [
+                  {"template": "player/player", "overrides": {"Arms/Gun": {"Probe": {"count": 1}}}},
+                  {"name": "Watcher", "components": [{"class": "Probe", "target": {"object": "Player/Arms"}},
+                                                      {"class": "Probe", "target": {"object": "Crate"}}]}]})"}});
+    std::vector<std::string> texts;
+    for (const auto& e : l.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "templates/weapons/gun.json: /object/components/0/cuont: Probe has no field \"cuont\" (and 3 "
+                         "references that depend on it)",
+                         "templates/player/player.json: /object/children/0/children/1/components/0: a component wants a "
+                         "\"class\" (and 1 reference that depends on it)",
+                         "scenes/s.json: /objects/1/components/1/target/object: \"Crate\" names nothing: no root object "
+                         "\"Crate\""}));
+}
+
+TEST(ContentLoader, APointerShowsAKeyWithASlashAsWritten) {
+    Loaded l({{"templates/t/a.json", R"({"object": {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]}})"},
+              {"templates/t/b.json", R"({"base": "t/a", "overrides": {"B/C": {"Probe": {"count": 1}}, "B/D~": {}}})"}});
+    std::vector<std::string> texts;
+    for (const auto& e : l.errors) texts.push_back(e.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "templates/t/b.json: /overrides/\"B/C\"/Probe/component: \"C\" has no Probe",
+                         "templates/t/b.json: /overrides/\"B/D~\": \"B/D~\" names nothing: \"B\" has no child \"D~\""}));
+    ASSERT_FALSE(l.errors.empty());
+    EXPECT_EQ(l.errors[0].pointer, "/overrides/B~1C/Probe/component") << "the pointer itself stays a JSON pointer";
 }
 
 TEST(ContentLoader, ATemplateOverrideReachesEveryCopyUnlessACopySetsTheFieldItself) {
@@ -352,6 +426,38 @@ TEST_P(ContentErrors, NameFilePointerAndReasonAndBuildNothing) {
 
 const char* kOk = R"({"object": {"name": "Ok"}})";
 
+// An object `levels` deep: each level one child of the one above, the last holding `inner`.
+std::string nested(int levels, const std::string& inner) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += R"({"name": "L", "children": [)";
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += "]}";
+    return out;
+}
+
+// Templates t/a to t/e, each holding `copies` instances of the next.
+std::map<std::string, std::string> fanOut(int copies) {
+    std::map<std::string, std::string> files;
+    const std::string names = "abcde";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string children;
+        for (int c = 0; i + 1 < names.size() && c < copies; ++c)
+            children += std::string(c ? ", " : "") + R"({"template": "t/)" + names[i + 1] + "\"}";
+        files["templates/t/" + std::string(1, names[i]) + ".json"] =
+            R"({"object": {"name": "N", "children": [)" + children + "]}}";
+    }
+    return files;
+}
+
+// Templates t/c0 to t/c39, each an instance of the next.
+std::map<std::string, std::string> chainOfTemplates() {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files["templates/t/c" + std::to_string(i) + ".json"] =
+            i == 39 ? std::string(kOk) : R"({"base": "t/c)" + std::to_string(i + 1) + "\"}";
+    return files;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ContentErrors,
     testing::Values(
@@ -407,7 +513,74 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a UI call nothing answers",
                    {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"name": "B", "components": [
                        {"class": "UiButton", "onClick": [{"target": {"object": "B"}, "call": "Bump"}]}]}]})"}},
-                   {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}}),
+                   {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}},
+        BrokenCase{"values out of their field's range, in a record and an array",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+                       {"class": "Probe", "stages": [{"delay": -0.5}], "sizes": [1, 11]}]}})"}},
+                   {"templates/t/a.json: /object/components/0/stages/0/delay: out of range: wants at least 0 s, not -0.5",
+                    "templates/t/a.json: /object/components/0/sizes/1: out of range: wants 1 to 10, not 11"}},
+        BrokenCase{"anchors taken twice or naming nothing",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "children": [
+                       {"name": "B", "anchor": "b"}, {"name": "C", "anchor": "b"}, {"name": "D", "anchor": "x/y"}],
+                       "components": [{"class": "Probe", "target": {"object": "@c"}}]}})"},
+                    {"templates/t/b.json", R"({"object": {"name": "B", "children": [{"template": "t/c"}],
+                       "components": [{"class": "Probe", "target": {"object": "@deep"}}]}})"},
+                    {"templates/t/c.json", R"({"object": {"name": "C", "children": [{"name": "Deep", "anchor": "deep"}]}})"}},
+                   {"templates/t/a.json: /object/children/1/anchor: anchor \"b\" is taken by \"B\": an anchor names "
+                    "one object of its file",
+                    "templates/t/a.json: /object/children/2/anchor: an anchor wants a name without \"/\" and not "
+                    "starting with \"@\", not \"x/y\"",
+                    "templates/t/a.json: /object/components/0/target/object: \"@c\" names nothing: the file has no "
+                    "anchor \"c\"",
+                    "templates/t/b.json: /object/components/0/target/object: \"@deep\" names nothing: the file has no "
+                    "anchor \"deep\""}},
+        BrokenCase{"runtime state set by a file",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "fired": true}]}})"}},
+                   {"templates/t/a.json: /object/components/0/fired: Probe.fired is state the class keeps while it "
+                    "runs: a file may not set it"}},
+        BrokenCase{"arrays nested past the parser's limit",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "stages": )" +
+                                               std::string(50000, '[') + std::string(50000, ']') + "}]}}"}},
+                   {"templates/t/a.json: /object/components/0/stages" + [] {
+                        std::string p;
+                        for (int i = 0; i < 124; ++i) p += "/0";
+                        return p;
+                    }() + ": too deeply nested: more than 128 levels"}},
+        BrokenCase{"objects nested past the parser's limit",
+                   {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [)" + nested(20000, "") + "]}"}},
+                   {"scenes/s.json: /objects" + [] {
+                        std::string p = "/0";
+                        for (int i = 0; i < 63; ++i) p += "/children/0";
+                        return p;
+                    }() + ": too deeply nested: more than 128 levels"}},
+        BrokenCase{"objects nested past the loader's limit through instances",
+                   {{"templates/t/a.json", "{\"object\": " + nested(40, R"({"template": "t/b"})") + "}"},
+                    {"templates/t/b.json", "{\"object\": " + nested(40, "") + "}"}},
+                   {"templates/t/a.json: /object" + [] {
+                        std::string p;
+                        for (int i = 0; i < 40; ++i) p += "/children/0";
+                        return p;
+                    }() + ": too deeply nested: objects more than 64 levels deep (t/a -> t/b)"}},
+        BrokenCase{"templates in templates past the loader's limit",
+                   chainOfTemplates(),
+                   {"templates/t/c31.json: /base: too deeply nested: templates in templates more than 32 deep (" + [] {
+                        std::string chain;
+                        for (int i = 0; i < 32; ++i) chain += "t/c" + std::to_string(i) + " -> ";
+                        return chain;
+                    }() + "t/c32)"}},
+        BrokenCase{"a template that expands past the object limit, with the chain that made it",
+                   fanOut(12),
+                   {"templates/t/a.json: /object/children/10: too many objects: the template expands to more than "
+                    "20000 (t/a -> t/b -> t/c -> t/d -> t/e)"}},
+        BrokenCase{"a number too large for a double",
+                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "rate": 1e400}]}})"}},
+                   {"templates/t/a.json: /object/components/0/rate: number out of range: 1e400 is past the largest "
+                    "number a file may hold"}},
+        BrokenCase{"a key given twice in one object",
+                   {{"templates/t/a.json", "{\"object\": {\"name\": \"A\",\n  \"components\": [{\"class\": \"Probe\", "
+                                           "\"count\": 1,\n    \"count\": 2}]}}"}},
+                   {"templates/t/a.json: /object/components/0/count: duplicate key \"count\": at line 2, column 37 "
+                    "and again at line 3, column 5"}}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -242,6 +242,31 @@ TEST_F(ClipPlayerTest, CrossFadeMovesWeightsLinearlyAndStopsTheFadedClip) {
     EXPECT_DOUBLE_EQ(player.state("Run").time, 1);
 }
 
+// A time set on a clip is kept through another clip's cross-fade of the
+// same frame (which stops the weightless clip), until a stop on purpose.
+TEST_F(ClipPlayerTest, ASetTimeSticksUntilTheClipIsStoppedOnPurpose) {
+    player.addClip(makeAnimation("Stand", 2));
+    player.addClip(makeAnimation("Run", 2));
+    player.state("Stand").setNormalizedTime(0.4f);
+    player.crossFade("Stand", 0.8f);
+    player.state("Run").setNormalizedTime(0.4f);
+    player.crossFade("Run", 0.2f);
+    EXPECT_FALSE(player.isPlaying("Stand"));
+    EXPECT_FLOAT_EQ(player.state("Stand").normalizedTime(), 0.4f);
+    EXPECT_FLOAT_EQ(player.state("Run").normalizedTime(), 0.4f);
+    frames(1);
+    EXPECT_FLOAT_EQ(player.state("Stand").normalizedTime(), 0.4f);
+    player.stop("Stand");
+    EXPECT_FLOAT_EQ(player.state("Stand").normalizedTime(), 0);
+    // A clip that has played on from its set time rewinds when it fades out.
+    player.crossFade("Stand", 0.2f);
+    frames(2);
+    player.crossFade("Run", 0.1f);
+    frames(2);
+    EXPECT_FALSE(player.isPlaying("Stand"));
+    EXPECT_DOUBLE_EQ(player.state("Stand").time, 0);
+}
+
 TEST_F(ClipPlayerTest, PlayStopsOnlyClipsOfTheSameLayerAndBlendTouchesOnlyItsClip) {
     player.addClip(makeAnimation("Idle", 1, Wrap::Loop));
     player.addClip(makeAnimation("Walk", 1, Wrap::Loop));

@@ -242,9 +242,10 @@ TEST(BodyAnimation, TheJumpClipsFollowTheVerticalSpeed) {
         c.frames(1);
         // The clip player advanced before the body set the time: it reads as
         // set. The standing jump, faded out by the run jump on the same
-        // layer, does not show.
+        // layer, does not show, but keeps the time it was given.
         for (eng::ClipPlayer* clips : {&b.legClips(), &b.shadowClips()}) {
             EXPECT_NEAR(clips->state("RunJump").normalizedTime(), expected, 1e-4f);
+            EXPECT_NEAR(clips->state("StandingJump").normalizedTime(), expected, 1e-4f);
         }
         ++airborne;
     }
