@@ -101,7 +101,13 @@ public:
             case 3:
                 if (doc.at(at).is_string()) {
                     std::string s = doc.at(at).get<std::string>();
-                    if (!s.empty()) s.erase(pick(s.size()), 1);
+                    if (!s.empty()) {
+                        // A whole character, so the text stays UTF-8 (the names are Chinese too).
+                        std::size_t at = pick(s.size()), end = at + 1;
+                        while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+                        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+                        s.erase(at, end - at);
+                    }
                     doc.at(at) = s;
                     what += "a letter dropped";
                 } else if (doc.at(at).is_number()) {
