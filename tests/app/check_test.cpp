@@ -96,7 +96,7 @@ TEST(CheckCommand, OneMistakeInTheGamesContentIsOneLine) {
     std::ofstream(rifle) << text;
     const Outcome r = run({"check", copy.content().string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.out.starts_with("templates/weapons/rifle.json: /object/children/0/components/0/bulletsPerClp: "
+    EXPECT_TRUE(r.out.starts_with("templates/weapons/rifle.json: /overrides/@gun/ScriptWeapon/bulletsPerClp: "
                                   "ScriptWeapon has no field \"bulletsPerClp\" (and "))
         << r.out;
     EXPECT_TRUE(r.out.ends_with(" references that depend on it)\n")) << r.out;
