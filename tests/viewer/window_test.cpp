@@ -13,6 +13,7 @@
 #include "app/run_program.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "flow/on_screen_controls.h"
 #include "viewer/device_input.h"
 #include "viewer/window.h"
 
@@ -101,6 +102,50 @@ TEST_F(WindowInput, AClickTapsTheButtonUnderThePointerInScreenPixels) {
     device->handle(clickEvent(600, 160, true));
     engine.frame(1.f / 60);
     EXPECT_EQ(taps, 1) << "beside the button";
+}
+
+TEST_F(WindowInput, APressShorterThanAFrameReachesTheGameOnce) {
+    device->handle(keyEvent(SDLK_SPACE, true));
+    device->handle(keyEvent(SDLK_SPACE, false));
+    device->handle(keyEvent(SDLK_r, true));
+    device->handle(keyEvent(SDLK_r, false));
+    const Input& in = engine.input();
+    int jumps = 0, reloads = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        engine.frame(1.f / 60);
+        jumps += in.buttonDown(Name("Jump"));
+        reloads += in.keyDown(Key::R);
+    }
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(in.button(Name("Jump")));
+}
+
+TEST_F(WindowInput, AnOnScreenControlStaysHeldWhileTheMouseButtonIsDown) {
+    SceneObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    SceneObject& fire = engine.createObject("Fire", &canvas.transform());
+    fire.addComponent<UiRect>().anchoredPosition = {-300, 200};
+    fire.addComponent<UiButton>();
+    fire.addComponent<OnScreenControl>().button = Name("Fire1");
+    window->draw(engine);
+    const Input& in = engine.input();
+    device->handle(clickEvent(340, 160, true));
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.frame(1.f / 60);
+        EXPECT_TRUE(in.button(Name("Fire1"))) << "frame " << frame;
+    }
+    device->handle(clickEvent(340, 160, false));
+    engine.frame(1.f / 60);
+    EXPECT_FALSE(in.button(Name("Fire1")));
+    // Down and up within one frame: held for one frame, then let go.
+    device->handle(clickEvent(340, 160, true));
+    device->handle(clickEvent(340, 160, false));
+    engine.frame(1.f / 60);
+    EXPECT_TRUE(in.buttonDown(Name("Fire1")));
+    engine.frame(1.f / 60);
+    engine.frame(1.f / 60);
+    EXPECT_FALSE(in.button(Name("Fire1")));
 }
 
 TEST(WatchRun, IsTheHeadlessRunFrameForFrame) {
