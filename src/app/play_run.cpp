@@ -115,7 +115,6 @@ void PlayRun::handOver(eng::InputSource& person) {
 
 // What one level's play holds between its frames.
 struct PlayRun::Level {
-    int level;
     RunRecorder recorder;
     StopCheck mustStop;
     double since;
@@ -125,7 +124,7 @@ struct PlayRun::Level {
     Panel panel = Panel::None;
     bool over = false;
     Level(int n, const StopCheck& check, double now, bool fromMenu)
-        : level(n), recorder(n), mustStop(check), since(now), menuSeen(!fromMenu) {}
+        : recorder(n), mustStop(check), since(now), menuSeen(!fromMenu) {}
 };
 
 const RunRecord& PlayRun::play(const StopCheck& mustStop, const std::function<void()>& eachFrame) {
@@ -197,7 +196,7 @@ const RunRecord& PlayRun::end() {
                                                     : RunOutcome::TimeUp;
     // A completed wave level got through every wave: the boss's fall ends the
     // last one. A campaign level's objectives are only those it met.
-    if (record_.outcome == RunOutcome::Completed && l.level == LevelManager::kWaveLevel)
+    if (record_.outcome == RunOutcome::Completed && record_.level == LevelManager::kWaveLevel)
         for (auto& m : record_.milestones)
             if (!m) m = record_.levelSeconds;
     return record_;
