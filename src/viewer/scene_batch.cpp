@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -22,6 +24,38 @@ using Quad = std::array<eng::Vec3, 4>;
 constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
 constexpr float kSky = 0.35f, kSun = 0.65f;
 constexpr eng::Color kParticle{1, 0.75f, 0.3f, 1};
+
+// The stand-ins' boxes, in their object's space (metres, +z forward).
+struct Part {
+    eng::Vec3 centre, size;
+    eng::Color colour;
+};
+constexpr eng::Color kGunMetal{0.16f, 0.17f, 0.19f, 1}, kGunDark{0.09f, 0.09f, 0.1f, 1};
+constexpr eng::Color kSkin{0.86f, 0.66f, 0.52f, 1}, kSleeve{0.28f, 0.33f, 0.22f, 1};
+constexpr eng::Color kBlade{0.75f, 0.77f, 0.8f, 1}, kFlash{1, 0.85f, 0.35f, 0.8f};
+// The barrel runs from the receiver's front to the muzzle, wherever it is.
+constexpr float kReceiverFront = 0.28f;
+constexpr Part kGun[] = {
+    {{0, 0, 0.1f}, {0.07f, 0.1f, 0.36f}, kGunMetal},        // receiver
+    {{0, 0.065f, 0.05f}, {0.03f, 0.03f, 0.12f}, kGunDark},  // sight
+    {{0, -0.1f, 0.02f}, {0.045f, 0.13f, 0.06f}, kGunDark},  // grip
+    {{0, -0.1f, 0.17f}, {0.04f, 0.14f, 0.07f}, kGunDark},   // magazine
+    {{0, -0.11f, 0.0f}, {0.085f, 0.08f, 0.1f}, kSkin},      // the hand on the grip
+    {{0.01f, -0.16f, -0.22f}, {0.1f, 0.1f, 0.42f}, kSleeve},
+    {{-0.05f, -0.06f, 0.26f}, {0.07f, 0.06f, 0.09f}, kSkin},  // the other hand, under the barrel
+};
+constexpr Part kHands[] = {
+    {{0.13f, -0.12f, 0.22f}, {0.08f, 0.08f, 0.1f}, kSkin},
+    {{0.14f, -0.16f, 0.0f}, {0.09f, 0.09f, 0.36f}, kSleeve},
+    {{-0.13f, -0.12f, 0.22f}, {0.08f, 0.08f, 0.1f}, kSkin},
+    {{-0.14f, -0.16f, 0.0f}, {0.09f, 0.09f, 0.36f}, kSleeve},
+};
+constexpr Part kKnife[] = {
+    {{0, 0, 0.16f}, {0.012f, 0.035f, 0.22f}, kBlade},
+    {{0, 0, 0.0f}, {0.03f, 0.035f, 0.1f}, kGunDark},
+    {{0, -0.01f, -0.02f}, {0.07f, 0.07f, 0.09f}, kSkin},
+};
+constexpr float kFlashSize = 0.18f;
 constexpr eng::Color kLine{1, 0.95f, 0.6f, 1};
 
 // The cube from -0.5 to 0.5, a quad per face wound outward: a quad is four
@@ -207,9 +241,49 @@ public:
                 }
             return;
         }
+        bool shaped = false;
         for (const auto& component : o.components()) {
             const auto* collider = dynamic_cast<const eng::Collider*>(component.get());
-            if (collider && collider->enabled()) this->collider(o, world, *collider, c);
+            if (collider && collider->enabled()) {
+                this->collider(o, world, *collider, c);
+                shaped = true;
+            }
+        }
+        if (!shaped) standIn(o, world);
+    }
+
+    void standIn(const eng::SceneObject& o, const eng::Mat4& world) {
+        const std::string& name = o.name();
+        if (name == "MuzzleFlash") return flash(world);
+        if (name == "Knife") return parts(world, kKnife);
+        if (name != "Model") return;
+        const eng::Transform* parent = o.transform().parent();
+        const eng::Transform* muzzle = parent ? parent->find("Muzzle") : nullptr;
+        if (!muzzle) return parts(world, kHands);
+        parts(world, kGun);
+        // The barrel, from the receiver to the muzzle, in the model's space.
+        const eng::Vec3 end = o.transform().worldMatrix().inverseAffine().applyToPoint(muzzle->position());
+        const float length = std::max(0.05f, end.z - kReceiverFront);
+        const Part barrel{{end.x, end.y, kReceiverFront + length / 2}, {0.035f, 0.035f, length}, kGunDark};
+        parts(world, std::span(&barrel, 1));
+    }
+
+    void parts(const eng::Mat4& world, std::span<const Part> list) {
+        for (const Part& p : list) {
+            const eng::Mat4 place = world * eng::Mat4::translationRotationScale(p.centre, {}, p.size);
+            this->shape(place, boxShape(), p.colour);
+        }
+    }
+
+    // Three crossed quads, unlit: a flash lights itself.
+    void flash(const eng::Mat4& world) {
+        const eng::Vec3 at = world.applyToPoint({});
+        const float s = kFlashSize * largestScale(world) / 2;
+        const eng::Vec3 axes[3][2] = {{{s, 0, 0}, {0, s, 0}}, {{s, 0, 0}, {0, 0, s}}, {{0, s, 0}, {0, 0, s}}};
+        for (const auto& [u, v] : axes) {
+            const eng::Vec3 du = world.applyToDirection(u), dv = world.applyToDirection(v);
+            for (const eng::Vec3& p : {at - du - dv, at + du - dv, at + du + dv, at - du - dv, at + du + dv, at - du + dv})
+                batch_.seeThrough.push_back(vertex(p, kFlash));
         }
     }
 
@@ -318,6 +392,10 @@ void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
     }
     const Sight sight(view);
     Gatherer gather(batch, sight);
+    if (view.held) {
+        for (const eng::Renderer* r : shown.heldRenderers) gather.renderer(r->object(), *r);
+        return;
+    }
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
     for (const eng::SceneObject* o : shown.particles) gather.particles(*o);

@@ -8,6 +8,12 @@
 // and range; both sides of a face are lit alike, so a mesh's winding does
 // not matter.
 // Closed shapes are wound outward, so their back faces can be culled. Line renderers are lines, playing particle emitters points.
+//
+// A renderer with neither mesh nor collider stands for a model that was
+// never imported; a few are drawn as boxes by their object's name: "Model"
+// beside a "Muzzle" is a held gun (receiver, barrel to the muzzle, grip,
+// magazine, the hand and sleeve holding it), another "Model" under the held
+// camera the bare hands, "MuzzleFlash" a bright star, "Knife" a blade.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +59,8 @@ struct ViewPoint {
     const eng::Camera* camera = nullptr;
     // Width over height of the picture it makes.
     float aspect = 1;
+    // The held layer (ShownParts::heldRenderers) instead of the scene.
+    bool held = false;
 };
 
 // Refills `batch` with the shown parts seen from `view` (its vectors keep their room).

@@ -29,6 +29,9 @@ bool underCanvas(const eng::SceneObject& o) {
 
 void findShown(eng::Engine& engine, ShownParts& out) {
     out.renderers.clear();
+    out.heldRenderers.clear();
+    out.covering.clear();
+    out.held = nullptr;
     out.lines.clear();
     out.lights.clear();
     out.particles.clear();
@@ -53,13 +56,26 @@ void findShown(eng::Engine& engine, ShownParts& out) {
                 if (p->isRunning() && p->isPlaying()) out.particles.push_back(o.get());
             } else if (type == typeid(eng::Camera)) {
                 const auto* camera = static_cast<const eng::Camera*>(c);
-                if (!coversScreen(*camera, engine.screen())) out.insets.push_back(camera);
-                else if (camera->isRunning() && (!out.camera || camera->depth <= out.camera->depth))
-                    out.camera = camera;
+                if (!coversScreen(*camera, engine.screen())) {
+                    out.insets.push_back(camera);
+                } else if (camera->isRunning()) {
+                    out.covering.push_back(camera);
+                    if (!out.camera || camera->depth <= out.camera->depth) out.camera = camera;
+                }
             } else if (type == typeid(eng::Canvas)) {
                 if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());
             }
         }
+    }
+    for (const eng::Camera* c : out.covering)
+        if (c->depth > out.camera->depth && (!out.held || c->depth >= out.held->depth)) out.held = c;
+    if (out.held) {
+        const eng::Transform& holder = out.held->transform();
+        std::erase_if(out.renderers, [&](const eng::Renderer* r) {
+            if (!r->transform().isChildOf(holder)) return false;
+            out.heldRenderers.push_back(r);
+            return true;
+        });
     }
     // An insertion sort keeps equal ones in creation order without the
     // buffer std::stable_sort takes every frame; there are a handful.

@@ -18,8 +18,9 @@ class SceneObject;
 namespace viewer {
 
 struct ShownParts {
-    // Running, on objects active in the hierarchy and not being destroyed.
-    std::vector<const eng::Renderer*> renderers;
+    // Running, on objects active in the hierarchy and not being destroyed;
+    // those under the held camera are in `heldRenderers` instead.
+    std::vector<const eng::Renderer*> renderers, heldRenderers;
     std::vector<const eng::LineRenderer*> lines;
     std::vector<const eng::LightSource*> lights;
     // Objects with a playing particle emitter.
@@ -35,6 +36,13 @@ struct ShownParts {
     // depth; of equal ones the newest (a vehicle's camera switched on over
     // the player's). Null when none runs.
     const eng::Camera* camera = nullptr;
+    // Of the running cameras that cover the screen at a greater depth than
+    // `camera`, the deepest: the weapon camera, which draws what is under its
+    // object (the gun in hand) over the main view, from its own near clip.
+    // Null when none runs.
+    const eng::Camera* held = nullptr;
+    // The running cameras that cover the screen, while they are found.
+    std::vector<const eng::Camera*> covering;
 };
 
 // Refills `out` (its vectors keep their room).

@@ -223,6 +223,11 @@ struct Window::Impl {
         glClearColor(back.r, back.g, back.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (camera) drawView(*camera, camera->aspect());
+        // The gun in hand, over the scene whatever stands nearer than it.
+        if (shown.held && !shown.heldRenderers.empty()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawView(*shown.held, shown.held->aspect(), true);
+        }
         drawInsets(engine);
     }
 
@@ -263,8 +268,8 @@ struct Window::Impl {
         clipToView();
     }
 
-    void drawView(const eng::Camera& camera, float aspect) {
-        gatherScene(shown, {&camera, aspect}, batch);
+    void drawView(const eng::Camera& camera, float aspect, bool held = false) {
+        gatherScene(shown, {&camera, aspect, held}, batch);
         glMatrixMode(GL_PROJECTION);
         load(projectionOf(camera, aspect));
         glMatrixMode(GL_MODELVIEW);

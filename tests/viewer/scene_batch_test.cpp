@@ -161,3 +161,54 @@ TEST_F(SceneGather, SeesFromTheLowestWholeScreenCameraTheNewestOfEqualOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's two cameras: the main view, and a deeper one whose children
+// are the gun in hand, a model never imported that stands in as boxes.
+TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
+    Engine engine;
+    SceneObject& eye = engine.createObject("Main Camera");
+    eye.addComponent<Camera>();
+    SceneObject& weaponEye = engine.createObject("Weapon Camera");
+    Camera& held = weaponEye.addComponent<Camera>();
+    held.depth = 1;
+    held.nearClip = 0.01f;
+    SceneObject& kick = engine.createObject("Kick", &weaponEye.transform());
+    kick.transform().setLocalPosition({0.2f, -0.2f, 0.3f});
+    SceneObject& model = engine.createObject("Model", &kick.transform());
+    model.addComponent<Renderer>();
+    SceneObject& muzzle = engine.createObject("Muzzle", &kick.transform());
+    muzzle.transform().setLocalPosition({0, 0.05f, 0.6f});
+    Renderer& flash = engine.createObject("MuzzleFlash", &muzzle.transform()).addComponent<Renderer>();
+    SceneObject& wall = engine.createObject("Wall");
+    wall.transform().setPosition({0, 0, 5});
+    wall.addComponent<BoxCollider>().setSize({4, 4, 1});
+    wall.addComponent<Renderer>();
+
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    ASSERT_EQ(shown.camera, eye.getComponent<Camera>());
+    ASSERT_EQ(shown.held, &held);
+    EXPECT_EQ(shown.renderers.size(), 1u) << "the wall only";
+    EXPECT_EQ(shown.heldRenderers.size(), 2u) << "the gun and its flash";
+
+    viewer::SceneBatch scene, hand;
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, scene);
+    viewer::gatherScene(shown, {shown.held, 16.f / 9, true}, hand);
+    EXPECT_FALSE(scene.closedQuads.empty());
+    for (const viewer::Vertex& v : scene.closedQuads) EXPECT_GT(v.z, 4) << "the gun is not in the main view";
+    ASSERT_FALSE(hand.closedQuads.empty()) << "the gun's boxes";
+    for (const viewer::Vertex& v : hand.closedQuads) EXPECT_LT(v.z, 1.5f) << "the wall is not in the held layer";
+    // The barrel reaches the muzzle.
+    float front = 0;
+    for (const viewer::Vertex& v : hand.closedQuads) front = std::max(front, v.z);
+    EXPECT_NEAR(front, 0.9f, 1e-3f);
+    EXPECT_EQ(hand.seeThrough.size(), 18u) << "the flash: three crossed quads";
+    flash.setEnabled(false);
+    viewer::findShown(engine, shown);
+    viewer::gatherScene(shown, {shown.held, 16.f / 9, true}, hand);
+    EXPECT_TRUE(hand.seeThrough.empty()) << "no flash between shots";
+}
+
+}  // namespace
