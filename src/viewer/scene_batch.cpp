@@ -11,6 +11,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "viewer/looks.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {
@@ -23,7 +24,11 @@ using Quad = std::array<eng::Vec3, 4>;
 // The sun shines down, from the front left; the sky lights every face a little.
 constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
 constexpr float kSky = 0.35f, kSun = 0.65f;
-constexpr eng::Color kParticle{1, 0.75f, 0.3f, 1};
+constexpr int kMostParticles = 16;
+// The player's arrow on the map: metres from its centre to its tip, and above the player.
+constexpr float kMarkerSize = 4, kMarkerLift = 3;
+constexpr eng::Color kMarker{1, 0.85f, 0.1f, 1};
+constexpr float kParticleSpread = 0.6f;
 
 // The stand-ins' boxes, in their object's space (metres, +z forward).
 struct Part {
@@ -226,7 +231,7 @@ public:
 
     void renderer(const eng::SceneObject& o, const eng::Renderer& r) {
         const eng::Mat4 world = o.transform().worldMatrix();
-        const eng::Color c = r.material().color;
+        const eng::Color c = r.material().mainTexture ? r.material().color : lookOf(o, r.material().color);
         if (r.mesh) {
             const eng::Mesh& mesh = *r.mesh;
             for (const auto& sub : mesh.subMeshes)
@@ -345,7 +350,32 @@ public:
         }
     }
 
-    void particles(const eng::SceneObject& o) { batch_.points.push_back(vertex(o.transform().position(), kParticle)); }
+    // An arrow over the object along its heading, unlit, seen from above.
+    void marker(const eng::SceneObject& o) {
+        const eng::Transform& t = o.transform();
+        eng::Vec3 ahead = t.rotation() * eng::Vec3{0, 0, 1};
+        ahead.y = 0;
+        ahead = ahead.length() > 0 ? ahead.normalized() * kMarkerSize : eng::Vec3{0, 0, kMarkerSize};
+        const eng::Vec3 side{ahead.z * 0.6f, 0, -ahead.x * 0.6f};
+        const eng::Vec3 at = t.position() + eng::Vec3{0, kMarkerLift, 0};
+        for (const eng::Vec3& p : {at + ahead, at - ahead * 0.6f + side, at - ahead * 0.6f - side})
+            batch_.open.push_back(vertex(p, kMarker));
+    }
+
+    // A cloud of points, as many as the emitter's rate makes in a quarter second,
+    // spread a little about it; the same each frame for one emitter.
+    void particles(const eng::SceneObject& o, const eng::ParticleEmitter& e) {
+        const eng::Vec3 at = o.transform().position();
+        const eng::Color c = particleLookOf(o);
+        const int count = std::clamp(static_cast<int>(e.emissionRate / 4), 1, kMostParticles);
+        std::uint32_t seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&o) >> 4);
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+        };
+        for (int i = 0; i < count; ++i)
+            batch_.points.push_back(vertex(at + eng::Vec3{next(), next() + 0.2f, next()} * kParticleSpread, c));
+    }
 
 private:
     eng::Color shade(eng::Vec3 normal, eng::Vec3 at, eng::Color c) const {
@@ -398,7 +428,8 @@ void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
     }
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
-    for (const eng::SceneObject* o : shown.particles) gather.particles(*o);
+    for (const eng::SceneObject* o : shown.particles) gather.particles(*o, *o->getComponent<eng::ParticleEmitter>());
+    if (view.map && shown.player) gather.marker(*shown.player);
 }
 
 }  // namespace viewer

@@ -61,6 +61,8 @@ struct ViewPoint {
     float aspect = 1;
     // The held layer (ShownParts::heldRenderers) instead of the scene.
     bool held = false;
+    // A map from above: the player is marked by an arrow along its heading.
+    bool map = false;
 };
 
 // Refills `batch` with the shown parts seen from `view` (its vectors keep their room).

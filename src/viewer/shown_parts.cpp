@@ -32,6 +32,8 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     out.heldRenderers.clear();
     out.covering.clear();
     out.held = nullptr;
+    out.player = nullptr;
+    static const eng::Name playerTag("Player");
     out.lines.clear();
     out.lights.clear();
     out.particles.clear();
@@ -40,6 +42,7 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     out.camera = nullptr;
     for (const auto& o : engine.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+        if (!out.player && o->tag() == playerTag) out.player = o.get();
         for (const auto& component : o->components()) {
             const eng::Component* c = component.get();
             // Exact classes: a type compare costs far less than a cast that

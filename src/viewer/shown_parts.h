@@ -41,6 +41,8 @@ struct ShownParts {
     // object (the gun in hand) over the main view, from its own near clip.
     // Null when none runs.
     const eng::Camera* held = nullptr;
+    // The active object tagged "Player", which the minimap marks; null when none.
+    const eng::SceneObject* player = nullptr;
     // The running cameras that cover the screen, while they are found.
     std::vector<const eng::Camera*> covering;
 };

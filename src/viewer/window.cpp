@@ -40,6 +40,9 @@ constexpr float kLeastTextSize = 20;
 constexpr int kTextKeptFrames = 120;
 
 constexpr eng::Color kSkyColour{0.55f, 0.68f, 0.82f, 1};
+// Far things fade into the sky: from a quarter of the way to where the fog
+// is whole, at most this far (metres), or the camera's far clip if nearer.
+constexpr float kFogWhole = 260;
 constexpr eng::Color kNoCameraColour{0.12f, 0.14f, 0.18f, 1};
 // Opaque: software OpenGL blends a see-through fill at a cost per pixel.
 constexpr eng::Color kButtonFill{0.14f, 0.17f, 0.22f, 1};
@@ -226,7 +229,7 @@ struct Window::Impl {
         // The gun in hand, over the scene whatever stands nearer than it.
         if (shown.held && !shown.heldRenderers.empty()) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawView(*shown.held, shown.held->aspect(), true);
+            drawView(*shown.held, shown.held->aspect(), Layer::Held);
         }
         drawInsets(engine);
     }
@@ -262,19 +265,31 @@ struct Window::Impl {
             glEnable(GL_SCISSOR_TEST);
             glClearColor(kSkyColour.r, kSkyColour.g, kSkyColour.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            drawView(*c, r.width / r.height);
+            drawView(*c, r.width / r.height, Layer::Map);
         }
         glViewport(viewX, viewY, viewW, viewH);
         clipToView();
     }
 
-    void drawView(const eng::Camera& camera, float aspect, bool held = false) {
-        gatherScene(shown, {&camera, aspect, held}, batch);
+    // The scene from the viewing camera, the gun in hand over it, or a map in a corner.
+    enum class Layer { Scene, Held, Map };
+    void drawView(const eng::Camera& camera, float aspect, Layer layer = Layer::Scene) {
+        gatherScene(shown, {&camera, aspect, layer == Layer::Held, layer == Layer::Map}, batch);
         glMatrixMode(GL_PROJECTION);
         load(projectionOf(camera, aspect));
         glMatrixMode(GL_MODELVIEW);
         load(viewOf(camera));
         glEnable(GL_DEPTH_TEST);
+        if (layer == Layer::Scene) {
+            const float whole = std::min(kFogWhole, camera.farClip);
+            const GLfloat colour[4] = {kSkyColour.r, kSkyColour.g, kSkyColour.b, 1};
+            glEnable(GL_FOG);
+            glFogi(GL_FOG_MODE, GL_LINEAR);
+            glFogfv(GL_FOG_COLOR, colour);
+            glFogf(GL_FOG_START, whole / 4);
+            glFogf(GL_FOG_END, whole);
+            glHint(GL_FOG_HINT, GL_FASTEST);
+        }
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         // Software OpenGL pays for blending every pixel: only see-through things blend.
@@ -292,6 +307,7 @@ struct Window::Impl {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_FOG);
     }
 
     void drawWidget(const Placed& p) {

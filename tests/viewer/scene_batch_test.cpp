@@ -104,7 +104,10 @@ TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
     line.setPosition(1, {0, 0, 1});
     line.setPosition(2, {0, 0, 2});
     SceneObject& sparks = engine.createObject("Sparks");
-    sparks.addComponent<ParticleEmitter>().play();
+    sparks.transform().setPosition({1, 1, 4});
+    auto& emitter = sparks.addComponent<ParticleEmitter>();
+    emitter.emissionRate = 40;
+    emitter.play();
     engine.createObject("Idle").addComponent<ParticleEmitter>().stop();
 
     const viewer::SceneBatch batch = gather();
@@ -114,7 +117,12 @@ TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
     EXPECT_EQ(at(batch.open[2]), Vec3(0, 1, 10));
     ASSERT_EQ(batch.lines.size(), 4u);
     EXPECT_EQ(at(batch.lines[3]), Vec3(0, 2, 2));
-    EXPECT_EQ(batch.points.size(), 1u);
+    // The spark's cloud: as many points as its rate makes in a quarter second, about it, in a spark's colour.
+    ASSERT_EQ(batch.points.size(), 10u);
+    for (const viewer::Vertex& p : batch.points) {
+        EXPECT_LT((at(p) - Vec3(1, 1, 4)).length(), 0.6f);
+        EXPECT_TRUE(p.r > p.g && p.g > p.b) << "a spark is yellow";
+    }
 }
 
 TEST_F(SceneGather, HandsOverOnlyTheFacesTheCameraCanSee) {
