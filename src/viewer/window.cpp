@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +52,26 @@ constexpr eng::Color kOutline{0.85f, 0.88f, 0.92f, 1};
 constexpr eng::Color kBarBack{0, 0, 0, 0.55f};
 constexpr eng::Color kBarFill{0.35f, 0.85f, 0.35f, 0.95f};
 constexpr float kOutlineWidth = 2;
-// A sprite's picture is not loaded; placeholders show its place, lighter than its tint.
-constexpr float kPlaceholderAlpha = 0.35f;
+// A sprite's picture is not loaded; a placeholder shows its place in a darker
+// shade of its tint, with an icon drawn for what its name says it is.
+constexpr float kPlaceholderShade = 0.45f;
+// The icons, as boxes in a unit square (centre x, y from -0.5 to 0.5, then width, height).
+struct IconBox {
+    float x, y, w, h;
+};
+constexpr IconBox kGunIcon[] = {{0, 0.08f, 0.8f, 0.16f}, {-0.22f, -0.12f, 0.12f, 0.3f}, {0.05f, -0.08f, 0.1f, 0.22f},
+                                {0.4f, 0.12f, 0.12f, 0.06f}};
+constexpr IconBox kLockIcon[] = {{0, -0.12f, 0.5f, 0.36f}, {-0.17f, 0.17f, 0.07f, 0.26f}, {0.17f, 0.17f, 0.07f, 0.26f},
+                                 {0, 0.3f, 0.41f, 0.07f}};
+constexpr IconBox kPlayIcon[] = {{-0.15f, 0, 0.1f, 0.5f}, {-0.05f, 0, 0.1f, 0.38f}, {0.05f, 0, 0.1f, 0.26f},
+                                 {0.15f, 0, 0.1f, 0.14f}};
+constexpr IconBox kCrossIcon[] = {{0, 0, 0.6f, 0.12f}, {0, 0, 0.12f, 0.6f}};
+struct Icon {
+    std::string_view word;
+    std::span<const IconBox> boxes;
+};
+constexpr Icon kIcons[] = {{"Gun", kGunIcon},   {"Lock", kLockIcon},   {"Video", kPlayIcon},
+                           {"Hit", kCrossIcon}, {"Health", kCrossIcon}, {"Jump", kPlayIcon}};
 // The base colour of the sprites whose look is their colour.
 struct SpriteTint {
     std::string_view name;
@@ -310,6 +329,16 @@ struct Window::Impl {
         glDisable(GL_FOG);
     }
 
+    void drawIcon(const std::string& name, const Box& b, eng::Color c) {
+        const auto icon = std::find_if(std::begin(kIcons), std::end(kIcons),
+                                       [&](const Icon& i) { return name.find(i.word) != std::string::npos; });
+        if (icon == std::end(kIcons)) return;
+        const float side = std::min(b.size.x, b.size.y);
+        for (const IconBox& box : icon->boxes)
+            display.fill({{b.centre.x + box.x * side, b.centre.y + box.y * side}, {box.w * side, box.h * side}},
+                         {std::min(1.f, c.r * 1.2f + 0.2f), std::min(1.f, c.g * 1.2f + 0.2f), std::min(1.f, c.b * 1.2f + 0.2f), c.a});
+    }
+
     void drawWidget(const Placed& p) {
         const eng::SceneObject& o = *p.object;
         const float textHeight = [&] {
@@ -333,8 +362,10 @@ struct Window::Impl {
             b.centre.x -= b.size.x * (1 - fillAmount) / 2;
             b.size.x *= fillAmount;
             if (placeholder) {
-                display.fill(b, {c.r, c.g, c.b, c.a * kPlaceholderAlpha});
+                // Opaque, so a panel covers what is under it; the icon its picture's name calls for.
+                display.fill(b, {c.r * kPlaceholderShade, c.g * kPlaceholderShade, c.b * kPlaceholderShade, c.a});
                 display.outline(b, {c.r, c.g, c.b, c.a * 0.6f}, kOutlineWidth);
+                if (image->sprite) drawIcon(image->sprite->name, b, c);
             } else {
                 display.fill(b, c);
             }
