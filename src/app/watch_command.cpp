@@ -10,6 +10,7 @@
 #include "app/play_command.h"
 #include "app/play_run.h"
 #include "viewer/device_input.h"
+#include "viewer/speakers.h"
 #include "viewer/window.h"
 
 namespace app {
@@ -20,8 +21,9 @@ namespace {
 // time unless a screenshot is asked for.
 class WindowFrames : public PlayFrames {
 public:
-    WindowFrames(viewer::Window& window, bool manual, std::optional<std::int64_t> frames, std::string screenshot)
-        : window_(window), manual_(manual), frames_(frames), screenshot_(std::move(screenshot)) {}
+    WindowFrames(viewer::Window& window, viewer::Speakers* speakers, bool manual, std::optional<std::int64_t> frames,
+                 std::string screenshot)
+        : window_(window), speakers_(speakers), manual_(manual), frames_(frames), screenshot_(std::move(screenshot)) {}
 
     Ended play(PlayRun& run, const PlayRun::StopCheck& mustStop, const std::function<void()>& eachFrame) override {
         viewer::DeviceInput person(run.engine(), window_);
@@ -39,6 +41,7 @@ public:
             if (playing) {
                 playing = run.step();
                 ++stepped;
+                if (speakers_) speakers_->hear(run.engine());
                 if (playing && eachFrame) eachFrame();
             }
             window_.draw(run.engine());
@@ -70,6 +73,7 @@ public:
 
 private:
     viewer::Window& window_;
+    viewer::Speakers* speakers_;
     bool manual_;
     std::optional<std::int64_t> frames_;
     std::string screenshot_;
@@ -79,12 +83,13 @@ private:
 
 int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
-    bool manual = false;
+    bool manual = false, mute = false;
     std::optional<std::int64_t> frames;
     std::string screenshot, font;
     OptionParser options("shooter watch");
     addPlayOptions(options, o);
     options.flag("--manual", manual, "play with the keyboard and mouse instead of the autopilot")
+        .flag("--mute", mute, "play no sound")
         .number("--frames", frames, "N", "stop after N frames")
         .path("--screenshot", screenshot, "FILE", "draw without waiting for real time and write the last frame as a PNG")
         .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)");
@@ -103,7 +108,10 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter watch: " << e.what() << '\n';
         return kUsageExit;
     }
-    WindowFrames inTheWindow(*window, manual, frames, screenshot);
+    // A screenshot is drawn faster than real time: it is not heard.
+    std::optional<viewer::Speakers> speakers;
+    if (!mute && screenshot.empty()) speakers.emplace();
+    WindowFrames inTheWindow(*window, speakers ? &*speakers : nullptr, manual, frames, screenshot);
     return runPlayWith(o, options, out, err, "shooter watch", inTheWindow);
 }
 

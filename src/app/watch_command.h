@@ -1,12 +1,13 @@
 // `shooter watch`: plays the game as `shooter play` does, in a window that
 // shows the 3D scene from the viewing camera and the display over it.
 //
-//   shooter watch [the options of play] [--manual] [--frames N]
+//   shooter watch [the options of play] [--manual] [--mute] [--frames N]
 //                 [--screenshot FILE] [--font FILE]
 //
 //   --manual           the person at the keyboard and mouse plays and taps
 //                      the menu (viewer/device_input.h lists the controls);
 //                      the autopilot only counts the kills
+//   --mute             play no sound (viewer/speakers.h says what is heard)
 //   --frames N         stop after N frames
 //   --screenshot FILE  draw the frames as fast as they come, without waiting
 //                      for real time, and write the last one as a PNG file
