@@ -100,15 +100,15 @@ PlayRun::~PlayRun() = default;
 eng::Engine& PlayRun::engine() { return parts_->engine; }
 const AutopilotTally& PlayRun::tally() const { return parts_->pilot->tally(); }
 
-void PlayRun::handOver(eng::InputSource& person) {
+void PlayRun::handOver(eng::InputSource& person, bool personTaps) {
     Parts& p = *parts_;
     eng::Input& input = p.engine.input();
     input.removeSource(*p.pilot);
     if (p.scripted) input.removeSource(*p.scripted);
     p.scripted.reset();
-    // The person plays the controls and taps.
+    // The person plays the controls, and taps unless the autopilot does, as for a timeline.
     AutopilotPlan plan = Parts::plan(p.settings, true);
-    plan.taps = false;
+    plan.taps = !personTaps;
     input.addSource(p.pilot.emplace(p.engine, plan));
     input.addSource(person);
 }

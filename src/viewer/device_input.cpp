@@ -123,7 +123,7 @@ void DeviceInput::touch(eng::Vec2 at, bool down, bool pressedThisFeed) {
     }
     eng::SceneObject& o = button->object();
     if (!answers(o, kPress)) {
-        button->click();
+        if (tapsButtons_) button->click();
         return;
     }
     pressed_ = eng::Handle<eng::SceneObject>(&o);

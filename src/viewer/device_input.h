@@ -42,6 +42,9 @@ public:
 
     // Takes one window event; the next feed writes what it changed.
     void handle(const SDL_Event& event);
+    // Whether a click taps a button that is not an on-screen control (the
+    // menu, the panels); it does unless something else taps them.
+    void setTapsButtons(bool taps) { tapsButtons_ = taps; }
     void feed(eng::Input& input, double time) override;
 
 private:
@@ -66,6 +69,7 @@ private:
         bool down;
     };
     std::vector<Touch> touches_;
+    bool tapsButtons_ = true;
     // The on-screen control the left button holds down.
     eng::Handle<eng::SceneObject> pressed_;
 };

@@ -2,7 +2,7 @@
 # Run by ctest: watch_screenshot.sh SHOOTER SHOOTER_TESTS
 # Under a virtual display: takes the screenshot of the wave level after 900
 # frames and lets the WatchScreenshot tests read it, and runs the window's
-# other tests (WindowInput, WatchRun, WindowInset). Skipped (exit 77) where xvfb-run is
+# other tests (WindowInput, WatchRun, WatchRecord, WindowInset). Skipped (exit 77) where xvfb-run is
 # missing.
 set -euo pipefail
 shooter=$1 tests=$2
@@ -15,4 +15,4 @@ trap 'rm -rf "$dir"' EXIT
 screen=(-s "-screen 0 1280x720x24")
 xvfb-run -a "${screen[@]}" "$shooter" watch --seed 7 --frames 900 --screenshot "$dir/out.png" \
     --store "$dir/store.db" --quiet >"$dir/summary.txt"
-SHOOTER_SCREENSHOT="$dir/out.png" xvfb-run -a "${screen[@]}" "$tests" --gtest_filter='WatchScreenshot.*:WindowInput.*:WatchRun.*:WindowInset.*'
+SHOOTER_SCREENSHOT="$dir/out.png" xvfb-run -a "${screen[@]}" "$tests" --gtest_filter='WatchScreenshot.*:WindowInput.*:WatchRun.*:WatchRecord.*:WindowInset.*'

@@ -5,8 +5,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <optional>
 #include <string>
 
@@ -163,6 +168,58 @@ TEST(WatchRun, IsTheHeadlessRunFrameForFrame) {
     auto withoutWallTime = [](const std::string& out) { return out.substr(0, out.rfind("wall time: ")); };
     EXPECT_EQ(withoutWallTime(watched.out), withoutWallTime(played.out));
     EXPECT_EQ(app::field(watched.out, "simulated time"), "10 s");
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A person at the window while it plays: keys, the pointer and clicks on the
+// display come in as window events, at whatever frames they fall on.
+TEST(WatchRecord, ARecordedSessionReplaysHeadlessWithTheSameLog) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    char pattern[] = "/tmp/watch_record_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    std::atomic<bool> done = false;
+    std::thread person([&] {
+        auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+        // Until the game scene is up and played for a while; the run is not paced.
+        for (int round = 0; round < 400 && !done; ++round) {
+            if (round % 10 == 0) push(keyEvent(round % 20 ? SDLK_w : SDLK_d, true));
+            if (round % 10 == 6) push(keyEvent(round % 20 > 10 ? SDLK_w : SDLK_d, false));
+            push(keyEvent(SDLK_SPACE, round % 2 == 0));
+            // The fire control, bottom right, held for a few rounds.
+            push(clickEvent(1190, 640, round % 5 < 3));
+            SDL_Event motion{};
+            motion.type = SDL_MOUSEMOTION;
+            motion.motion.x = 200 + round % 300;
+            motion.motion.y = 300;
+            push(motion);
+            if (round % 7 == 0) push(keyEvent(SDLK_r, true)), push(keyEvent(SDLK_r, false));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    const std::string timeline = (dir / "session.txt").string();
+    const app::Outcome watched = app::runProgram(
+        {"watch", "--manual", "--record", timeline, "--seed", "5", "--frames", "900", "--store",
+         (dir / "a.db").string(), "--log", (dir / "a.log").string(), "--screenshot", (dir / "a.png").string()});
+    done = true;
+    person.join();
+    const app::Outcome replayed =
+        app::runProgram({"play", "--input", timeline, "--seed", "5", "--seconds", "15", "--store",
+                         (dir / "b.db").string(), "--log", (dir / "b.log").string()});
+    const std::string recorded = contents(timeline), a = contents(dir / "a.log"), b = contents(dir / "b.log");
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(watched.code, 0) << watched.err;
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(recorded.find(" hold Fire1"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(" axis Vertical 1"), std::string::npos) << recorded;
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
 }
 
 }  // namespace
