@@ -155,7 +155,7 @@ float largestScale(const eng::Mat4& m) {
 // view and the far sides of opaque closed shapes are not handed to it.
 class Sight {
 public:
-    explicit Sight(ViewPoint view) {
+    explicit Sight(ViewPoint view) : fogColour_(view.fogColour), fogWhole_(view.fogWhole) {
         const eng::Camera* camera = view.camera;
         if (!camera) return;
         known_ = true;
@@ -178,10 +178,20 @@ public:
         return std::fabs(p.x) * side_.x - p.z * side_.y <= radius && std::fabs(p.y) * up_.x - p.z * up_.y <= radius;
     }
 
+    // How far into the fog `point` is: 0 clear to 1 whole.
+    float fogAt(eng::Vec3 point) const {
+        if (!known_ || fogWhole_ <= 0) return 0;
+        const float d = (point - eye_).length();
+        return eng::clamp01((d - fogWhole_ / 4) / (fogWhole_ * 0.75f));
+    }
+    const eng::Color& fogColour() const { return fogColour_; }
+
     // Whether a face at `point` whose outside is `outward` is turned to the eye.
     bool faces(eng::Vec3 point, eng::Vec3 outward) const { return !known_ || eng::dot(outward, point - eye_) < 0; }
 
 private:
+    eng::Color fogColour_;
+    float fogWhole_ = 0;
     bool known_ = false;
     eng::Vec3 eye_;
     eng::Quat toLocal_;
@@ -388,7 +398,11 @@ private:
             const float k = std::fabs(eng::dot(normal, to / d)) * (1 - d / l.range);
             light += eng::Vec3{l.color.r, l.color.g, l.color.b} * k;
         }
-        return {c.r * light.x, c.g * light.y, c.b * light.z, c.a};
+        const eng::Color lit{c.r * light.x, c.g * light.y, c.b * light.z, c.a};
+        const float fog = sight_.fogAt(at);
+        if (fog <= 0) return lit;
+        const eng::Color& f = sight_.fogColour();
+        return {lit.r + (f.r - lit.r) * fog, lit.g + (f.g - lit.g) * fog, lit.b + (f.b - lit.b) * fog, c.a};
     }
 
     // Capsules of one shape are alike; keep the last few built.

@@ -3,10 +3,11 @@
 //
 // Each shown renderer is drawn with its mesh, or else with the shapes of
 // the colliders on its object (boxes, spheres, capsules, character movers,
-// meshes), in its material's colour. A face is lit by a fixed sun and
-// sky light, plus the scene's running lights by their colour, intensity
-// and range; both sides of a face are lit alike, so a mesh's winding does
-// not matter.
+// meshes), in its material's colour (viewer/looks.h). A face is lit by a
+// fixed sun and sky light, plus the scene's running lights by their colour,
+// intensity and range; both sides of a face are lit alike, so a mesh's
+// winding does not matter. The fog is worked into each face's colour here,
+// where software OpenGL's own would cost every pixel.
 // Closed shapes are wound outward, so their back faces can be culled. Line renderers are lines, playing particle emitters points.
 //
 // A renderer with neither mesh nor collider stands for a model that was
@@ -63,6 +64,10 @@ struct ViewPoint {
     bool held = false;
     // A map from above: the player is marked by an arrow along its heading.
     bool map = false;
+    // Faces fade into this colour with their distance from the camera, from
+    // a quarter of `fogWhole` (metres) to whole at it; none when 0.
+    eng::Color fogColour;
+    float fogWhole = 0;
 };
 
 // Refills `batch` with the shown parts seen from `view` (its vectors keep their room).

@@ -293,22 +293,13 @@ struct Window::Impl {
     // The scene from the viewing camera, the gun in hand over it, or a map in a corner.
     enum class Layer { Scene, Held, Map };
     void drawView(const eng::Camera& camera, float aspect, Layer layer = Layer::Scene) {
-        gatherScene(shown, {&camera, aspect, layer == Layer::Held, layer == Layer::Map}, batch);
+        const float fog = layer == Layer::Scene ? std::min(kFogWhole, camera.farClip) : 0.f;
+        gatherScene(shown, {&camera, aspect, layer == Layer::Held, layer == Layer::Map, kSkyColour, fog}, batch);
         glMatrixMode(GL_PROJECTION);
         load(projectionOf(camera, aspect));
         glMatrixMode(GL_MODELVIEW);
         load(viewOf(camera));
         glEnable(GL_DEPTH_TEST);
-        if (layer == Layer::Scene) {
-            const float whole = std::min(kFogWhole, camera.farClip);
-            const GLfloat colour[4] = {kSkyColour.r, kSkyColour.g, kSkyColour.b, 1};
-            glEnable(GL_FOG);
-            glFogi(GL_FOG_MODE, GL_LINEAR);
-            glFogfv(GL_FOG_COLOR, colour);
-            glFogf(GL_FOG_START, whole / 4);
-            glFogf(GL_FOG_END, whole);
-            glHint(GL_FOG_HINT, GL_FASTEST);
-        }
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         // Software OpenGL pays for blending every pixel: only see-through things blend.
@@ -326,7 +317,6 @@ struct Window::Impl {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_FOG);
     }
 
     void drawIcon(const std::string& name, const Box& b, eng::Color c) {

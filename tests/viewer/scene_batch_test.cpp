@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -217,6 +218,37 @@ TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
     viewer::findShown(engine, shown);
     viewer::gatherScene(shown, {shown.held, 16.f / 9, true}, hand);
     EXPECT_TRUE(hand.seeThrough.empty()) << "no flash between shots";
+}
+
+}  // namespace
+
+namespace {
+
+// The fog is worked into the faces' colours: a near box keeps its own, a far
+// one takes the fog's, and without fog both keep theirs.
+TEST(SceneFog, FarFacesFadeIntoTheFogColour) {
+    Engine engine;
+    engine.createObject("Eye").addComponent<Camera>();
+    for (float z : {5.f, 300.f}) {
+        SceneObject& o = engine.createObject("Box");
+        o.transform().setPosition({0, 0, z});
+        o.addComponent<BoxCollider>().setSize({z / 10, z / 10, z / 10});
+        o.addComponent<Renderer>().setColor({0, 0, 0, 1});
+    }
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    const Color fog{0.5f, 0.6f, 0.7f, 1};
+    for (float whole : {0.f, 200.f}) {
+        SCOPED_TRACE(whole);
+        viewer::SceneBatch batch;
+        viewer::gatherScene(shown, {shown.camera, 16.f / 9, false, false, fog, whole}, batch);
+        ASSERT_FALSE(batch.closedQuads.empty());
+        for (const viewer::Vertex& v : batch.closedQuads) {
+            const bool far = v.z > 100;
+            if (whole > 0 && far) EXPECT_EQ(std::tuple(v.r, v.g, v.b), std::tuple(128, 153, 179)) << "wholly fogged";
+            else EXPECT_EQ(std::tuple(v.r, v.g, v.b), std::tuple(0, 0, 0)) << "black as its material";
+        }
+    }
 }
 
 }  // namespace
