@@ -38,6 +38,7 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     out.lights.clear();
     out.particles.clear();
     out.canvases.clear();
+    out.worldBars.clear();
     out.insets.clear();
     out.camera = nullptr;
     for (const auto& o : engine.allObjects()) {
@@ -65,6 +66,8 @@ void findShown(eng::Engine& engine, ShownParts& out) {
                     out.covering.push_back(camera);
                     if (!out.camera || camera->depth <= out.camera->depth) out.camera = camera;
                 }
+            } else if (type == typeid(eng::ProgressBar)) {
+                if (c->isRunning() && !underCanvas(*o)) out.worldBars.push_back(static_cast<const eng::ProgressBar*>(c));
             } else if (type == typeid(eng::Canvas)) {
                 if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());
             }

@@ -11,6 +11,7 @@ class Camera;
 class Engine;
 class LightSource;
 class LineRenderer;
+class ProgressBar;
 class Renderer;
 class SceneObject;
 }  // namespace eng
@@ -25,6 +26,9 @@ struct ShownParts {
     std::vector<const eng::LightSource*> lights;
     // Objects with a playing particle emitter.
     std::vector<const eng::SceneObject*> particles;
+    // Running progress bars on objects in the world, under no canvas: a
+    // bar above a head (the boss's, shown while it is awake).
+    std::vector<const eng::ProgressBar*> worldBars;
     // Canvases not under another canvas, in drawing order: by sorting order,
     // then creation order.
     std::vector<const eng::SceneObject*> canvases;

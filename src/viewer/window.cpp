@@ -52,6 +52,9 @@ constexpr eng::Color kOutline{0.85f, 0.88f, 0.92f, 1};
 constexpr eng::Color kBarBack{0, 0, 0, 0.55f};
 constexpr eng::Color kBarFill{0.35f, 0.85f, 0.35f, 0.95f};
 constexpr float kOutlineWidth = 2;
+// A bar in the world (a health bar above a head), design pixels, and its fill.
+constexpr eng::Vec2 kWorldBar{160, 14};
+constexpr eng::Color kWorldBarFill{0.9f, 0.15f, 0.1f, 0.95f};
 // A sprite's picture is not loaded; a placeholder shows its place in a darker
 // shade of its tint, with an icon drawn for what its name says it is.
 constexpr float kPlaceholderShade = 0.45f;
@@ -386,6 +389,31 @@ struct Window::Impl {
             drawText(t->text, p.box.centre, textHeight, t->color);
     }
 
+    // A bar in the world, over the scene where the viewing camera sees its
+    // place, as long at any distance.
+    void drawWorldBars(eng::Engine& engine) {
+        const eng::Camera* camera = shown.camera;
+        if (!camera || shown.worldBars.empty()) return;
+        const eng::Screen& screen = engine.screen();
+        const eng::Mat4 toClip = projectionOf(*camera, camera->aspect()) * viewOf(*camera);
+        const float scale = static_cast<float>(screen.height) / 720.f;
+        for (const eng::ProgressBar* bar : shown.worldBars) {
+            const eng::Vec3 p = bar->transform().position();
+            const float x = toClip.m[0][0] * p.x + toClip.m[0][1] * p.y + toClip.m[0][2] * p.z + toClip.m[0][3];
+            const float y = toClip.m[1][0] * p.x + toClip.m[1][1] * p.y + toClip.m[1][2] * p.z + toClip.m[1][3];
+            const float w = toClip.m[3][0] * p.x + toClip.m[3][1] * p.y + toClip.m[3][2] * p.z + toClip.m[3][3];
+            if (w <= camera->nearClip) continue;  // behind the camera
+            const eng::Vec2 at{(x / w + 1) / 2 * static_cast<float>(screen.width),
+                               (y / w + 1) / 2 * static_cast<float>(screen.height)};
+            const Box back{at, eng::Vec2{kWorldBar.x, kWorldBar.y} * scale};
+            display.fill(back, kBarBack);
+            Box filled = back;
+            filled.size.x *= bar->value();
+            filled.centre.x -= (back.size.x - filled.size.x) / 2;
+            display.fill(filled, kWorldBarFill);
+        }
+    }
+
     // The immediate-mode GUI's items count from the top left.
     void drawGui(eng::Engine& engine) {
         const float height = static_cast<float>(engine.screen().height);
@@ -411,6 +439,7 @@ struct Window::Impl {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         display.clear();
+        drawWorldBars(engine);
         layOut(engine, shown.canvases, [&](const Placed& p) { drawWidget(p); });
         drawGui(engine);
         drawBatch();

@@ -11,6 +11,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"
 
@@ -249,6 +250,29 @@ TEST(SceneFog, FarFacesFadeIntoTheFogColour) {
             else EXPECT_EQ(std::tuple(v.r, v.g, v.b), std::tuple(0, 0, 0)) << "black as its material";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A bar above a head is drawn while its object is active (the boss's from
+// its waking to its fall); a bar of the display is the display's.
+TEST(WorldBars, OnlyActiveBarsOutsideTheCanvasesAreInTheWorld) {
+    Engine engine;
+    SceneObject& boss = engine.createObject("Boss");
+    SceneObject& bar = engine.createObject("Health Bar", &boss.transform());
+    ProgressBar& health = bar.addComponent<ProgressBar>();
+    SceneObject& canvas = engine.createObject("HUD");
+    canvas.addComponent<Canvas>();
+    engine.createObject("Wave Progress", &canvas.transform()).addComponent<ProgressBar>();
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    ASSERT_EQ(shown.worldBars.size(), 1u);
+    EXPECT_EQ(shown.worldBars[0], &health);
+    bar.setActive(false);
+    viewer::findShown(engine, shown);
+    EXPECT_TRUE(shown.worldBars.empty()) << "asleep";
 }
 
 }  // namespace
