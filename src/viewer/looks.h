@@ -4,7 +4,7 @@
 // - a part of an enemy (an object tagged "Enemy", or under one) by the enemy's
 //   kind, a word of its topmost "Enemy" object's name ("Zombie", "Boss",
 //   "Soldier"), and the part's name ("Head", "Arm", "Leg", else the body);
-// - a word of the object's own name ("Ground", "Hedge", "Crate", "Wheel",
+// - a word of the object's own name ("Ground", "Hedge", "Crate", "Buggy", "Wheel",
 //   "Skull", "Shell", "Door", ...);
 // - its tag, as the surfaces are tagged for their impacts ("Concrete",
 //   "Wood", "Metal", "Glass", "Ladder").

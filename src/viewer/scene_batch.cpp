@@ -61,6 +61,9 @@ constexpr Part kKnife[] = {
     {{0, -0.01f, -0.02f}, {0.07f, 0.07f, 0.09f}, kSkin},
 };
 constexpr float kFlashSize = 0.18f;
+constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1}, kHub{0.55f, 0.57f, 0.6f, 1};
+constexpr Part kWheel[] = {{{0, 0, 0}, {0.32f, 0.72f, 0.72f}, kTyre}, {{0, 0, 0}, {0.34f, 0.3f, 0.3f}, kHub}};
+constexpr Part kBlades[] = {{{0, 0, 0}, {9, 0.06f, 0.3f}, kTyre}, {{0, 0, 0}, {0.3f, 0.06f, 9}, kTyre}};
 constexpr eng::Color kLine{1, 0.95f, 0.6f, 1};
 
 // The cube from -0.5 to 0.5, a quad per face wound outward: a quad is four
@@ -267,10 +270,22 @@ public:
         if (!shaped) standIn(o, world);
     }
 
+    // A vehicle's body without a renderer: its solid colliders, in its paint.
+    void vehicle(const eng::SceneObject& o) {
+        const eng::Mat4 world = o.transform().worldMatrix();
+        const eng::Color c = lookOf(o, eng::Color::white());
+        for (const auto& component : o.components()) {
+            const auto* collider = dynamic_cast<const eng::Collider*>(component.get());
+            if (collider && collider->enabled() && !collider->isTrigger()) this->collider(o, world, *collider, c);
+        }
+    }
+
     void standIn(const eng::SceneObject& o, const eng::Mat4& world) {
         const std::string& name = o.name();
         if (name == "MuzzleFlash") return flash(world);
         if (name == "Knife") return parts(world, kKnife);
+        if (name.find("Wheel") != std::string::npos) return parts(world, kWheel);
+        if (name == "Blades") return parts(world, kBlades);
         if (name != "Model") return;
         const eng::Transform* parent = o.transform().parent();
         const eng::Transform* muzzle = parent ? parent->find("Muzzle") : nullptr;
@@ -441,6 +456,7 @@ void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
         return;
     }
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
+    for (const eng::SceneObject* o : shown.vehicles) gather.vehicle(*o);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
     for (const eng::SceneObject* o : shown.particles) gather.particles(*o, *o->getComponent<eng::ParticleEmitter>());
     if (view.map && shown.player) gather.marker(*shown.player);

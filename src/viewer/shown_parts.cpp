@@ -39,11 +39,13 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     out.particles.clear();
     out.canvases.clear();
     out.worldBars.clear();
+    out.vehicles.clear();
     out.insets.clear();
     out.camera = nullptr;
     for (const auto& o : engine.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyRequested()) continue;
         if (!out.player && o->tag() == playerTag) out.player = o.get();
+        if (o->layer() == kVehicleLayer && !o->getComponent<eng::Renderer>()) out.vehicles.push_back(o.get());
         for (const auto& component : o->components()) {
             const eng::Component* c = component.get();
             // Exact classes: a type compare costs far less than a cast that

@@ -26,6 +26,9 @@ struct ShownParts {
     std::vector<const eng::LightSource*> lights;
     // Objects with a playing particle emitter.
     std::vector<const eng::SceneObject*> particles;
+    // Objects on the usable vehicles' layer without a renderer: a vehicle's
+    // body, drawn by its solid colliders.
+    std::vector<const eng::SceneObject*> vehicles;
     // Running progress bars on objects in the world, under no canvas: a
     // bar above a head (the boss's, shown while it is awake).
     std::vector<const eng::ProgressBar*> worldBars;
@@ -50,6 +53,9 @@ struct ShownParts {
     // The running cameras that cover the screen, while they are found.
     std::vector<const eng::Camera*> covering;
 };
+
+// The layer the use ray finds vehicles on.
+inline constexpr int kVehicleLayer = 8;
 
 // Refills `out` (its vectors keep their room).
 void findShown(eng::Engine& engine, ShownParts& out);
