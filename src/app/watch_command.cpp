@@ -1,6 +1,7 @@
 #include "app/watch_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/play_run.h"
+#include "app/run_output.h"
+#include "engine/store.h"
 #include "app/scene_indices.h"
 #include "engine/engine.h"
 #include "viewer/device_input.h"
@@ -190,6 +193,13 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (frames && *frames <= 0) return refuse("--frames wants a whole number above 0");
     if (!record.empty() && !manual) return refuse("--record wants --manual: it writes what the person played");
     if (!record.empty() && !o.input.empty()) return refuse("--record and --input cannot go together");
+    if (!record.empty()) {
+        const std::filesystem::path store = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
+        if (sameFile(record, store)) return refuse("the record file '" + record + "' is the store");
+        if (!o.log.empty() && sameFile(record, o.log)) return refuse("the record file '" + record + "' is the log file");
+        if (!screenshot.empty() && sameFile(record, screenshot))
+            return refuse("the record file '" + record + "' is the screenshot");
+    }
     if (auto why = checkSettings(o)) return refuse(*why);
 
     std::optional<viewer::Window> window;
