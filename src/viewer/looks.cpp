@@ -22,7 +22,7 @@ constexpr Look kByName[] = {
     {"Blades", kRubber},                 {"Skull", {0.92f, 0.9f, 0.82f, 1}},  {"Shell", {0.86f, 0.66f, 0.22f, 1}},
     {"Building", {0.68f, 0.52f, 0.42f, 1}}, {"Wreck", {0.5f, 0.3f, 0.18f, 1}}, {"Tank", {0.33f, 0.38f, 0.24f, 1}},
     {"Buggy", {0.85f, 0.4f, 0.1f, 1}},   {"Package Car", {0.75f, 0.7f, 0.2f, 1}}, {"Body", {0.3f, 0.36f, 0.26f, 1}},
-    {"Lift", kMetal},                    {"Laser Dot", {1, 0.1f, 0.1f, 1}},   {"Marker", {1, 0.3f, 0.2f, 1}},
+    {"Pickup", {0.14f, 0.14f, 0.16f, 1}}, {"Lift", kMetal},                    {"Laser Dot", {1, 0.1f, 0.1f, 1}},   {"Marker", {1, 0.3f, 0.2f, 1}},
 };
 
 constexpr Look kByTag[] = {

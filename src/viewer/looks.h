@@ -5,7 +5,7 @@
 //   kind, a word of its topmost "Enemy" object's name ("Zombie", "Boss",
 //   "Soldier"), and the part's name ("Head", "Arm", "Leg", else the body);
 // - a word of the object's own name ("Ground", "Hedge", "Crate", "Buggy", "Wheel",
-//   "Skull", "Shell", "Door", ...);
+//   "Skull", "Shell", "Door", a weapon's "Pickup", ...);
 // - its tag, as the surfaces are tagged for their impacts ("Concrete",
 //   "Wood", "Metal", "Glass", "Ladder").
 // Anything else keeps the material's colour.
