@@ -60,6 +60,10 @@ constexpr Part kKnife[] = {
     {{0, 0, 0.0f}, {0.03f, 0.035f, 0.1f}, kGunDark},
     {{0, -0.01f, -0.02f}, {0.07f, 0.07f, 0.09f}, kSkin},
 };
+constexpr Part kThrowable[] = {
+    {{0, 0, 0}, {0.07f, 0.09f, 0.07f}, {0.25f, 0.3f, 0.18f, 1}},
+    {{0, -0.04f, -0.01f}, {0.09f, 0.07f, 0.1f}, kSkin},
+};
 constexpr float kFlashSize = 0.18f;
 constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1}, kHub{0.55f, 0.57f, 0.6f, 1};
 constexpr Part kWheel[] = {{{0, 0, 0}, {0.32f, 0.72f, 0.72f}, kTyre}, {{0, 0, 0}, {0.34f, 0.3f, 0.3f}, kHub}};
@@ -288,6 +292,9 @@ public:
         if (name == "Blades") return parts(world, kBlades);
         if (name != "Model") return;
         const eng::Transform* parent = o.transform().parent();
+        if (parent && parent->object().name().find("Hand") != std::string::npos &&
+            parent->object().name().find("C4") == std::string::npos)
+            return parts(world, kThrowable);
         const eng::Transform* muzzle = parent ? parent->find("Muzzle") : nullptr;
         if (!muzzle) return parts(world, kHands);
         parts(world, kGun);

@@ -78,9 +78,11 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     for (const eng::Camera* c : out.covering)
         if (c->depth > out.camera->depth && (!out.held || c->depth >= out.held->depth)) out.held = c;
     if (out.held) {
+        // What the eye itself carries (the knife, a grenade in hand) is in hand too.
         const eng::Transform& holder = out.held->transform();
+        const eng::Transform& eye = out.camera->transform();
         std::erase_if(out.renderers, [&](const eng::Renderer* r) {
-            if (!r->transform().isChildOf(holder)) return false;
+            if (!r->transform().isChildOf(holder) && !r->transform().isChildOf(eye)) return false;
             out.heldRenderers.push_back(r);
             return true;
         });

@@ -45,7 +45,8 @@ struct ShownParts {
     const eng::Camera* camera = nullptr;
     // Of the running cameras that cover the screen at a greater depth than
     // `camera`, the deepest: the weapon camera, which draws what is under its
-    // object (the gun in hand) over the main view, from its own near clip.
+    // object (the gun in hand) and under the viewing camera's (the knife, a
+    // grenade in hand) over the main view, from its own near clip.
     // Null when none runs.
     const eng::Camera* held = nullptr;
     // The active object tagged "Player", which the minimap marks; null when none.

@@ -191,6 +191,10 @@ TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
     SceneObject& muzzle = engine.createObject("Muzzle", &kick.transform());
     muzzle.transform().setLocalPosition({0, 0.05f, 0.6f});
     Renderer& flash = engine.createObject("MuzzleFlash", &muzzle.transform()).addComponent<Renderer>();
+    // The knife the eye carries, nearer than the main view's near clip.
+    SceneObject& knife = engine.createObject("Knife", &eye.transform());
+    knife.transform().setLocalPosition({0.15f, -0.2f, 0.4f});
+    knife.addComponent<Renderer>();
     SceneObject& wall = engine.createObject("Wall");
     wall.transform().setPosition({0, 0, 5});
     wall.addComponent<BoxCollider>().setSize({4, 4, 1});
@@ -201,7 +205,7 @@ TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
     ASSERT_EQ(shown.camera, eye.getComponent<Camera>());
     ASSERT_EQ(shown.held, &held);
     EXPECT_EQ(shown.renderers.size(), 1u) << "the wall only";
-    EXPECT_EQ(shown.heldRenderers.size(), 2u) << "the gun and its flash";
+    EXPECT_EQ(shown.heldRenderers.size(), 3u) << "the gun, its flash and the knife";
 
     viewer::SceneBatch scene, hand;
     viewer::gatherScene(shown, {shown.camera, 16.f / 9}, scene);
