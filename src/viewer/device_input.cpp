@@ -72,13 +72,16 @@ void DeviceInput::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (!window_.pointerGrabbed()) {
-                pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);
-                if (event.button.button == SDL_BUTTON_LEFT) touches_.push_back({*pointer_, down});
+            const bool left = event.button.button == SDL_BUTTON_LEFT, right = event.button.button == SDL_BUTTON_RIGHT;
+            // A fire button let go after the pointer was freed (Escape while firing) still lets go.
+            bool& firing = left ? fire1_ : fire2_;
+            if ((left || right) && (window_.pointerGrabbed() || (!down && firing))) {
+                firing = down;
+                changes_.push_back(left ? Change{eng::Key::Mouse0, "Fire1", down} : Change{eng::Key::Mouse1, "Fire2", down});
                 break;
             }
-            if (event.button.button == SDL_BUTTON_LEFT) changes_.push_back({eng::Key::Mouse0, "Fire1", down});
-            else if (event.button.button == SDL_BUTTON_RIGHT) changes_.push_back({eng::Key::Mouse1, "Fire2", down});
+            pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);
+            if (left) touches_.push_back({*pointer_, down});
             break;
         }
         default: break;

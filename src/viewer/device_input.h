@@ -56,6 +56,8 @@ private:
     bool forward_ = false, back_ = false, left_ = false, right_ = false;
     float lookX_ = 0, lookY_ = 0, scroll_ = 0;
     std::optional<eng::Vec2> pointer_;
+    // The mouse buttons held as "Fire1" and "Fire2".
+    bool fire1_ = false, fire2_ = false;
     // Keys and buttons that changed since the last feed, in order.
     struct Change {
         eng::Key key;
