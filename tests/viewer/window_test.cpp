@@ -153,6 +153,20 @@ TEST_F(WindowInput, AnOnScreenControlStaysHeldWhileTheMouseButtonIsDown) {
     EXPECT_FALSE(in.button(Name("Fire1")));
 }
 
+TEST_F(WindowInput, FireLetGoAfterThePointerIsFreedLetsGo) {
+    window->grabPointer(true);
+    if (!window->pointerGrabbed()) GTEST_SKIP() << "the display cannot hold the pointer";
+    SDL_Event down = clickEvent(640, 360, true), up = clickEvent(640, 360, false);
+    device->handle(down);
+    engine.frame(1.f / 60);
+    EXPECT_TRUE(engine.input().button(Name("Fire1")));
+    device->handle(keyEvent(SDLK_ESCAPE, true));  // frees the pointer
+    ASSERT_FALSE(window->pointerGrabbed());
+    device->handle(up);
+    engine.frame(1.f / 60);
+    EXPECT_FALSE(engine.input().button(Name("Fire1")));
+}
+
 TEST(WatchRun, IsTheHeadlessRunFrameForFrame) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     const auto dir = std::filesystem::temp_directory_path() / ("watch_run_" + std::to_string(::getpid()));
