@@ -211,7 +211,11 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     }
     // A screenshot is drawn faster than real time: it is not heard.
     std::optional<viewer::Speakers> speakers;
-    if (!mute && screenshot.empty()) speakers.emplace();
+    if (!mute && screenshot.empty()) {
+        speakers.emplace();
+        if (!speakers->open())
+            err << "shooter watch: no sound (" << speakers->whyNot() << "); --mute plays without trying\n";
+    }
     WindowFrames inTheWindow(*window, speakers ? &*speakers : nullptr, manual, frames, screenshot, record);
     return runPlayWith(o, options, out, err, "shooter watch", inTheWindow);
 }

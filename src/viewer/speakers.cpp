@@ -130,8 +130,12 @@ struct Speakers::Sounds {
 };
 
 Speakers::Speakers() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        whyNot_ = SDL_GetError();
+        return;
+    }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        whyNot_ = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

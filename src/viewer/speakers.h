@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace eng {
@@ -34,8 +35,10 @@ public:
     Speakers(const Speakers&) = delete;
     Speakers& operator=(const Speakers&) = delete;
 
-    // Whether an audio device opened; without one nothing is heard.
+    // Whether an audio device opened; without one nothing is heard, and
+    // `whyNot` says what the audio library said.
     bool open() const { return open_; }
+    const std::string& whyNot() const { return whyNot_; }
     // After each frame.
     void hear(eng::Engine& engine);
 
@@ -47,6 +50,7 @@ private:
         bool seen = false;
     };
     bool open_ = false;
+    std::string whyNot_;
     std::unique_ptr<Sounds> sounds_;
     std::unordered_map<const eng::SoundEmitter*, Heard> heard_;
 };
