@@ -25,6 +25,11 @@ using Quad = std::array<eng::Vec3, 4>;
 constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
 constexpr float kSky = 0.35f, kSun = 0.65f;
 constexpr int kMostParticles = 16;
+// Large faces are drawn as tiles of about this size (metres), at most this
+// many along a side, each this much lighter or darker at most.
+constexpr float kTile = 4;
+constexpr int kMostTiles = 24;
+constexpr float kGrain = 0.08f;
 // The player's arrow on the map: metres from its centre to its tip, and above the player.
 constexpr float kMarkerSize = 4, kMarkerLift = 3;
 constexpr eng::Color kMarker{1, 0.85f, 0.1f, 1};
@@ -241,9 +246,41 @@ public:
             for (int i = 0; i < 4; ++i) p[i] = m.applyToPoint(q[static_cast<std::size_t>(i)]);
             const eng::Vec3 n = eng::cross(p[1] - p[0], p[2] - p[0]).normalized();
             if (!sight_.faces(p[0], mirrored ? -n : n)) continue;
-            const eng::Color lit = shade(n, (p[0] + p[2]) * 0.5f, c);
-            for (int i : {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3}) batch_.closedQuads.push_back(vertex(p[i], lit));
+            const int order[4] = {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3};
+            const int across = tiles((p[1] - p[0]).length()), up = tiles((p[3] - p[0]).length());
+            if (across == 1 && up == 1) {
+                const eng::Color lit = shade(n, (p[0] + p[2]) * 0.5f, c);
+                for (int i : order) batch_.closedQuads.push_back(vertex(p[i], lit));
+                continue;
+            }
+            tiled(p, order, n, c, across, up);
         }
+    }
+
+    // A large face as tiles a few metres across, each a shade lighter or
+    // darker: a generated texture, at the cost of vertices only.
+    static int tiles(float length) {
+        return length <= kTile * 1.5f ? 1 : std::min(kMostTiles, static_cast<int>(std::ceil(length / kTile)));
+    }
+    void tiled(const eng::Vec3 (&p)[4], const int (&order)[4], eng::Vec3 n, eng::Color c, int across, int up) {
+        auto at = [&](int i, int j) {
+            const float u = static_cast<float>(i) / static_cast<float>(across);
+            const float v = static_cast<float>(j) / static_cast<float>(up);
+            return p[0] + (p[1] - p[0]) * u + (p[3] - p[0]) * v;
+        };
+        for (int j = 0; j < up; ++j)
+            for (int i = 0; i < across; ++i) {
+                const eng::Vec3 corner[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                const eng::Vec3 centre = (corner[0] + corner[2]) * 0.5f;
+                // The same grain for a tile wherever it is seen from.
+                std::uint32_t h = static_cast<std::uint32_t>(std::lround(centre.x * 7) * 73856093) ^
+                                  static_cast<std::uint32_t>(std::lround(centre.y * 7) * 19349663) ^
+                                  static_cast<std::uint32_t>(std::lround(centre.z * 7) * 83492791);
+                h = (h ^ (h >> 13)) * 0x5bd1e995u;
+                const float grain = 1 + kGrain * (static_cast<float>(h >> 24) / 127.5f - 1);
+                const eng::Color lit = shade(n, centre, {c.r * grain, c.g * grain, c.b * grain, c.a});
+                for (int k : order) batch_.closedQuads.push_back(vertex(corner[k], lit));
+            }
     }
 
     void renderer(const eng::SceneObject& o, const eng::Renderer& r) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "engine/camera.h"
@@ -277,6 +278,33 @@ TEST(WorldBars, OnlyActiveBarsOutsideTheCanvasesAreInTheWorld) {
     bar.setActive(false);
     viewer::findShown(engine, shown);
     EXPECT_TRUE(shown.worldBars.empty()) << "asleep";
+}
+
+}  // namespace
+
+namespace {
+
+// A large face is drawn as tiles a few metres across in slightly different
+// shades, the same from frame to frame; a small one stays one quad.
+TEST(SceneTiles, LargeFacesAreTiledInShadesOfTheirColour) {
+    Engine engine;
+    engine.createObject("Eye").addComponent<Camera>();
+    SceneObject& ground = engine.createObject("Floor");
+    ground.transform().setPosition({0, -1, 21});
+    ground.addComponent<BoxCollider>().setSize({40, 0.5f, 40});
+    ground.addComponent<Renderer>().setColor({0.5f, 0.5f, 0.5f, 1});
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    viewer::SceneBatch first, again;
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, first);
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, again);
+    // The top (10 by 10 tiles) and the near side (10 across, one up).
+    EXPECT_EQ(first.closedQuads.size(), (100u + 10u) * 4u);
+    std::set<int> shades;
+    for (const viewer::Vertex& v : first.closedQuads) shades.insert(v.r);
+    EXPECT_GT(shades.size(), 5u) << "tiles differ in shade";
+    ASSERT_EQ(first.closedQuads.size(), again.closedQuads.size());
+    for (std::size_t i = 0; i < first.closedQuads.size(); ++i) EXPECT_EQ(first.closedQuads[i].r, again.closedQuads[i].r);
 }
 
 }  // namespace
