@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +20,7 @@
 #include "viewer/display_batch.h"
 #include "viewer/display_layout.h"
 #include "viewer/scene_batch.h"
+#include "viewer/rich_text.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {
@@ -153,7 +153,6 @@ struct Window::Impl {
     };
     std::unordered_map<std::string, Text> texts;
     std::int64_t frame = 0;
-    const std::regex richTag{"<[^<>]*>"};
 
     ~Impl() {
         for (auto& [_, t] : texts) glDeleteTextures(1, &t.texture);
@@ -201,11 +200,21 @@ struct Window::Impl {
         }
     }
 
-    // `height` in screen pixels of one line; centred on `at`.
-    void drawText(const std::string& marked, eng::Vec2 at, float height, eng::Color c) {
+    // `height` in screen pixels of one line, `scale` screen pixels per
+    // design pixel; centred on `at`. Rich-text tags give the whole text its
+    // colour and size (viewer/rich_text.h).
+    void drawText(const std::string& marked, eng::Vec2 at, float height, eng::Color c, float scale = 1) {
         if (marked.empty() || c.a <= 0) return;
-        // Rich-text tags ("<color=#FFF24D>") are not drawn.
-        const std::string shown = marked.find('<') == std::string::npos ? marked : std::regex_replace(marked, richTag, "");
+        if (marked.find('<') != std::string::npos) {
+            RichText rich = readRichText(marked);
+            if (rich.colour) c = {rich.colour->r, rich.colour->g, rich.colour->b, rich.colour->a * c.a};
+            if (rich.size) height = std::max(*rich.size, kLeastTextSize) * scale;
+            return drawPlainText(rich.plain, at, height, c);
+        }
+        drawPlainText(marked, at, height, c);
+    }
+
+    void drawPlainText(const std::string& shown, eng::Vec2 at, float height, eng::Color c) {
         if (shown.empty()) return;
         const Text* t = text(shown);
         if (!t) return;
@@ -386,7 +395,7 @@ struct Window::Impl {
         if (const auto* bar = o.getComponent<eng::TintedRect>(); bar && bar->isRunning())
             display.fill({p.box.centre, bar->size * p.scale}, bar->color);
         if (const auto* t = o.getComponent<eng::UiText>(); t && t->isRunning())
-            drawText(t->text, p.box.centre, textHeight, t->color);
+            drawText(t->text, p.box.centre, textHeight, t->color, p.scale);
     }
 
     // A bar in the world, over the scene where the viewing camera sees its
