@@ -201,8 +201,8 @@ TEST(WatchRecord, ARecordedSessionReplaysHeadlessWithTheSameLog) {
     std::atomic<bool> done = false;
     std::thread person([&] {
         auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
-        // Until the game scene is up and played for a while; the run is not paced.
-        for (int round = 0; round < 400 && !done; ++round) {
+        // Until the run ends: it is not paced, and the game scene comes up when it comes.
+        for (int round = 0; !done; ++round) {
             if (round % 10 == 0) push(keyEvent(round % 20 ? SDLK_w : SDLK_d, true));
             if (round % 10 == 6) push(keyEvent(round % 20 > 10 ? SDLK_w : SDLK_d, false));
             push(keyEvent(SDLK_SPACE, round % 2 == 0));
