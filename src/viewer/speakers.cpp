@@ -208,9 +208,13 @@ void Speakers::hear(eng::Engine& engine) {
                     const bool looping = !s.oneShot && e.loop;
                     const float volume = (s.oneShot ? s.volume * e.heardVolume() : e.heardVolume());
                     if (looping && h.loopChannel >= 0) Mix_HaltChannel(h.loopChannel);
-                    const int channel = Mix_PlayChannel(-1, sounds_->chunk(s.clip->name, s.pitch), looping ? -1 : 0);
+                    Mix_Chunk* sound = sounds_->chunk(s.clip->name, s.pitch);
+                    const int channel = Mix_PlayChannel(-1, sound, looping ? -1 : 0);
                     apply(channel, place(e, volume, listener));
-                    if (looping) h.loopChannel = channel;
+                    if (looping) {
+                        h.loopChannel = channel;
+                        h.loopSound = sound;
+                    }
                 }
             }
             if (h.loopChannel >= 0) {
@@ -218,6 +222,13 @@ void Speakers::hear(eng::Engine& engine) {
                     Mix_HaltChannel(h.loopChannel);
                     h.loopChannel = -1;
                 } else {
+                    // The loop follows its emitter's pitch, as the slow motion sets it.
+                    Mix_Chunk* sound = e.clip && e.pitch > 0 ? sounds_->chunk(e.clip->name, e.pitch) : nullptr;
+                    if (sound && sound != h.loopSound) {
+                        Mix_HaltChannel(h.loopChannel);
+                        h.loopChannel = Mix_PlayChannel(-1, sound, -1);
+                        h.loopSound = sound;
+                    }
                     apply(h.loopChannel, place(e, e.heardVolume(), listener));
                 }
             }

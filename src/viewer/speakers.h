@@ -47,6 +47,8 @@ private:
     struct Heard {
         std::int64_t plays = 0;
         int loopChannel = -1;
+        // The sound the loop plays: another pitch (the slow motion) takes another.
+        const void* loopSound = nullptr;
         bool seen = false;
     };
     bool open_ = false;
