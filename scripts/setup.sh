@@ -6,7 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           pkg-config libcairo2-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgl-dev fonts-wqy-microhei
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libgl-dev fonts-wqy-microhei
           xvfb xauth libgl1-mesa-dri)
 packages+=(parallel)  # the shards of batches and sweeps, run by a test
 

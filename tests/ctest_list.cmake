@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N --test-dir "${BUILD}" OUTPUT_V
 if(NOT code STREQUAL "0")
   message(FATAL_ERROR "ctest -N failed with ${code}")
 endif()
-foreach(suite WatchScreenshot WindowInput WatchRun WindowInset)
+foreach(suite WatchScreenshot WindowInput WatchRun WindowInset WatchRecord)
   if(list MATCHES ": ${suite}\\.")
     message(FATAL_ERROR "${suite} is listed on its own, though watch_screenshot runs it:\n${list}")
   endif()

@@ -103,10 +103,10 @@ void printSummary(std::ostream& out, eng::Engine& engine, const PlayOptions& o, 
     const bool storeFailed = engine.store().failure().has_value();
     const Holdings after = storeFailed ? Holdings{} : Holdings::of(engine.store());
     const ManagerScore* score = engine.activeScene() == kGameScene ? engine.findComponent<ManagerScore>() : nullptr;
-    const bool waveLevel = o.level == LevelManager::kWaveLevel;
+    const bool waveLevel = record.level == LevelManager::kWaveLevel;
     out << "summary\n";
     out << "outcome: " << said << '\n';
-    out << "level: " << o.level << (waveLevel ? " (the wave level)" : " (a campaign level)") << '\n';
+    out << "level: " << record.level << (waveLevel ? " (the wave level)" : " (a campaign level)") << '\n';
     if (storeFailed) out << "gun: unknown (the store failed)\n";
     else if (!o.gun) out << "gun: " << after.gun << " (kept from the store)\n";
     else if (*o.gun == after.gun) out << "gun: " << after.gun << " (chosen in the gun shop)\n";

@@ -112,22 +112,21 @@ std::optional<std::string> PlayRun::unplayedInput() const {
 
 const AutopilotTally& PlayRun::tally() const { return parts_->pilot->tally(); }
 
-void PlayRun::handOver(eng::InputSource& person) {
+void PlayRun::handOver(eng::InputSource& person, bool personTaps) {
     Parts& p = *parts_;
     eng::Input& input = p.engine.input();
     input.removeSource(*p.pilot);
     if (p.scripted) input.removeSource(*p.scripted);
     p.scripted.reset();
-    // The person plays the controls and taps.
+    // The person plays the controls, and taps unless the autopilot does, as for a timeline.
     AutopilotPlan plan = Parts::plan(p.settings, true);
-    plan.taps = false;
+    plan.taps = !personTaps;
     input.addSource(p.pilot.emplace(p.engine, plan));
     input.addSource(person);
 }
 
 // What one level's play holds between its frames.
 struct PlayRun::Level {
-    int level;
     RunRecorder recorder;
     StopCheck mustStop;
     double since;
@@ -137,7 +136,7 @@ struct PlayRun::Level {
     Panel panel = Panel::None;
     bool over = false;
     Level(int n, const StopCheck& check, double now, bool fromMenu)
-        : level(n), recorder(n), mustStop(check), since(now), menuSeen(!fromMenu) {}
+        : recorder(n), mustStop(check), since(now), menuSeen(!fromMenu) {}
 };
 
 const RunRecord& PlayRun::play(const StopCheck& mustStop, const std::function<void()>& eachFrame) {
@@ -210,7 +209,7 @@ const RunRecord& PlayRun::end() {
                                                     : RunOutcome::TimeUp;
     // A completed wave level got through every wave: the boss's fall ends the
     // last one. A campaign level's objectives are only those it met.
-    if (record_.outcome == RunOutcome::Completed && l.level == LevelManager::kWaveLevel)
+    if (record_.outcome == RunOutcome::Completed && record_.level == LevelManager::kWaveLevel)
         for (auto& m : record_.milestones)
             if (!m) m = record_.levelSeconds;
     return record_;

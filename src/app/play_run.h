@@ -68,7 +68,9 @@ public:
 
     // Call before the first frame: `person` plays the controls and taps the
     // menu and the panels; the autopilot then only watches, for the tally.
-    void handOver(eng::InputSource& person);
+    // Without `personTaps` the autopilot taps them, as it does for a
+    // timeline, so what the person played replays as one.
+    void handOver(eng::InputSource& person, bool personTaps = true);
 
     // Why the run must stop now, asked before the first frame and after each.
     using StopCheck = std::function<std::optional<std::string>()>;

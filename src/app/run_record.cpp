@@ -57,13 +57,17 @@ struct RunRecorder::Enemy {
     }
 };
 
-RunRecorder::RunRecorder(int level) : level_(level) { record_.milestones.assign(kMilestones, std::nullopt); }
+RunRecorder::RunRecorder(int level) {
+    record_.level = level;
+    record_.milestones.assign(kMilestones, std::nullopt);
+}
 RunRecorder::~RunRecorder() = default;
 
 void RunRecorder::afterFrame(eng::Engine& engine) {
     if (engine.activeScene() != kGameScene) return;
     const double now = engine.time().unscaledTime;
     if (!levelStart_) levelStart_ = now;
+    if (LevelManager::m_instance) record_.level = LevelManager::m_CurrentLevel;
     const float levelTime = static_cast<float>(now - *levelStart_);
     record_.levelSeconds = levelTime;
     if (now >= nextSweep_) {
@@ -136,7 +140,7 @@ void RunRecorder::readMilestones(float levelTime) {
     auto meet = [&](std::size_t i, bool met) {
         if (met && i < record_.milestones.size() && !record_.milestones[i]) record_.milestones[i] = levelTime;
     };
-    if (level_ == LevelManager::kWaveLevel) {
+    if (record_.level == LevelManager::kWaveLevel) {
         const EnemyCreator* spawner = EnemyCreator::Instance.get();
         if (!spawner) return;
         for (int i = 0; i < spawner->Curwave; ++i) meet(static_cast<std::size_t>(i), true);

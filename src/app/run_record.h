@@ -53,6 +53,10 @@ struct Spot {
 
 struct RunRecord {
     std::uint64_t seed = 0;
+    // The level played: the one the level flow loaded, whichever way it was
+    // chosen (the command line, or the menu in a window); the one asked for
+    // until the game scene loads.
+    int level = 0;
     RunOutcome outcome = RunOutcome::TimeUp;
     // Seconds of simulated time from the game scene's load to the end.
     float levelSeconds = 0;
@@ -69,7 +73,8 @@ struct RunRecord {
 
 class RunRecorder {
 public:
-    // `level` is the level number the run plays; it decides the milestones.
+    // `level` is the level number the run asks for; the one the game scene
+    // loads decides the milestones.
     explicit RunRecorder(int level);
     ~RunRecorder();
 
@@ -84,7 +89,6 @@ private:
     void sweep(eng::Engine& engine);
     void readMilestones(float levelTime);
 
-    int level_;
     RunRecord record_;
     std::optional<double> levelStart_;
     double nextSweep_ = 0;

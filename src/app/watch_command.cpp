@@ -1,7 +1,10 @@
 #include "app/watch_command.h"
 
+#include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -9,10 +12,79 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/play_run.h"
+#include "app/run_output.h"
+#include "engine/store.h"
+#include "app/scene_indices.h"
+#include "engine/engine.h"
 #include "viewer/device_input.h"
+#include "viewer/speakers.h"
 #include "viewer/window.h"
 
 namespace app {
+
+namespace {
+
+template <class T>
+std::string shortest(T v) {
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, written.ptr);
+}
+
+// A name as a timeline line holds it: in double quotes when it has a space.
+std::string asWord(std::string_view name) {
+    return name.find(' ') == std::string_view::npos ? std::string(name) : '"' + std::string(name) + '"';
+}
+
+}  // namespace
+
+void SessionRecorder::feed(eng::Input&, double time) {
+    frameTime_.reset();
+    if (engine_.activeScene() != kGameScene) return;
+    // As the timeline's player counts: from the first frame of the game scene.
+    if (!start_) start_ = engine_.time().unscaledTime;
+    frameTime_ = time - *start_;
+}
+
+void SessionRecorder::line(std::string_view action, std::string_view what, std::string_view value) {
+    timeline_ += shortest(*frameTime_);
+    timeline_ += ' ';
+    timeline_ += action;
+    timeline_ += ' ';
+    timeline_ += what;
+    if (!value.empty()) {
+        timeline_ += ' ';
+        timeline_ += value;
+    }
+    timeline_ += '\n';
+}
+
+void SessionRecorder::afterFrame() {
+    if (!frameTime_) return;
+    const eng::Input& in = engine_.input();
+    for (std::size_t i = 0; i < std::size(eng::kAxisNames); ++i) {
+        const float v = in.axis(eng::Name(eng::kAxisNames[i]));
+        if (v == axes_[i]) continue;
+        axes_[i] = v;
+        line("axis", asWord(eng::kAxisNames[i]), shortest(v));
+    }
+    for (std::size_t i = 0; i < std::size(eng::kButtonNames); ++i) {
+        const bool held = in.button(eng::Name(eng::kButtonNames[i]));
+        if (held == buttons_[i]) continue;
+        buttons_[i] = held;
+        line(held ? "hold" : "release", asWord(eng::kButtonNames[i]));
+    }
+    for (std::size_t k = 1; k < static_cast<std::size_t>(eng::Key::Count); ++k) {
+        const bool held = in.key(static_cast<eng::Key>(k));
+        if (held == keys_[k]) continue;
+        keys_[k] = held;
+        line("key", eng::keyName(static_cast<eng::Key>(k)), held ? "down" : "up");
+    }
+    if (in.pointer() != pointer_) {
+        pointer_ = in.pointer();
+        line("pointer", shortest(pointer_.x), shortest(pointer_.y));
+    }
+}
 
 namespace {
 
@@ -20,12 +92,24 @@ namespace {
 // time unless a screenshot is asked for.
 class WindowFrames : public PlayFrames {
 public:
-    WindowFrames(viewer::Window& window, bool manual, std::optional<std::int64_t> frames, std::string screenshot)
-        : window_(window), manual_(manual), frames_(frames), screenshot_(std::move(screenshot)) {}
+    WindowFrames(viewer::Window& window, viewer::Speakers* speakers, bool manual, std::optional<std::int64_t> frames,
+                 std::string screenshot, std::string record)
+        : window_(window),
+          speakers_(speakers),
+          manual_(manual),
+          frames_(frames),
+          screenshot_(std::move(screenshot)),
+          record_(std::move(record)) {}
 
     Ended play(PlayRun& run, const PlayRun::StopCheck& mustStop, const std::function<void()>& eachFrame) override {
         viewer::DeviceInput person(run.engine(), window_);
-        if (manual_) run.handOver(person);
+        std::optional<SessionRecorder> recorder;
+        if (manual_) {
+            // A recorded session leaves the menu and the panels to the autopilot, as its replay will.
+            person.setTapsButtons(record_.empty());
+            run.handOver(person, record_.empty());
+        }
+        if (!record_.empty()) run.engine().input().addSource(recorder.emplace(run.engine()));
         run.begin(mustStop);
         const bool paced = screenshot_.empty();
         const auto started = std::chrono::steady_clock::now();
@@ -39,6 +123,8 @@ public:
             if (playing) {
                 playing = run.step();
                 ++stepped;
+                if (speakers_) speakers_->hear(run.engine());
+                if (recorder) recorder->afterFrame();
                 if (playing && eachFrame) eachFrame();
             }
             window_.draw(run.engine());
@@ -58,6 +144,13 @@ public:
         run.end();
         Ended ended;
         if (closed) ended.by = "window closed";
+        if (recorder) {
+            run.engine().input().removeSource(*recorder);
+            std::ofstream file(record_, std::ios::binary | std::ios::trunc);
+            file << recorder->timeline();
+            file.close();
+            if (!file) ended.failure = "cannot write the session to '" + record_ + "'";
+        }
         if (!screenshot_.empty()) {
             try {
                 window_.savePng(screenshot_);
@@ -70,21 +163,25 @@ public:
 
 private:
     viewer::Window& window_;
+    viewer::Speakers* speakers_;
     bool manual_;
     std::optional<std::int64_t> frames_;
     std::string screenshot_;
+    std::string record_;
 };
 
 }  // namespace
 
 int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
-    bool manual = false;
+    bool manual = false, mute = false;
     std::optional<std::int64_t> frames;
-    std::string screenshot, font;
+    std::string screenshot, font, record;
     OptionParser options("shooter watch");
     addPlayOptions(options, o);
     options.flag("--manual", manual, "play with the keyboard and mouse instead of the autopilot")
+        .flag("--mute", mute, "play no sound")
+        .path("--record", record, "FILE", "with --manual: write the controls played as an input timeline")
         .number("--frames", frames, "N", "stop after N frames")
         .path("--screenshot", screenshot, "FILE", "draw without waiting for real time and write the last frame as a PNG")
         .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)");
@@ -94,6 +191,15 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         return kUsageExit;
     };
     if (frames && *frames <= 0) return refuse("--frames wants a whole number above 0");
+    if (!record.empty() && !manual) return refuse("--record wants --manual: it writes what the person played");
+    if (!record.empty() && !o.input.empty()) return refuse("--record and --input cannot go together");
+    if (!record.empty()) {
+        const std::filesystem::path store = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
+        if (sameFile(record, store)) return refuse("the record file '" + record + "' is the store");
+        if (!o.log.empty() && sameFile(record, o.log)) return refuse("the record file '" + record + "' is the log file");
+        if (!screenshot.empty() && sameFile(record, screenshot))
+            return refuse("the record file '" + record + "' is the screenshot");
+    }
     if (auto why = checkSettings(o)) return refuse(*why);
 
     std::optional<viewer::Window> window;
@@ -103,7 +209,14 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter watch: " << e.what() << '\n';
         return kUsageExit;
     }
-    WindowFrames inTheWindow(*window, manual, frames, screenshot);
+    // A screenshot is drawn faster than real time: it is not heard.
+    std::optional<viewer::Speakers> speakers;
+    if (!mute && screenshot.empty()) {
+        speakers.emplace();
+        if (!speakers->open())
+            err << "shooter watch: no sound (" << speakers->whyNot() << "); --mute plays without trying\n";
+    }
+    WindowFrames inTheWindow(*window, speakers ? &*speakers : nullptr, manual, frames, screenshot, record);
     return runPlayWith(o, options, out, err, "shooter watch", inTheWindow);
 }
 

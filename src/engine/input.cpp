@@ -52,12 +52,29 @@ void Input::removeSource(InputSource& source) { std::erase(sources_, &source); }
 
 void Input::latch(double frameEndTime) {
     for (InputSource* s : sources_) s->feed(*this, frameEndTime);
+    takeQueued();
     for (const auto& [name, value] : pendingAxes_) axes_[name] = value;
     for (auto& [name, held] : pendingButtons_) buttons_[name].advance(held);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) keys_[i].advance(pendingKeys_[i]);
     pointer_ = pendingPointer_;
     latchedText_.clear();
     std::swap(latchedText_, pendingText_);
+}
+
+void Input::takeQueued() {
+    taken_.clear();
+    std::size_t kept = 0;
+    for (const Queued& q : queued_) {
+        // A control already changed this latch keeps its later changes, in order, for the next.
+        if (std::any_of(taken_.begin(), taken_.end(), [&](const Queued& t) { return t.sameControl(q); })) {
+            queued_[kept++] = q;
+            continue;
+        }
+        taken_.push_back(q);
+        if (q.key != Key::None) pendingKeys_[index(q.key)] = q.held;
+        else pendingButtons_[q.button] = q.held;
+    }
+    queued_.resize(kept);
 }
 
 std::span<const EnumName> enumNames(Key) {

@@ -73,6 +73,14 @@ public:
     // Releases every button and key and zeroes every axis.
     void releaseAll();
 
+    // --- Queued edges (a device's presses and releases) ------------------
+    // Each latch takes at most one queued change per key or button, in the
+    // order they came, so a press and release that both came between two
+    // latches still reach the game: down and held for one frame, up the next.
+    // A queued change is applied over what setKey or setButton wrote.
+    void queueKey(Key k, bool held) { queued_.push_back({Name{}, k, held}); }
+    void queueButton(Name name, bool held) { queued_.push_back({name, Key::None, held}); }
+
     // --- Text fields ------------------------------------------------------
     // What a keyboard does to a UI input field, found by its object's name:
     // typing replaces the field's text; submitting is the keyboard's submit
@@ -105,6 +113,7 @@ private:
     };
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     const Edge& state(Name name) const;
+    void takeQueued();
 
     std::unordered_map<Name, float> pendingAxes_, axes_;
     std::unordered_map<Name, bool> pendingButtons_;
@@ -114,6 +123,14 @@ private:
     Vec2 pendingPointer_, pointer_;
     std::vector<TextEntry> pendingText_, latchedText_;
     std::vector<InputSource*> sources_;
+    struct Queued {
+        Name button;
+        Key key;
+        bool held;
+        bool sameControl(const Queued& q) const { return key == q.key && button == q.button; }
+    };
+    // Waiting changes in order; the ones one latch applied (kept for their room).
+    std::vector<Queued> queued_, taken_;
 };
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include "engine/field_table.h"
 
 namespace {
-const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kTap{"tap"};
+const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kTap{"tap"}, kPress{"press"}, kRelease{"release"};
 }
 
 void OnScreenControl::fields(eng::FieldTable& t) {
@@ -12,7 +12,11 @@ void OnScreenControl::fields(eng::FieldTable& t) {
     t.field<&OnScreenControl::key>("key");
 }
 
-void OnScreenControl::answers(eng::AnswerTable& t) { t.on<&OnScreenControl::tap>(kTap); }
+void OnScreenControl::answers(eng::AnswerTable& t) {
+    t.on<&OnScreenControl::tap>(kTap);
+    t.on<&OnScreenControl::press>(kPress);
+    t.on<&OnScreenControl::release>(kRelease);
+}
 
 void OnScreenControl::press() {
     if (isRunning()) hold(true);

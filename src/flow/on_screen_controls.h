@@ -31,7 +31,8 @@ public:
     // A hidden control cannot be held.
     void onDisable() override;
     static void fields(eng::FieldTable& t);
-    // "tap", for the button's click.
+    // "tap", for the button's click; "press" and "release", for a pointer
+    // that stays down on it.
     static void answers(eng::AnswerTable& t);
 
 private:

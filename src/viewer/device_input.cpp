@@ -14,6 +14,13 @@ namespace {
 
 // Look input per pixel of mouse motion.
 constexpr float kLookPerPixel = 0.05f;
+const eng::Name kPress{"press"}, kRelease{"release"}, kTap{"tap"};
+
+bool answers(const eng::SceneObject& o, eng::Name message) {
+    for (const auto& c : o.components())
+        if (c->answerTable().find(message)) return true;
+    return false;
+}
 
 struct Binding {
     SDL_Keycode sym;
@@ -65,19 +72,16 @@ void DeviceInput::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (!window_.pointerGrabbed()) {
-                pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);
-                if (down && event.button.button == SDL_BUTTON_LEFT) click_ = pointer_;
-                if (!down) fire1_ = fire2_ = false;
+            const bool left = event.button.button == SDL_BUTTON_LEFT, right = event.button.button == SDL_BUTTON_RIGHT;
+            // A fire button let go after the pointer was freed (Escape while firing) still lets go.
+            bool& firing = left ? fire1_ : fire2_;
+            if ((left || right) && (window_.pointerGrabbed() || (!down && firing))) {
+                firing = down;
+                changes_.push_back(left ? Change{eng::Key::Mouse0, "Fire1", down} : Change{eng::Key::Mouse1, "Fire2", down});
                 break;
             }
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                fire1_ = down;
-                changes_.push_back({eng::Key::Mouse0, nullptr, down});
-            } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                fire2_ = down;
-                changes_.push_back({eng::Key::Mouse1, nullptr, down});
-            }
+            pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);
+            if (left) touches_.push_back({*pointer_, down});
             break;
         }
         default: break;
@@ -91,20 +95,42 @@ void DeviceInput::feed(eng::Input& input, double) {
     input.setAxis(eng::Name("Mouse Y"), lookY_);
     input.setAxis(eng::Name("Mouse ScrollWheel"), scroll_);
     lookX_ = lookY_ = scroll_ = 0;
-    input.setButton(eng::Name("Fire1"), fire1_);
-    input.setButton(eng::Name("Fire2"), fire2_);
     for (const Change& c : changes_) {
-        input.setKey(c.key, c.down);
-        if (c.button) input.setButton(eng::Name(c.button), c.down);
+        input.queueKey(c.key, c.down);
+        if (c.button) input.queueButton(eng::Name(c.button), c.down);
     }
     changes_.clear();
     if (pointer_) input.setPointer(*pointer_);
-    if (!click_) return;
-    // A click taps the button under it, as a finger would; elsewhere in a
-    // level it hands the pointer to the look.
-    if (eng::UiButton* button = buttonAt(engine_, *click_)) button->click();
-    else if (viewingCamera(engine_)) window_.grabPointer(true);
-    click_.reset();
+    bool pressedThisFeed = false;
+    for (const Touch& t : touches_) {
+        touch(t.at, t.down, pressedThisFeed);
+        pressedThisFeed = t.down && pressed_;
+    }
+    touches_.clear();
+}
+
+// A press on an on-screen control holds it until the button comes up; one
+// that comes up in the same frame taps it, so it is held for a frame. A
+// click on another button taps it, as a finger would; elsewhere in a level
+// it hands the pointer to the look.
+void DeviceInput::touch(eng::Vec2 at, bool down, bool pressedThisFeed) {
+    if (!down) {
+        if (eng::SceneObject* held = pressed_.get()) held->send(pressedThisFeed ? kTap : kRelease);
+        pressed_ = {};
+        return;
+    }
+    eng::UiButton* button = buttonAt(engine_, at);
+    if (!button) {
+        if (viewingCamera(engine_)) window_.grabPointer(true);
+        return;
+    }
+    eng::SceneObject& o = button->object();
+    if (!answers(o, kPress)) {
+        if (tapsButtons_) button->click();
+        return;
+    }
+    pressed_ = eng::Handle<eng::SceneObject>(&o);
+    o.send(kPress);
 }
 
 }  // namespace viewer

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "viewer/looks.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {
@@ -21,7 +24,55 @@ using Quad = std::array<eng::Vec3, 4>;
 // The sun shines down, from the front left; the sky lights every face a little.
 constexpr eng::Vec3 kToSun{0.35f, 0.85f, -0.4f};
 constexpr float kSky = 0.35f, kSun = 0.65f;
-constexpr eng::Color kParticle{1, 0.75f, 0.3f, 1};
+constexpr int kMostParticles = 16;
+// Large faces are drawn as tiles of about this size (metres), at most this
+// many along a side, each this much lighter or darker at most.
+constexpr float kTile = 4;
+constexpr int kMostTiles = 24;
+constexpr float kGrain = 0.08f;
+// The player's arrow on the map: metres from its centre to its tip, and above the player.
+constexpr float kMarkerSize = 4, kMarkerLift = 3;
+constexpr eng::Color kMarker{1, 0.85f, 0.1f, 1};
+constexpr float kParticleSpread = 0.6f;
+
+// The stand-ins' boxes, in their object's space (metres, +z forward).
+struct Part {
+    eng::Vec3 centre, size;
+    eng::Color colour;
+};
+constexpr eng::Color kGunMetal{0.16f, 0.17f, 0.19f, 1}, kGunDark{0.09f, 0.09f, 0.1f, 1};
+constexpr eng::Color kSkin{0.86f, 0.66f, 0.52f, 1}, kSleeve{0.28f, 0.33f, 0.22f, 1};
+constexpr eng::Color kBlade{0.75f, 0.77f, 0.8f, 1}, kFlash{1, 0.85f, 0.35f, 0.8f};
+// The barrel runs from the receiver's front to the muzzle, wherever it is.
+constexpr float kReceiverFront = 0.28f;
+constexpr Part kGun[] = {
+    {{0, 0, 0.1f}, {0.07f, 0.1f, 0.36f}, kGunMetal},        // receiver
+    {{0, 0.065f, 0.05f}, {0.03f, 0.03f, 0.12f}, kGunDark},  // sight
+    {{0, -0.1f, 0.02f}, {0.045f, 0.13f, 0.06f}, kGunDark},  // grip
+    {{0, -0.1f, 0.17f}, {0.04f, 0.14f, 0.07f}, kGunDark},   // magazine
+    {{0, -0.11f, 0.0f}, {0.085f, 0.08f, 0.1f}, kSkin},      // the hand on the grip
+    {{0.01f, -0.16f, -0.22f}, {0.1f, 0.1f, 0.42f}, kSleeve},
+    {{-0.05f, -0.06f, 0.26f}, {0.07f, 0.06f, 0.09f}, kSkin},  // the other hand, under the barrel
+};
+constexpr Part kHands[] = {
+    {{0.13f, -0.12f, 0.22f}, {0.08f, 0.08f, 0.1f}, kSkin},
+    {{0.14f, -0.16f, 0.0f}, {0.09f, 0.09f, 0.36f}, kSleeve},
+    {{-0.13f, -0.12f, 0.22f}, {0.08f, 0.08f, 0.1f}, kSkin},
+    {{-0.14f, -0.16f, 0.0f}, {0.09f, 0.09f, 0.36f}, kSleeve},
+};
+constexpr Part kKnife[] = {
+    {{0, 0, 0.16f}, {0.012f, 0.035f, 0.22f}, kBlade},
+    {{0, 0, 0.0f}, {0.03f, 0.035f, 0.1f}, kGunDark},
+    {{0, -0.01f, -0.02f}, {0.07f, 0.07f, 0.09f}, kSkin},
+};
+constexpr Part kThrowable[] = {
+    {{0, 0, 0}, {0.07f, 0.09f, 0.07f}, {0.25f, 0.3f, 0.18f, 1}},
+    {{0, -0.04f, -0.01f}, {0.09f, 0.07f, 0.1f}, kSkin},
+};
+constexpr float kFlashSize = 0.18f;
+constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1}, kHub{0.55f, 0.57f, 0.6f, 1};
+constexpr Part kWheel[] = {{{0, 0, 0}, {0.32f, 0.72f, 0.72f}, kTyre}, {{0, 0, 0}, {0.34f, 0.3f, 0.3f}, kHub}};
+constexpr Part kBlades[] = {{{0, 0, 0}, {9, 0.06f, 0.3f}, kTyre}, {{0, 0, 0}, {0.3f, 0.06f, 9}, kTyre}};
 constexpr eng::Color kLine{1, 0.95f, 0.6f, 1};
 
 // The cube from -0.5 to 0.5, a quad per face wound outward: a quad is four
@@ -116,7 +167,7 @@ float largestScale(const eng::Mat4& m) {
 // view and the far sides of opaque closed shapes are not handed to it.
 class Sight {
 public:
-    explicit Sight(ViewPoint view) {
+    explicit Sight(ViewPoint view) : fogColour_(view.fogColour), fogWhole_(view.fogWhole) {
         const eng::Camera* camera = view.camera;
         if (!camera) return;
         known_ = true;
@@ -139,10 +190,20 @@ public:
         return std::fabs(p.x) * side_.x - p.z * side_.y <= radius && std::fabs(p.y) * up_.x - p.z * up_.y <= radius;
     }
 
+    // How far into the fog `point` is: 0 clear to 1 whole.
+    float fogAt(eng::Vec3 point) const {
+        if (!known_ || fogWhole_ <= 0) return 0;
+        const float d = (point - eye_).length();
+        return eng::clamp01((d - fogWhole_ / 4) / (fogWhole_ * 0.75f));
+    }
+    const eng::Color& fogColour() const { return fogColour_; }
+
     // Whether a face at `point` whose outside is `outward` is turned to the eye.
     bool faces(eng::Vec3 point, eng::Vec3 outward) const { return !known_ || eng::dot(outward, point - eye_) < 0; }
 
 private:
+    eng::Color fogColour_;
+    float fogWhole_ = 0;
     bool known_ = false;
     eng::Vec3 eye_;
     eng::Quat toLocal_;
@@ -185,14 +246,46 @@ public:
             for (int i = 0; i < 4; ++i) p[i] = m.applyToPoint(q[static_cast<std::size_t>(i)]);
             const eng::Vec3 n = eng::cross(p[1] - p[0], p[2] - p[0]).normalized();
             if (!sight_.faces(p[0], mirrored ? -n : n)) continue;
-            const eng::Color lit = shade(n, (p[0] + p[2]) * 0.5f, c);
-            for (int i : {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3}) batch_.closedQuads.push_back(vertex(p[i], lit));
+            const int order[4] = {0, mirrored ? 3 : 1, 2, mirrored ? 1 : 3};
+            const int across = tiles((p[1] - p[0]).length()), up = tiles((p[3] - p[0]).length());
+            if (across == 1 && up == 1) {
+                const eng::Color lit = shade(n, (p[0] + p[2]) * 0.5f, c);
+                for (int i : order) batch_.closedQuads.push_back(vertex(p[i], lit));
+                continue;
+            }
+            tiled(p, order, n, c, across, up);
         }
+    }
+
+    // A large face as tiles a few metres across, each a shade lighter or
+    // darker: a generated texture, at the cost of vertices only.
+    static int tiles(float length) {
+        return length <= kTile * 1.5f ? 1 : std::min(kMostTiles, static_cast<int>(std::ceil(length / kTile)));
+    }
+    void tiled(const eng::Vec3 (&p)[4], const int (&order)[4], eng::Vec3 n, eng::Color c, int across, int up) {
+        auto at = [&](int i, int j) {
+            const float u = static_cast<float>(i) / static_cast<float>(across);
+            const float v = static_cast<float>(j) / static_cast<float>(up);
+            return p[0] + (p[1] - p[0]) * u + (p[3] - p[0]) * v;
+        };
+        for (int j = 0; j < up; ++j)
+            for (int i = 0; i < across; ++i) {
+                const eng::Vec3 corner[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                const eng::Vec3 centre = (corner[0] + corner[2]) * 0.5f;
+                // The same grain for a tile wherever it is seen from.
+                std::uint32_t h = static_cast<std::uint32_t>(std::lround(centre.x * 7) * 73856093) ^
+                                  static_cast<std::uint32_t>(std::lround(centre.y * 7) * 19349663) ^
+                                  static_cast<std::uint32_t>(std::lround(centre.z * 7) * 83492791);
+                h = (h ^ (h >> 13)) * 0x5bd1e995u;
+                const float grain = 1 + kGrain * (static_cast<float>(h >> 24) / 127.5f - 1);
+                const eng::Color lit = shade(n, centre, {c.r * grain, c.g * grain, c.b * grain, c.a});
+                for (int k : order) batch_.closedQuads.push_back(vertex(corner[k], lit));
+            }
     }
 
     void renderer(const eng::SceneObject& o, const eng::Renderer& r) {
         const eng::Mat4 world = o.transform().worldMatrix();
-        const eng::Color c = r.material().color;
+        const eng::Color c = r.material().mainTexture ? r.material().color : lookOf(o, r.material().color);
         if (r.mesh) {
             const eng::Mesh& mesh = *r.mesh;
             for (const auto& sub : mesh.subMeshes)
@@ -207,9 +300,64 @@ public:
                 }
             return;
         }
+        bool shaped = false;
         for (const auto& component : o.components()) {
             const auto* collider = dynamic_cast<const eng::Collider*>(component.get());
-            if (collider && collider->enabled()) this->collider(o, world, *collider, c);
+            if (collider && collider->enabled()) {
+                this->collider(o, world, *collider, c);
+                shaped = true;
+            }
+        }
+        if (!shaped) standIn(o, world);
+    }
+
+    // A vehicle's body without a renderer: its solid colliders, in its paint.
+    void vehicle(const eng::SceneObject& o) {
+        const eng::Mat4 world = o.transform().worldMatrix();
+        const eng::Color c = lookOf(o, eng::Color::white());
+        for (const auto& component : o.components()) {
+            const auto* collider = dynamic_cast<const eng::Collider*>(component.get());
+            if (collider && collider->enabled() && !collider->isTrigger()) this->collider(o, world, *collider, c);
+        }
+    }
+
+    void standIn(const eng::SceneObject& o, const eng::Mat4& world) {
+        const std::string& name = o.name();
+        if (name == "MuzzleFlash") return flash(world);
+        if (name == "Knife") return parts(world, kKnife);
+        if (name.find("Wheel") != std::string::npos) return parts(world, kWheel);
+        if (name == "Blades") return parts(world, kBlades);
+        if (name != "Model") return;
+        const eng::Transform* parent = o.transform().parent();
+        if (parent && parent->object().name().find("Hand") != std::string::npos &&
+            parent->object().name().find("C4") == std::string::npos)
+            return parts(world, kThrowable);
+        const eng::Transform* muzzle = parent ? parent->find("Muzzle") : nullptr;
+        if (!muzzle) return parts(world, kHands);
+        parts(world, kGun);
+        // The barrel, from the receiver to the muzzle, in the model's space.
+        const eng::Vec3 end = o.transform().worldMatrix().inverseAffine().applyToPoint(muzzle->position());
+        const float length = std::max(0.05f, end.z - kReceiverFront);
+        const Part barrel{{end.x, end.y, kReceiverFront + length / 2}, {0.035f, 0.035f, length}, kGunDark};
+        parts(world, std::span(&barrel, 1));
+    }
+
+    void parts(const eng::Mat4& world, std::span<const Part> list) {
+        for (const Part& p : list) {
+            const eng::Mat4 place = world * eng::Mat4::translationRotationScale(p.centre, {}, p.size);
+            this->shape(place, boxShape(), p.colour);
+        }
+    }
+
+    // Three crossed quads, unlit: a flash lights itself.
+    void flash(const eng::Mat4& world) {
+        const eng::Vec3 at = world.applyToPoint({});
+        const float s = kFlashSize * largestScale(world) / 2;
+        const eng::Vec3 axes[3][2] = {{{s, 0, 0}, {0, s, 0}}, {{s, 0, 0}, {0, 0, s}}, {{0, s, 0}, {0, 0, s}}};
+        for (const auto& [u, v] : axes) {
+            const eng::Vec3 du = world.applyToDirection(u), dv = world.applyToDirection(v);
+            for (const eng::Vec3& p : {at - du - dv, at + du - dv, at + du + dv, at - du - dv, at + du + dv, at - du + dv})
+                batch_.seeThrough.push_back(vertex(p, kFlash));
         }
     }
 
@@ -271,7 +419,32 @@ public:
         }
     }
 
-    void particles(const eng::SceneObject& o) { batch_.points.push_back(vertex(o.transform().position(), kParticle)); }
+    // An arrow over the object along its heading, unlit, seen from above.
+    void marker(const eng::SceneObject& o) {
+        const eng::Transform& t = o.transform();
+        eng::Vec3 ahead = t.rotation() * eng::Vec3{0, 0, 1};
+        ahead.y = 0;
+        ahead = ahead.length() > 0 ? ahead.normalized() * kMarkerSize : eng::Vec3{0, 0, kMarkerSize};
+        const eng::Vec3 side{ahead.z * 0.6f, 0, -ahead.x * 0.6f};
+        const eng::Vec3 at = t.position() + eng::Vec3{0, kMarkerLift, 0};
+        for (const eng::Vec3& p : {at + ahead, at - ahead * 0.6f + side, at - ahead * 0.6f - side})
+            batch_.open.push_back(vertex(p, kMarker));
+    }
+
+    // A cloud of points, as many as the emitter's rate makes in a quarter second,
+    // spread a little about it; the same each frame for one emitter.
+    void particles(const eng::SceneObject& o, const eng::ParticleEmitter& e) {
+        const eng::Vec3 at = o.transform().position();
+        const eng::Color c = particleLookOf(o);
+        const int count = std::clamp(static_cast<int>(e.emissionRate / 4), 1, kMostParticles);
+        std::uint32_t seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&o) >> 4);
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+        };
+        for (int i = 0; i < count; ++i)
+            batch_.points.push_back(vertex(at + eng::Vec3{next(), next() + 0.2f, next()} * kParticleSpread, c));
+    }
 
 private:
     eng::Color shade(eng::Vec3 normal, eng::Vec3 at, eng::Color c) const {
@@ -284,7 +457,11 @@ private:
             const float k = std::fabs(eng::dot(normal, to / d)) * (1 - d / l.range);
             light += eng::Vec3{l.color.r, l.color.g, l.color.b} * k;
         }
-        return {c.r * light.x, c.g * light.y, c.b * light.z, c.a};
+        const eng::Color lit{c.r * light.x, c.g * light.y, c.b * light.z, c.a};
+        const float fog = sight_.fogAt(at);
+        if (fog <= 0) return lit;
+        const eng::Color& f = sight_.fogColour();
+        return {lit.r + (f.r - lit.r) * fog, lit.g + (f.g - lit.g) * fog, lit.b + (f.b - lit.b) * fog, c.a};
     }
 
     // Capsules of one shape are alike; keep the last few built.
@@ -318,9 +495,15 @@ void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
     }
     const Sight sight(view);
     Gatherer gather(batch, sight);
+    if (view.held) {
+        for (const eng::Renderer* r : shown.heldRenderers) gather.renderer(r->object(), *r);
+        return;
+    }
     for (const eng::Renderer* r : shown.renderers) gather.renderer(r->object(), *r);
+    for (const eng::SceneObject* o : shown.vehicles) gather.vehicle(*o);
     for (const eng::LineRenderer* l : shown.lines) gather.line(l->object(), *l);
-    for (const eng::SceneObject* o : shown.particles) gather.particles(*o);
+    for (const eng::SceneObject* o : shown.particles) gather.particles(*o, *o->getComponent<eng::ParticleEmitter>());
+    if (view.map && shown.player) gather.marker(*shown.player);
 }
 
 }  // namespace viewer

@@ -3,11 +3,21 @@
 //
 // Each shown renderer is drawn with its mesh, or else with the shapes of
 // the colliders on its object (boxes, spheres, capsules, character movers,
-// meshes), in its material's colour. A face is lit by a fixed sun and
-// sky light, plus the scene's running lights by their colour, intensity
-// and range; both sides of a face are lit alike, so a mesh's winding does
-// not matter.
+// meshes), in its material's colour (viewer/looks.h). A face is lit by a
+// fixed sun and sky light, plus the scene's running lights by their colour,
+// intensity and range; both sides of a face are lit alike, so a mesh's
+// winding does not matter. The fog is worked into each face's colour here,
+// where software OpenGL's own would cost every pixel.
 // Closed shapes are wound outward, so their back faces can be culled. Line renderers are lines, playing particle emitters points.
+//
+// A renderer with neither mesh nor collider stands for a model that was
+// never imported; a few are drawn as boxes by their object's name: "Model"
+// beside a "Muzzle" is a held gun (receiver, barrel to the muzzle, grip,
+// magazine, the hand and sleeve holding it), another "Model" under the held
+// camera the bare hands (a grenade or mine in a "... Hand" but the C4's),
+// "MuzzleFlash" a bright star, "Knife" a blade, a
+// "Wheel" a tyre, "Blades" a rotor's. An object on the vehicles' layer with
+// no renderer (a vehicle's body) is drawn by its solid colliders.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +63,14 @@ struct ViewPoint {
     const eng::Camera* camera = nullptr;
     // Width over height of the picture it makes.
     float aspect = 1;
+    // The held layer (ShownParts::heldRenderers) instead of the scene.
+    bool held = false;
+    // A map from above: the player is marked by an arrow along its heading.
+    bool map = false;
+    // Faces fade into this colour with their distance from the camera, from
+    // a quarter of `fogWhole` (metres) to whole at it; none when 0.
+    eng::Color fogColour;
+    float fogWhole = 0;
 };
 
 // Refills `batch` with the shown parts seen from `view` (its vectors keep their room).

@@ -29,14 +29,23 @@ bool underCanvas(const eng::SceneObject& o) {
 
 void findShown(eng::Engine& engine, ShownParts& out) {
     out.renderers.clear();
+    out.heldRenderers.clear();
+    out.covering.clear();
+    out.held = nullptr;
+    out.player = nullptr;
+    static const eng::Name playerTag("Player");
     out.lines.clear();
     out.lights.clear();
     out.particles.clear();
     out.canvases.clear();
+    out.worldBars.clear();
+    out.vehicles.clear();
     out.insets.clear();
     out.camera = nullptr;
     for (const auto& o : engine.allObjects()) {
         if (!o->activeInHierarchy() || o->destroyRequested()) continue;
+        if (!out.player && o->tag() == playerTag) out.player = o.get();
+        if (o->layer() == kVehicleLayer && !o->getComponent<eng::Renderer>()) out.vehicles.push_back(o.get());
         for (const auto& component : o->components()) {
             const eng::Component* c = component.get();
             // Exact classes: a type compare costs far less than a cast that
@@ -53,13 +62,30 @@ void findShown(eng::Engine& engine, ShownParts& out) {
                 if (p->isRunning() && p->isPlaying()) out.particles.push_back(o.get());
             } else if (type == typeid(eng::Camera)) {
                 const auto* camera = static_cast<const eng::Camera*>(c);
-                if (!coversScreen(*camera, engine.screen())) out.insets.push_back(camera);
-                else if (camera->isRunning() && (!out.camera || camera->depth <= out.camera->depth))
-                    out.camera = camera;
+                if (!coversScreen(*camera, engine.screen())) {
+                    out.insets.push_back(camera);
+                } else if (camera->isRunning()) {
+                    out.covering.push_back(camera);
+                    if (!out.camera || camera->depth <= out.camera->depth) out.camera = camera;
+                }
+            } else if (type == typeid(eng::ProgressBar)) {
+                if (c->isRunning() && !underCanvas(*o)) out.worldBars.push_back(static_cast<const eng::ProgressBar*>(c));
             } else if (type == typeid(eng::Canvas)) {
                 if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());
             }
         }
+    }
+    for (const eng::Camera* c : out.covering)
+        if (c->depth > out.camera->depth && (!out.held || c->depth >= out.held->depth)) out.held = c;
+    if (out.held) {
+        // What the eye itself carries (the knife, a grenade in hand) is in hand too.
+        const eng::Transform& holder = out.held->transform();
+        const eng::Transform& eye = out.camera->transform();
+        std::erase_if(out.renderers, [&](const eng::Renderer* r) {
+            if (!r->transform().isChildOf(holder) && !r->transform().isChildOf(eye)) return false;
+            out.heldRenderers.push_back(r);
+            return true;
+        });
     }
     // An insertion sort keeps equal ones in creation order without the
     // buffer std::stable_sort takes every frame; there are a handful.

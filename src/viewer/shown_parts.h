@@ -11,6 +11,7 @@ class Camera;
 class Engine;
 class LightSource;
 class LineRenderer;
+class ProgressBar;
 class Renderer;
 class SceneObject;
 }  // namespace eng
@@ -18,12 +19,19 @@ class SceneObject;
 namespace viewer {
 
 struct ShownParts {
-    // Running, on objects active in the hierarchy and not being destroyed.
-    std::vector<const eng::Renderer*> renderers;
+    // Running, on objects active in the hierarchy and not being destroyed;
+    // those under the held camera are in `heldRenderers` instead.
+    std::vector<const eng::Renderer*> renderers, heldRenderers;
     std::vector<const eng::LineRenderer*> lines;
     std::vector<const eng::LightSource*> lights;
     // Objects with a playing particle emitter.
     std::vector<const eng::SceneObject*> particles;
+    // Objects on the usable vehicles' layer without a renderer: a vehicle's
+    // body, drawn by its solid colliders.
+    std::vector<const eng::SceneObject*> vehicles;
+    // Running progress bars on objects in the world, under no canvas: a
+    // bar above a head (the boss's, shown while it is awake).
+    std::vector<const eng::ProgressBar*> worldBars;
     // Canvases not under another canvas, in drawing order: by sorting order,
     // then creation order.
     std::vector<const eng::SceneObject*> canvases;
@@ -35,7 +43,20 @@ struct ShownParts {
     // depth; of equal ones the newest (a vehicle's camera switched on over
     // the player's). Null when none runs.
     const eng::Camera* camera = nullptr;
+    // Of the running cameras that cover the screen at a greater depth than
+    // `camera`, the deepest: the weapon camera, which draws what is under its
+    // object (the gun in hand) and under the viewing camera's (the knife, a
+    // grenade in hand) over the main view, from its own near clip.
+    // Null when none runs.
+    const eng::Camera* held = nullptr;
+    // The active object tagged "Player", which the minimap marks; null when none.
+    const eng::SceneObject* player = nullptr;
+    // The running cameras that cover the screen, while they are found.
+    std::vector<const eng::Camera*> covering;
 };
+
+// The layer the use ray finds vehicles on.
+inline constexpr int kVehicleLayer = 8;
 
 // Refills `out` (its vectors keep their room).
 void findShown(eng::Engine& engine, ShownParts& out);

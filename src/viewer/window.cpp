@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "viewer/display_batch.h"
 #include "viewer/display_layout.h"
 #include "viewer/scene_batch.h"
+#include "viewer/rich_text.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {
@@ -40,6 +41,9 @@ constexpr float kLeastTextSize = 20;
 constexpr int kTextKeptFrames = 120;
 
 constexpr eng::Color kSkyColour{0.55f, 0.68f, 0.82f, 1};
+// Far things fade into the sky: from a quarter of the way to where the fog
+// is whole, at most this far (metres), or the camera's far clip if nearer.
+constexpr float kFogWhole = 260;
 constexpr eng::Color kNoCameraColour{0.12f, 0.14f, 0.18f, 1};
 // Opaque: software OpenGL blends a see-through fill at a cost per pixel.
 constexpr eng::Color kButtonFill{0.14f, 0.17f, 0.22f, 1};
@@ -48,8 +52,29 @@ constexpr eng::Color kOutline{0.85f, 0.88f, 0.92f, 1};
 constexpr eng::Color kBarBack{0, 0, 0, 0.55f};
 constexpr eng::Color kBarFill{0.35f, 0.85f, 0.35f, 0.95f};
 constexpr float kOutlineWidth = 2;
-// A sprite's picture is not loaded; placeholders show its place, lighter than its tint.
-constexpr float kPlaceholderAlpha = 0.35f;
+// A bar in the world (a health bar above a head), design pixels, and its fill.
+constexpr eng::Vec2 kWorldBar{160, 14};
+constexpr eng::Color kWorldBarFill{0.9f, 0.15f, 0.1f, 0.95f};
+// A sprite's picture is not loaded; a placeholder shows its place in a darker
+// shade of its tint, with an icon drawn for what its name says it is.
+constexpr float kPlaceholderShade = 0.45f;
+// The icons, as boxes in a unit square (centre x, y from -0.5 to 0.5, then width, height).
+struct IconBox {
+    float x, y, w, h;
+};
+constexpr IconBox kGunIcon[] = {{0, 0.08f, 0.8f, 0.16f}, {-0.22f, -0.12f, 0.12f, 0.3f}, {0.05f, -0.08f, 0.1f, 0.22f},
+                                {0.4f, 0.12f, 0.12f, 0.06f}};
+constexpr IconBox kLockIcon[] = {{0, -0.12f, 0.5f, 0.36f}, {-0.17f, 0.17f, 0.07f, 0.26f}, {0.17f, 0.17f, 0.07f, 0.26f},
+                                 {0, 0.3f, 0.41f, 0.07f}};
+constexpr IconBox kPlayIcon[] = {{-0.15f, 0, 0.1f, 0.5f}, {-0.05f, 0, 0.1f, 0.38f}, {0.05f, 0, 0.1f, 0.26f},
+                                 {0.15f, 0, 0.1f, 0.14f}};
+constexpr IconBox kCrossIcon[] = {{0, 0, 0.6f, 0.12f}, {0, 0, 0.12f, 0.6f}};
+struct Icon {
+    std::string_view word;
+    std::span<const IconBox> boxes;
+};
+constexpr Icon kIcons[] = {{"Gun", kGunIcon},   {"Lock", kLockIcon},   {"Video", kPlayIcon},
+                           {"Hit", kCrossIcon}, {"Health", kCrossIcon}, {"Jump", kPlayIcon}};
 // The base colour of the sprites whose look is their colour.
 struct SpriteTint {
     std::string_view name;
@@ -128,7 +153,6 @@ struct Window::Impl {
     };
     std::unordered_map<std::string, Text> texts;
     std::int64_t frame = 0;
-    const std::regex richTag{"<[^<>]*>"};
 
     ~Impl() {
         for (auto& [_, t] : texts) glDeleteTextures(1, &t.texture);
@@ -176,11 +200,21 @@ struct Window::Impl {
         }
     }
 
-    // `height` in screen pixels of one line; centred on `at`.
-    void drawText(const std::string& marked, eng::Vec2 at, float height, eng::Color c) {
+    // `height` in screen pixels of one line, `scale` screen pixels per
+    // design pixel; centred on `at`. Rich-text tags give the whole text its
+    // colour and size (viewer/rich_text.h).
+    void drawText(const std::string& marked, eng::Vec2 at, float height, eng::Color c, float scale = 1) {
         if (marked.empty() || c.a <= 0) return;
-        // Rich-text tags ("<color=#FFF24D>") are not drawn.
-        const std::string shown = marked.find('<') == std::string::npos ? marked : std::regex_replace(marked, richTag, "");
+        if (marked.find('<') != std::string::npos) {
+            RichText rich = readRichText(marked);
+            if (rich.colour) c = {rich.colour->r, rich.colour->g, rich.colour->b, rich.colour->a * c.a};
+            if (rich.size) height = std::max(*rich.size, kLeastTextSize) * scale;
+            return drawPlainText(rich.plain, at, height, c);
+        }
+        drawPlainText(marked, at, height, c);
+    }
+
+    void drawPlainText(const std::string& shown, eng::Vec2 at, float height, eng::Color c) {
         if (shown.empty()) return;
         const Text* t = text(shown);
         if (!t) return;
@@ -223,6 +257,11 @@ struct Window::Impl {
         glClearColor(back.r, back.g, back.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (camera) drawView(*camera, camera->aspect());
+        // The gun in hand, over the scene whatever stands nearer than it.
+        if (shown.held && !shown.heldRenderers.empty()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawView(*shown.held, shown.held->aspect(), Layer::Held);
+        }
         drawInsets(engine);
     }
 
@@ -257,14 +296,17 @@ struct Window::Impl {
             glEnable(GL_SCISSOR_TEST);
             glClearColor(kSkyColour.r, kSkyColour.g, kSkyColour.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            drawView(*c, r.width / r.height);
+            drawView(*c, r.width / r.height, Layer::Map);
         }
         glViewport(viewX, viewY, viewW, viewH);
         clipToView();
     }
 
-    void drawView(const eng::Camera& camera, float aspect) {
-        gatherScene(shown, {&camera, aspect}, batch);
+    // The scene from the viewing camera, the gun in hand over it, or a map in a corner.
+    enum class Layer { Scene, Held, Map };
+    void drawView(const eng::Camera& camera, float aspect, Layer layer = Layer::Scene) {
+        const float fog = layer == Layer::Scene ? std::min(kFogWhole, camera.farClip) : 0.f;
+        gatherScene(shown, {&camera, aspect, layer == Layer::Held, layer == Layer::Map, kSkyColour, fog}, batch);
         glMatrixMode(GL_PROJECTION);
         load(projectionOf(camera, aspect));
         glMatrixMode(GL_MODELVIEW);
@@ -287,6 +329,16 @@ struct Window::Impl {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisable(GL_DEPTH_TEST);
+    }
+
+    void drawIcon(const std::string& name, const Box& b, eng::Color c) {
+        const auto icon = std::find_if(std::begin(kIcons), std::end(kIcons),
+                                       [&](const Icon& i) { return name.find(i.word) != std::string::npos; });
+        if (icon == std::end(kIcons)) return;
+        const float side = std::min(b.size.x, b.size.y);
+        for (const IconBox& box : icon->boxes)
+            display.fill({{b.centre.x + box.x * side, b.centre.y + box.y * side}, {box.w * side, box.h * side}},
+                         {std::min(1.f, c.r * 1.2f + 0.2f), std::min(1.f, c.g * 1.2f + 0.2f), std::min(1.f, c.b * 1.2f + 0.2f), c.a});
     }
 
     void drawWidget(const Placed& p) {
@@ -312,8 +364,10 @@ struct Window::Impl {
             b.centre.x -= b.size.x * (1 - fillAmount) / 2;
             b.size.x *= fillAmount;
             if (placeholder) {
-                display.fill(b, {c.r, c.g, c.b, c.a * kPlaceholderAlpha});
+                // Opaque, so a panel covers what is under it; the icon its picture's name calls for.
+                display.fill(b, {c.r * kPlaceholderShade, c.g * kPlaceholderShade, c.b * kPlaceholderShade, c.a});
                 display.outline(b, {c.r, c.g, c.b, c.a * 0.6f}, kOutlineWidth);
+                if (image->sprite) drawIcon(image->sprite->name, b, c);
             } else {
                 display.fill(b, c);
             }
@@ -341,7 +395,32 @@ struct Window::Impl {
         if (const auto* bar = o.getComponent<eng::TintedRect>(); bar && bar->isRunning())
             display.fill({p.box.centre, bar->size * p.scale}, bar->color);
         if (const auto* t = o.getComponent<eng::UiText>(); t && t->isRunning())
-            drawText(t->text, p.box.centre, textHeight, t->color);
+            drawText(t->text, p.box.centre, textHeight, t->color, p.scale);
+    }
+
+    // A bar in the world, over the scene where the viewing camera sees its
+    // place, as long at any distance.
+    void drawWorldBars(eng::Engine& engine) {
+        const eng::Camera* camera = shown.camera;
+        if (!camera || shown.worldBars.empty()) return;
+        const eng::Screen& screen = engine.screen();
+        const eng::Mat4 toClip = projectionOf(*camera, camera->aspect()) * viewOf(*camera);
+        const float scale = static_cast<float>(screen.height) / 720.f;
+        for (const eng::ProgressBar* bar : shown.worldBars) {
+            const eng::Vec3 p = bar->transform().position();
+            const float x = toClip.m[0][0] * p.x + toClip.m[0][1] * p.y + toClip.m[0][2] * p.z + toClip.m[0][3];
+            const float y = toClip.m[1][0] * p.x + toClip.m[1][1] * p.y + toClip.m[1][2] * p.z + toClip.m[1][3];
+            const float w = toClip.m[3][0] * p.x + toClip.m[3][1] * p.y + toClip.m[3][2] * p.z + toClip.m[3][3];
+            if (w <= camera->nearClip) continue;  // behind the camera
+            const eng::Vec2 at{(x / w + 1) / 2 * static_cast<float>(screen.width),
+                               (y / w + 1) / 2 * static_cast<float>(screen.height)};
+            const Box back{at, eng::Vec2{kWorldBar.x, kWorldBar.y} * scale};
+            display.fill(back, kBarBack);
+            Box filled = back;
+            filled.size.x *= bar->value();
+            filled.centre.x -= (back.size.x - filled.size.x) / 2;
+            display.fill(filled, kWorldBarFill);
+        }
     }
 
     // The immediate-mode GUI's items count from the top left.
@@ -369,6 +448,7 @@ struct Window::Impl {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         display.clear();
+        drawWorldBars(engine);
         layOut(engine, shown.canvases, [&](const Placed& p) { drawWidget(p); });
         drawGui(engine);
         drawBatch();

@@ -27,6 +27,8 @@ expect_exit_2(TRUE range --seed abc)
 expect_exit_2(TRUE watch --no-such-option)
 expect_exit_2(TRUE watch --frames 0)
 expect_exit_2(TRUE watch --level 42)
+expect_exit_2(TRUE watch --record session.txt)
+expect_exit_2(TRUE watch --manual --record same.db --store same.db)
 
 # No display: says so, names the headless command, and exits with 2.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER

@@ -36,4 +36,34 @@ TEST(PlayRunTest, APersonHandedTheRunTapsTheMenuInsteadOfTheAutopilot) {
     }
 }
 
+// A person who picks a level in the menu: what its start button does.
+struct PicksALevel : eng::InputSource {
+    eng::Engine* engine = nullptr;
+    int level = 0;
+    bool picked = false;
+    void feed(eng::Input&, double) override {
+        if (picked || !engine) return;
+        picked = true;
+        engine->store().setInt("SelectedLevel", level);
+        engine->loadScene(app::kGameScene);
+    }
+};
+
+TEST(PlayRunTest, TheRecordNamesTheLevelPlayedNotTheOneAskedFor) {
+    for (int level : {0, 9}) {
+        SCOPED_TRACE(level);
+        app::PlaySettings asked;
+        asked.level = level == 0 ? 9 : 0;
+        PlayRun run(game_content::content(), asked, eng::Store::inMemory(), std::nullopt);
+        PicksALevel person;
+        person.engine = &run.engine();
+        person.level = level;
+        run.handOver(person);
+        run.begin({});
+        for (int frame = 0; frame < 120; ++frame) ASSERT_TRUE(run.step());
+        ASSERT_EQ(run.engine().activeScene(), app::kGameScene);
+        EXPECT_EQ(run.end().level, level);
+    }
+}
+
 }  // namespace

@@ -57,6 +57,73 @@ TEST(InputScriptTest, ButtonsAndKeysShowHeldStateAndEdgesFrameByFrame) {
     }
 }
 
+// A device that queues the changes it was given for one frame, as a window
+// hands over the presses and releases that came since the last frame.
+class QueuingDevice : public InputSource {
+public:
+    std::vector<std::vector<std::pair<const char*, bool>>> frames;  // button (or "R") and held, per frame
+    void feed(Input& input, double) override {
+        if (next_ >= frames.size()) return;
+        for (const auto& [control, held] : frames[next_])
+            if (std::string(control) == "R") input.queueKey(Key::R, held);
+            else input.queueButton(Name(control), held);
+        ++next_;
+    }
+
+private:
+    std::size_t next_ = 0;
+};
+
+TEST(InputQueueTest, EveryQueuedPressReachesTheGameOnceHoweverShort) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::pair<const char*, bool>>> given;
+        const char* control;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"a tap within one frame", {{{"R", true}, {"R", false}}}, "R", {"vH", "^", "."}},
+        {"a button tap within one frame", {{{"Fire1", true}, {"Fire1", false}}}, "Fire1", {"vH", "^", "."}},
+        {"two taps within one frame", {{{"R", true}, {"R", false}, {"R", true}, {"R", false}}}, "R",
+         {"vH", "^", "vH", "^", "."}},
+        {"a press held over frames", {{{"Jump", true}}, {}, {{"Jump", false}}}, "Jump", {"vH", "H", "^", "."}},
+        {"a release and press within one frame", {{{"R", true}}, {{"R", false}, {"R", true}}}, "R",
+         {"vH", "^", "vH", "H"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        QueuingDevice device;
+        device.frames = c.given;
+        e.input().addSource(device);
+        const bool key = std::string(c.control) == "R";
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            e.frame(kFrame);
+            const Input& in = e.input();
+            seen.push_back(key ? edges(in.keyDown(Key::R), in.key(Key::R), in.keyUp(Key::R))
+                               : edges(in.buttonDown(Name(c.control)), in.button(Name(c.control)),
+                                       in.buttonUp(Name(c.control))));
+        }
+        EXPECT_EQ(seen, c.frames);
+        e.input().removeSource(device);
+    }
+}
+
+// Other controls queued the same frame are not held back by one that waits.
+TEST(InputQueueTest, ControlsQueuedTogetherChangeTogether) {
+    Engine e;
+    QueuingDevice device;
+    device.frames = {{{"R", true}, {"R", false}, {"Jump", true}}};
+    e.input().addSource(device);
+    e.frame(kFrame);
+    EXPECT_TRUE(e.input().keyDown(Key::R));
+    EXPECT_TRUE(e.input().buttonDown(Name("Jump")));
+    e.frame(kFrame);
+    EXPECT_TRUE(e.input().keyUp(Key::R));
+    EXPECT_TRUE(e.input().button(Name("Jump")));
+    e.input().removeSource(device);
+}
+
 TEST(InputScriptTest, AxesAndThePointerKeepTheirLastValue) {
     Engine engine;
     InputScript script = InputScript::parse(R"(

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"
 
@@ -104,7 +107,10 @@ TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
     line.setPosition(1, {0, 0, 1});
     line.setPosition(2, {0, 0, 2});
     SceneObject& sparks = engine.createObject("Sparks");
-    sparks.addComponent<ParticleEmitter>().play();
+    sparks.transform().setPosition({1, 1, 4});
+    auto& emitter = sparks.addComponent<ParticleEmitter>();
+    emitter.emissionRate = 40;
+    emitter.play();
     engine.createObject("Idle").addComponent<ParticleEmitter>().stop();
 
     const viewer::SceneBatch batch = gather();
@@ -114,7 +120,12 @@ TEST_F(SceneGather, LeavesOutWhatDoesNotShowAndSortsTheRest) {
     EXPECT_EQ(at(batch.open[2]), Vec3(0, 1, 10));
     ASSERT_EQ(batch.lines.size(), 4u);
     EXPECT_EQ(at(batch.lines[3]), Vec3(0, 2, 2));
-    EXPECT_EQ(batch.points.size(), 1u);
+    // The spark's cloud: as many points as its rate makes in a quarter second, about it, in a spark's colour.
+    ASSERT_EQ(batch.points.size(), 10u);
+    for (const viewer::Vertex& p : batch.points) {
+        EXPECT_LT((at(p) - Vec3(1, 1, 4)).length(), 0.6f);
+        EXPECT_TRUE(p.r > p.g && p.g > p.b) << "a spark is yellow";
+    }
 }
 
 TEST_F(SceneGather, HandsOverOnlyTheFacesTheCameraCanSee) {
@@ -158,6 +169,142 @@ TEST_F(SceneGather, SeesFromTheLowestWholeScreenCameraTheNewestOfEqualOnes) {
     EXPECT_EQ(viewer::viewingCamera(engine), &vehicle);
     vehicle.object().setActive(false);
     EXPECT_EQ(viewer::viewingCamera(engine), &player);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's two cameras: the main view, and a deeper one whose children
+// are the gun in hand, a model never imported that stands in as boxes.
+TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
+    Engine engine;
+    SceneObject& eye = engine.createObject("Main Camera");
+    eye.addComponent<Camera>();
+    SceneObject& weaponEye = engine.createObject("Weapon Camera");
+    Camera& held = weaponEye.addComponent<Camera>();
+    held.depth = 1;
+    held.nearClip = 0.01f;
+    SceneObject& kick = engine.createObject("Kick", &weaponEye.transform());
+    kick.transform().setLocalPosition({0.2f, -0.2f, 0.3f});
+    SceneObject& model = engine.createObject("Model", &kick.transform());
+    model.addComponent<Renderer>();
+    SceneObject& muzzle = engine.createObject("Muzzle", &kick.transform());
+    muzzle.transform().setLocalPosition({0, 0.05f, 0.6f});
+    Renderer& flash = engine.createObject("MuzzleFlash", &muzzle.transform()).addComponent<Renderer>();
+    // The knife the eye carries, nearer than the main view's near clip.
+    SceneObject& knife = engine.createObject("Knife", &eye.transform());
+    knife.transform().setLocalPosition({0.15f, -0.2f, 0.4f});
+    knife.addComponent<Renderer>();
+    SceneObject& wall = engine.createObject("Wall");
+    wall.transform().setPosition({0, 0, 5});
+    wall.addComponent<BoxCollider>().setSize({4, 4, 1});
+    wall.addComponent<Renderer>();
+
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    ASSERT_EQ(shown.camera, eye.getComponent<Camera>());
+    ASSERT_EQ(shown.held, &held);
+    EXPECT_EQ(shown.renderers.size(), 1u) << "the wall only";
+    EXPECT_EQ(shown.heldRenderers.size(), 3u) << "the gun, its flash and the knife";
+
+    viewer::SceneBatch scene, hand;
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, scene);
+    viewer::gatherScene(shown, {shown.held, 16.f / 9, true}, hand);
+    EXPECT_FALSE(scene.closedQuads.empty());
+    for (const viewer::Vertex& v : scene.closedQuads) EXPECT_GT(v.z, 4) << "the gun is not in the main view";
+    ASSERT_FALSE(hand.closedQuads.empty()) << "the gun's boxes";
+    for (const viewer::Vertex& v : hand.closedQuads) EXPECT_LT(v.z, 1.5f) << "the wall is not in the held layer";
+    // The barrel reaches the muzzle.
+    float front = 0;
+    for (const viewer::Vertex& v : hand.closedQuads) front = std::max(front, v.z);
+    EXPECT_NEAR(front, 0.9f, 1e-3f);
+    EXPECT_EQ(hand.seeThrough.size(), 18u) << "the flash: three crossed quads";
+    flash.setEnabled(false);
+    viewer::findShown(engine, shown);
+    viewer::gatherScene(shown, {shown.held, 16.f / 9, true}, hand);
+    EXPECT_TRUE(hand.seeThrough.empty()) << "no flash between shots";
+}
+
+}  // namespace
+
+namespace {
+
+// The fog is worked into the faces' colours: a near box keeps its own, a far
+// one takes the fog's, and without fog both keep theirs.
+TEST(SceneFog, FarFacesFadeIntoTheFogColour) {
+    Engine engine;
+    engine.createObject("Eye").addComponent<Camera>();
+    for (float z : {5.f, 300.f}) {
+        SceneObject& o = engine.createObject("Box");
+        o.transform().setPosition({0, 0, z});
+        o.addComponent<BoxCollider>().setSize({z / 10, z / 10, z / 10});
+        o.addComponent<Renderer>().setColor({0, 0, 0, 1});
+    }
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    const Color fog{0.5f, 0.6f, 0.7f, 1};
+    for (float whole : {0.f, 200.f}) {
+        SCOPED_TRACE(whole);
+        viewer::SceneBatch batch;
+        viewer::gatherScene(shown, {shown.camera, 16.f / 9, false, false, fog, whole}, batch);
+        ASSERT_FALSE(batch.closedQuads.empty());
+        for (const viewer::Vertex& v : batch.closedQuads) {
+            const bool far = v.z > 100;
+            if (whole > 0 && far) EXPECT_EQ(std::tuple(v.r, v.g, v.b), std::tuple(128, 153, 179)) << "wholly fogged";
+            else EXPECT_EQ(std::tuple(v.r, v.g, v.b), std::tuple(0, 0, 0)) << "black as its material";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bar above a head is drawn while its object is active (the boss's from
+// its waking to its fall); a bar of the display is the display's.
+TEST(WorldBars, OnlyActiveBarsOutsideTheCanvasesAreInTheWorld) {
+    Engine engine;
+    SceneObject& boss = engine.createObject("Boss");
+    SceneObject& bar = engine.createObject("Health Bar", &boss.transform());
+    ProgressBar& health = bar.addComponent<ProgressBar>();
+    SceneObject& canvas = engine.createObject("HUD");
+    canvas.addComponent<Canvas>();
+    engine.createObject("Wave Progress", &canvas.transform()).addComponent<ProgressBar>();
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    ASSERT_EQ(shown.worldBars.size(), 1u);
+    EXPECT_EQ(shown.worldBars[0], &health);
+    bar.setActive(false);
+    viewer::findShown(engine, shown);
+    EXPECT_TRUE(shown.worldBars.empty()) << "asleep";
+}
+
+}  // namespace
+
+namespace {
+
+// A large face is drawn as tiles a few metres across in slightly different
+// shades, the same from frame to frame; a small one stays one quad.
+TEST(SceneTiles, LargeFacesAreTiledInShadesOfTheirColour) {
+    Engine engine;
+    engine.createObject("Eye").addComponent<Camera>();
+    SceneObject& ground = engine.createObject("Floor");
+    ground.transform().setPosition({0, -1, 21});
+    ground.addComponent<BoxCollider>().setSize({40, 0.5f, 40});
+    ground.addComponent<Renderer>().setColor({0.5f, 0.5f, 0.5f, 1});
+    viewer::ShownParts shown;
+    viewer::findShown(engine, shown);
+    viewer::SceneBatch first, again;
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, first);
+    viewer::gatherScene(shown, {shown.camera, 16.f / 9}, again);
+    // The top (10 by 10 tiles) and the near side (10 across, one up).
+    EXPECT_EQ(first.closedQuads.size(), (100u + 10u) * 4u);
+    std::set<int> shades;
+    for (const viewer::Vertex& v : first.closedQuads) shades.insert(v.r);
+    EXPECT_GT(shades.size(), 5u) << "tiles differ in shade";
+    ASSERT_EQ(first.closedQuads.size(), again.closedQuads.size());
+    for (std::size_t i = 0; i < first.closedQuads.size(); ++i) EXPECT_EQ(first.closedQuads[i].r, again.closedQuads[i].r);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # Run by ctest: watch_screenshot.sh SHOOTER SHOOTER_TESTS FILTER
 # Under a virtual display: takes the screenshot of the wave level after 900
 # frames and lets the WatchScreenshot tests read it, and runs the window's
-# other tests (WindowInput, WatchRun, WindowInset): FILTER, the gtest filter
+# other tests (WindowInput, WatchRun, WatchRecord, WindowInset): FILTER, the gtest filter
 # CMakeLists.txt keeps out of CTest's own list. Skipped (exit 77) where
 # xvfb-run is missing.
 set -euo pipefail

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Makes every picture in docs/ anew from the program as it is, each the last
+# frame of `shooter watch --screenshot` on a fresh store under a virtual
+# display:
+#
+#   scripts/pictures.sh [LEVEL_A LEVEL_B]     (default: campaign levels 0 and 1)
+#
+#   docs/watch-menu.png          the main menu of the first start
+#   docs/watch-wave.png          the wave level mid-fight, the gun in hand
+#   docs/watch-cards.png         the wave level's first card selection
+#   docs/watch-level-N.png       campaign level N, for LEVEL_A and LEVEL_B
+#
+# A campaign level past 0 is opened in the fresh store first ("LevelUnlocked"),
+# as playing the levels before it would. Builds the program when it is not
+# built; SHOOTER names another build of it.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+(($# == 0)) && set -- 0 1
+levels=("$@")
+if ((${#levels[@]} != 2)); then
+    echo "usage: scripts/pictures.sh [LEVEL_A LEVEL_B]" >&2
+    exit 2
+fi
+for level in "${levels[@]}"; do
+    if ! [[ "$level" =~ ^[0-8]$ ]]; then
+        echo "scripts/pictures.sh: '$level' is not a campaign level (0 to 8)" >&2
+        exit 2
+    fi
+done
+command -v xvfb-run >/dev/null || { echo "scripts/pictures.sh: xvfb-run is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+command -v sqlite3 >/dev/null || { echo "scripts/pictures.sh: sqlite3 is missing (Debian package sqlite3)" >&2; exit 1; }
+
+shooter=${SHOOTER:-build/default/shooter}
+if [[ -z "${SHOOTER:-}" && ! -x "$shooter" ]]; then scripts/build.sh; fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# picture NAME OPTION...: one watched run on its own fresh store.
+picture() {
+    local name=$1
+    shift
+    local store="$work/$name.db"
+    if ((open > 0)); then open_levels "$store" "$open"; fi
+    xvfb-run -a -s "-screen 0 1280x720x24" "$shooter" watch --store "$store" --quiet \
+        --screenshot "docs/$name.png" "$@" >"$work/$name.txt"
+    echo "docs/$name.png"
+}
+
+# The store opened up to level $2, as completing the levels before it leaves it.
+open_levels() {
+    "$shooter" play --store "$1" --seconds 0.1 --quiet >/dev/null
+    sqlite3 "$1" "INSERT OR REPLACE INTO entries (key, value) VALUES ('LevelUnlocked', $2)"
+}
+
+open=0
+picture watch-menu --seed 7 --frames 20
+picture watch-wave --level 9 --seed 7 --frames 1500
+picture watch-cards --level 9 --seed 7 --frames 330
+for level in "${levels[@]}"; do
+    open=$level
+    # Level 0 is seen from the helicopter once it has lifted off; the others 20 s in.
+    frames=1200
+    ((level == 0)) && frames=2420
+    picture "watch-level-$level" --level "$level" --seed 1 --frames "$frames"
+done
