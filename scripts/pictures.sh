@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes every picture in docs/ anew from the program as it is, each the last
 # frame of `shooter watch --screenshot` on a fresh store under a virtual
-# display:
+# display, or a batch's chart:
 #
-#   scripts/pictures.sh [LEVEL_A LEVEL_B]     (default: campaign levels 0 and 1)
+#   scripts/pictures.sh [LEVEL...]     (default: campaign levels 0, 3 and 6)
 #
 #   docs/watch-menu.png          the main menu of the first start
 #   docs/watch-wave.png          the wave level mid-fight, the gun in hand
 #   docs/watch-cards.png         the wave level's first card selection
-#   docs/watch-level-N.png       campaign level N, for LEVEL_A and LEVEL_B
+#   docs/watch-level-N.png       campaign level N, for each LEVEL
+#   docs/heatmap-*.png           where enemies died, level 0 and the wave level
+#   docs/sweep-grid.png          completion over the rifle's damage and clip
 #
 # A campaign level past 0 is opened in the fresh store first ("LevelUnlocked"),
 # as playing the levels before it would. Builds the program when it is not
@@ -16,12 +18,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-(($# == 0)) && set -- 0 1
+(($# == 0)) && set -- 0 3 6
 levels=("$@")
-if ((${#levels[@]} != 2)); then
-    echo "usage: scripts/pictures.sh [LEVEL_A LEVEL_B]" >&2
-    exit 2
-fi
 for level in "${levels[@]}"; do
     if ! [[ "$level" =~ ^[0-8]$ ]]; then
         echo "scripts/pictures.sh: '$level' is not a campaign level (0 to 8)" >&2
@@ -65,3 +63,12 @@ for level in "${levels[@]}"; do
     ((level == 0)) && frames=2420
     picture "watch-level-$level" --level "$level" --seed 1 --frames "$frames"
 done
+
+# The tuning pictures, drawn by the program's batches (no window).
+"$shooter" batch --level 0 --runs 100 --heatmap docs/heatmap-level0-kills.png --heatmap-of kills >/dev/null &&
+    echo docs/heatmap-level0-kills.png
+"$shooter" batch --runs 100 --heatmap docs/heatmap-wave-kills.png --heatmap-of kills >/dev/null &&
+    echo docs/heatmap-wave-kills.png
+"$shooter" sweep --runs 10 --seconds 200 --set weapons/rifle:ScriptWeapon.damage=4..12/5 \
+    --set weapons/rifle:ScriptWeapon.bulletsPerClip=10,20,30 --chart docs/sweep-grid.png >/dev/null &&
+    echo docs/sweep-grid.png

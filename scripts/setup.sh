@@ -9,6 +9,7 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libgl-dev fonts-wqy-microhei
           xvfb xauth libgl1-mesa-dri)
 packages+=(parallel)  # the shards of batches and sweeps, run by a test
+packages+=(sqlite3)   # scripts/pictures.sh opens levels in a fresh store
 
 missing=()
 for package in "${packages[@]}"; do
