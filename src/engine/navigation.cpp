@@ -308,7 +308,7 @@ bool Navigation::buildMesh() {
     query_.reset(dtAllocNavMeshQuery());
     crowd_.reset(dtAllocCrowd());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxQueryNodes)) || !crowd_ ||
-        !crowd_->init(settings_.maxAgents, settings_.maxAgentRadius, mesh_.get())) {
+        !crowd_->init(capacityWanted(), settings_.maxAgentRadius, mesh_.get())) {
         reset();
         return false;
     }
@@ -319,12 +319,25 @@ bool Navigation::buildMesh() {
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    fullUntold_ = true;
     for (NavigationAgent* a : agents_) join(*a);
     return true;
 }
 
+int Navigation::capacityWanted() const {
+    int capacity = 0;
+    for (const auto& o : engine_.allObjects())
+        if (const auto* s = o->getComponent<NavigationSurface>(); s && o->activeInHierarchy())
+            capacity = std::max(capacity, s->crowdCapacity);
+    return capacity > 0 ? capacity : settings_.maxAgents;
+}
+
+void NavigationSurface::fields(FieldTable& t) { t.field<&NavigationSurface::crowdCapacity>("crowdCapacity"); }
+
 void Navigation::reset() {
     failureUntold_ = false;
+    fullUntold_ = false;
+    waiting_ = 0;
     for (NavigationAgent* a : agents_) {
         a->crowdIndex_ = -1;
         a->crowdAgent_ = nullptr;
@@ -386,9 +399,22 @@ void Navigation::attach(NavigationAgent& a) {
 }
 
 void Navigation::detach(NavigationAgent& a) {
+    const bool freesSlot = a.crowdIndex_ >= 0;
+    if (crowd_ && !freesSlot) --waiting_;
     leave(a);
     std::erase(agents_, &a);
     a.navigation_ = nullptr;
+    if (freesSlot) admitWaiting();
+}
+
+void Navigation::admitWaiting() {
+    if (waiting_ == 0) return;
+    for (NavigationAgent* a : agents_)
+        if (a->crowdIndex_ < 0) {
+            --waiting_;
+            join(*a);
+            return;
+        }
 }
 
 void Navigation::join(NavigationAgent& a) {
@@ -398,7 +424,15 @@ void Navigation::join(NavigationAgent& a) {
     dtCrowdAgentParams params;
     fillParameters(a, params);
     a.crowdIndex_ = crowd_->addAgent(pos, &params);
-    if (a.crowdIndex_ < 0) return;
+    if (a.crowdIndex_ < 0) {
+        ++waiting_;
+        if (fullUntold_) {
+            fullUntold_ = false;
+            engine_.log("Navigation crowd of scene \"" + engine_.activeSceneName() + "\" is full at " +
+                        std::to_string(crowd_->getAgentCount()) + " agents: the rest wait for a slot");
+        }
+        return;
+    }
     a.crowdAgent_ = crowd_->getAgent(a.crowdIndex_);
     Transform& t = a.transform();
     t.setPosition(toVec(a.crowdAgent_->npos));
