@@ -14,7 +14,7 @@ void BM_ZombieHordeFrame(benchmark::State& state) {
     state.counters["zombies"] = static_cast<double>(state.range(0));
     // Seconds per zombie per frame, printed in microseconds.
     state.counters["us_per_zombie"] = benchmark::Counter(
-        1e6 * static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        1e-6 * static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["crates"] = static_cast<double>(state.range(1));
 }
