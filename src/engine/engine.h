@@ -262,14 +262,14 @@ T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c), answerTableOf<T>(), hookMaskOf<T>());
+    attach(std::move(c), classIdOf<T>(), answerTableOf<T>(), hookMaskOf<T>());
     return ref;
 }
 
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -283,7 +283,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
     return out;
 }
 

@@ -131,13 +131,13 @@ Geometry gather(const Engine& engine) {
         const Transform& t = o->transform();
         for (Collider* c : o->getComponents<Collider>()) {
             if (!c->enabled() || c->isTrigger()) continue;
-            if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+            if (auto* b = c->as<BoxCollider>()) {
                 g.box(t, b->center(), b->size() * 0.5f, isGround);
-            } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+            } else if (auto* m = c->as<MeshCollider>()) {
                 g.mesh(t, *m, isGround);
-            } else if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+            } else if (auto* s = c->as<SphereCollider>()) {
                 g.box(t, s->center(), Vec3::one() * s->radius(), isGround);
-            } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+            } else if (auto* k = c->as<CapsuleCollider>()) {
                 const float r = k->radius(), h = std::max(k->height() * 0.5f, r);
                 const auto axis = k->axis();
                 g.box(t, k->center(),

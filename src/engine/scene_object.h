@@ -178,7 +178,7 @@ private:
     friend class Transform;
     friend class Component;
     SceneObject(Engine& engine, std::string name);
-    Component& attach(std::unique_ptr<Component> c, const AnswerTable& answers, std::uint32_t hookMask);
+    Component& attach(std::unique_ptr<Component> c, ClassId cls, const AnswerTable& answers, std::uint32_t hookMask);
     void updateActiveInHierarchy(bool parentActive);
 
     // The components that answer some name, with their answers at hand, so
