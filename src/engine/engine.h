@@ -205,6 +205,9 @@ private:
     std::uint64_t nextComponentOrder_ = 1;
     std::vector<Component*> frameHooks_, physicsHooks_, afterFrameHooks_, guiHooks_;
     std::vector<Component*> awaitingFirstFrame_;
+    // Waiting components that may be enabled (at least those that are): most
+    // wait switched off, and a frame where none is on skips the scan.
+    std::size_t firstFramesDue_ = 0;
     int buildDepth_ = 0;
     std::vector<Handle<Component>> heldBack_;
 
