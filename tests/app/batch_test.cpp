@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/batch_rows.h"
 #include "app/batch_stats.h"
 #include "app/content_override.h"
@@ -25,7 +27,7 @@ Outcome batch(std::vector<std::string> args) {
 }
 
 fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("batch_test_" + name);
+    fs::path p = fs::path(testing::TempDir()) / ("batch_test_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(p);
     return p;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/autopilot.h"
 #include "app/run_program.h"
 #include "engine/engine.h"
@@ -29,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("campaign_test_" + name);
+    fs::path p = fs::path(testing::TempDir()) / ("campaign_test_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(p);
     return p;
 }
