@@ -112,6 +112,100 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// --- The nearest hit of a ray ----------------------------------------------------------
+
+// A ray from `from` along `delta` (to - from); fractions run from 0 to 1.
+struct Segment {
+    btVector3 from, delta, inverse;
+    explicit Segment(const btVector3& f, const btVector3& t) : from(f), delta(t - f) {
+        for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1 / delta[i] : BT_LARGE_FLOAT;
+    }
+    // Where it enters a box, or a value past `limit` when it misses it before there.
+    float entry(const btVector3& lo, const btVector3& hi, float limit) const {
+        float enter = 0, leave = limit;
+        for (int i = 0; i < 3; ++i) {
+            float a = (lo[i] - from[i]) * inverse[i], b = (hi[i] - from[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+            if (enter > leave) return limit + 1;
+        }
+        return enter;
+    }
+};
+
+template <class F>
+void eachLeaf(const btDbvtNode* node, F& f) {
+    if (node->isleaf()) return f(static_cast<const btBroadphaseProxy*>(node->data));
+    eachLeaf(node->childs[0], f);
+    eachLeaf(node->childs[1], f);
+}
+
+// The nearest hit of a segment over the broadphase's two trees: nodes nearer
+// the start are opened first, and those that begin beyond the nearest hit so
+// far not at all. Each object is met by Bullet's own test, through `closest`
+// (a callback keeping the closest hit, with `child` and `normal`), so the hit
+// is the one a whole-world ray test finds; `wants(proxy)` filters objects.
+template <class Wants, class Closest>
+bool nearestHit(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, Wants wants,
+                Closest& closest) {
+    const Segment ray(from, to);
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    float best = 1;
+    const btCollisionObject* object = nullptr;
+    int child = -1;
+    btVector3 normal(0, 0, 0);
+    auto testLeaf = [&](const btBroadphaseProxy* proxy) {
+        if (!wants(proxy) || ray.entry(proxy->m_aabbMin, proxy->m_aabbMax, best) > best) return;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        closest.m_closestHitFraction = best;
+        closest.m_collisionObject = nullptr;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), closest);
+        if (!closest.m_collisionObject || !(closest.m_closestHitFraction < best)) return;
+        best = closest.m_closestHitFraction;
+        object = closest.m_collisionObject;
+        child = closest.child;
+        normal = closest.normal;
+    };
+    // Depth first, the nearer child first; a small fixed stack suffices for trees of this depth.
+    constexpr int kStack = 128;
+    const btDbvtNode* stack[kStack];
+    float entries[kStack];
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        int depth = 0;
+        stack[depth] = tree.m_root;
+        entries[depth++] = ray.entry(tree.m_root->volume.Mins(), tree.m_root->volume.Maxs(), best);
+        while (depth > 0) {
+            --depth;
+            const btDbvtNode* node = stack[depth];
+            if (entries[depth] > best) continue;
+            if (node->isleaf()) {
+                testLeaf(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            float ea = ray.entry(a->volume.Mins(), a->volume.Maxs(), best);
+            float eb = ray.entry(b->volume.Mins(), b->volume.Maxs(), best);
+            if (ea > eb) std::swap(a, b), std::swap(ea, eb);
+            if (depth + 2 > kStack) {
+                // Deeper than any tree here: the rest of this branch in Bullet's own order.
+                if (ea <= best) eachLeaf(a, testLeaf);
+                if (eb <= best) eachLeaf(b, testLeaf);
+                continue;
+            }
+            if (eb <= best) stack[depth] = b, entries[depth++] = eb;
+            if (ea <= best) stack[depth] = a, entries[depth++] = ea;
+        }
+    }
+    closest.m_closestHitFraction = best;
+    closest.m_collisionObject = object;
+    closest.child = child;
+    closest.normal = normal;
+    return object != nullptr;
+}
+
 // Fills a hit record from a fraction along from..to.
 void fill(RayHit& hit, Collider* c, const btVector3& point, const btVector3& normal, float fraction, float length) {
     hit.collider = c;
@@ -128,8 +222,8 @@ bool World::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
     if (!(maxDistance > 0) || dir == Vec3{}) return false;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     ClosestRay cb(mask, maxDistance);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    if (!nearestHit(*broadphase_, from, to, [mask](const btBroadphaseProxy* p) { return inMask(p, mask); }, cb))
+        return false;
     fill(hit, colliderOf(cb.m_collisionObject, cb.child), from.lerp(to, cb.m_closestHitFraction), cb.normal,
          cb.m_closestHitFraction, maxDistance);
     return hit.collider != nullptr;
@@ -258,6 +352,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
 struct MoverRay : RayBase {
     const World& world;
     const CharacterMover& self;
+    int child = -1;
     btVector3 normal{0, 0, 0};
 
     MoverRay(const World& w, const CharacterMover& s, float length) : RayBase(length), world(w), self(s) {}
@@ -307,8 +402,9 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
 
 bool World::raySolid(const CharacterMover& self, Vec3 from, Vec3 to, SweepHit& hit) {
     MoverRay cb(*this, self, std::max(distance(from, to), 1e-6f));
-    world_->rayTest(toBt(from), toBt(to), cb);
-    if (!cb.hasHit()) return false;
+    if (!nearestHit(*broadphase_, toBt(from), toBt(to),
+                    [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
+        return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.normal = toVec(cb.normal.normalized());
     hit.point = lerpUnclamped(from, to, hit.fraction);
