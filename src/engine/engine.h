@@ -302,11 +302,16 @@ T* SceneObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_.children_)
-        for (T* t : child->object().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    appendComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void SceneObject::appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
+    for (Transform* child : transform_.children_) child->object().appendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -114,17 +114,19 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 
 // --- The nearest hit of a ray ----------------------------------------------------------
 
-// A ray from `from` along `delta` (to - from); fractions run from 0 to 1.
+// A segment from `from` along `delta` (to - from), carrying a box from `lo`
+// to `hi` round it (zero for a ray); fractions run from 0 to 1.
 struct Segment {
-    btVector3 from, delta, inverse;
-    explicit Segment(const btVector3& f, const btVector3& t) : from(f), delta(t - f) {
+    btVector3 from, delta, inverse, lo, hi;
+    Segment(const btVector3& f, const btVector3& t, const btVector3& l, const btVector3& h)
+        : from(f), delta(t - f), lo(l), hi(h) {
         for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1 / delta[i] : BT_LARGE_FLOAT;
     }
-    // Where it enters a box, or a value past `limit` when it misses it before there.
-    float entry(const btVector3& lo, const btVector3& hi, float limit) const {
+    // Where its box first meets a box, or a value past `limit` when it does not before there.
+    float entry(const btVector3& boxLo, const btVector3& boxHi, float limit) const {
         float enter = 0, leave = limit;
         for (int i = 0; i < 3; ++i) {
-            float a = (lo[i] - from[i]) * inverse[i], b = (hi[i] - from[i]) * inverse[i];
+            float a = (boxLo[i] - hi[i] - from[i]) * inverse[i], b = (boxHi[i] - lo[i] - from[i]) * inverse[i];
             if (a > b) std::swap(a, b);
             enter = std::max(enter, a);
             leave = std::min(leave, b);
@@ -141,31 +143,16 @@ void eachLeaf(const btDbvtNode* node, F& f) {
     eachLeaf(node->childs[1], f);
 }
 
-// The nearest hit of a segment over the broadphase's two trees: nodes nearer
-// the start are opened first, and those that begin beyond the nearest hit so
-// far not at all. Each object is met by Bullet's own test, through `closest`
-// (a callback keeping the closest hit, with `child` and `normal`), so the hit
-// is the one a whole-world ray test finds; `wants(proxy)` filters objects.
-template <class Wants, class Closest>
-bool nearestHit(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, Wants wants,
-                Closest& closest) {
-    const Segment ray(from, to);
-    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+// Visits the broadphase's objects along a segment, nearer boxes first, and
+// none whose box the segment meets only beyond `best`, the fraction of the
+// nearest hit so far: `test(object)` meets one object and returns the new
+// best. `wants(proxy)` filters objects first.
+template <class Wants, class Test>
+void nearestFirst(btDbvtBroadphase& broadphase, const Segment& ray, Wants wants, Test test) {
     float best = 1;
-    const btCollisionObject* object = nullptr;
-    int child = -1;
-    btVector3 normal(0, 0, 0);
-    auto testLeaf = [&](const btBroadphaseProxy* proxy) {
-        if (!wants(proxy) || ray.entry(proxy->m_aabbMin, proxy->m_aabbMax, best) > best) return;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        closest.m_closestHitFraction = best;
-        closest.m_collisionObject = nullptr;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), closest);
-        if (!closest.m_collisionObject || !(closest.m_closestHitFraction < best)) return;
-        best = closest.m_closestHitFraction;
-        object = closest.m_collisionObject;
-        child = closest.child;
-        normal = closest.normal;
+    auto leaf = [&](const btBroadphaseProxy* proxy) {
+        if (wants(proxy) && ray.entry(proxy->m_aabbMin, proxy->m_aabbMax, best) <= best)
+            best = test(static_cast<btCollisionObject*>(proxy->m_clientObject));
     };
     // Depth first, the nearer child first; a small fixed stack suffices for trees of this depth.
     constexpr int kStack = 128;
@@ -181,7 +168,7 @@ bool nearestHit(btDbvtBroadphase& broadphase, const btVector3& from, const btVec
             const btDbvtNode* node = stack[depth];
             if (entries[depth] > best) continue;
             if (node->isleaf()) {
-                testLeaf(static_cast<const btBroadphaseProxy*>(node->data));
+                leaf(static_cast<const btBroadphaseProxy*>(node->data));
                 continue;
             }
             const btDbvtNode* a = node->childs[0];
@@ -190,20 +177,45 @@ bool nearestHit(btDbvtBroadphase& broadphase, const btVector3& from, const btVec
             float eb = ray.entry(b->volume.Mins(), b->volume.Maxs(), best);
             if (ea > eb) std::swap(a, b), std::swap(ea, eb);
             if (depth + 2 > kStack) {
-                // Deeper than any tree here: the rest of this branch in Bullet's own order.
-                if (ea <= best) eachLeaf(a, testLeaf);
-                if (eb <= best) eachLeaf(b, testLeaf);
+                // Deeper than any tree here: the rest of this branch, every leaf.
+                if (ea <= best) eachLeaf(a, leaf);
+                if (eb <= best) eachLeaf(b, leaf);
                 continue;
             }
             if (eb <= best) stack[depth] = b, entries[depth++] = eb;
             if (ea <= best) stack[depth] = a, entries[depth++] = ea;
         }
     }
-    closest.m_closestHitFraction = best;
-    closest.m_collisionObject = object;
-    closest.child = child;
-    closest.normal = normal;
-    return object != nullptr;
+}
+
+// The nearest hit of a ray, each object met by Bullet's own test through
+// `closest` (a callback that keeps the closest hit it accepts), so the hit is
+// the one a whole-world ray test finds, with far fewer objects tested.
+template <class Wants, class Closest>
+bool nearestRayHit(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, Wants wants,
+                   Closest& closest) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    nearestFirst(broadphase, Segment(from, to, {0, 0, 0}, {0, 0, 0}), wants, [&](btCollisionObject* o) {
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), closest);
+        return closest.m_closestHitFraction;
+    });
+    return closest.hasHit();
+}
+
+// The nearest hit of an unturning convex shape swept along a segment, the same way.
+template <class Wants, class Closest>
+bool nearestSweepHit(btDbvtBroadphase& broadphase, const btConvexShape& shape, const btTransform& from,
+                     const btTransform& to, Wants wants, Closest& closest) {
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 lo, hi;
+    shape.getAabb(turn, lo, hi);
+    nearestFirst(broadphase, Segment(from.getOrigin(), to.getOrigin(), lo, hi), wants, [&](btCollisionObject* o) {
+        btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            closest, 0);
+        return closest.m_closestHitFraction;
+    });
+    return closest.hasHit();
 }
 
 // Fills a hit record from a fraction along from..to.
@@ -222,7 +234,7 @@ bool World::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
     if (!(maxDistance > 0) || dir == Vec3{}) return false;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     ClosestRay cb(mask, maxDistance);
-    if (!nearestHit(*broadphase_, from, to, [mask](const btBroadphaseProxy* p) { return inMask(p, mask); }, cb))
+    if (!nearestRayHit(*broadphase_, from, to, [mask](const btBroadphaseProxy* p) { return inMask(p, mask); }, cb))
         return false;
     fill(hit, colliderOf(cb.m_collisionObject, cb.child), from.lerp(to, cb.m_closestHitFraction), cb.normal,
          cb.m_closestHitFraction, maxDistance);
@@ -266,7 +278,8 @@ bool World::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDista
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * maxDistance));
     ClosestSweep cb(mask);
-    world_->convexSweepTest(&probeSphere_, from, to, cb);
+    nearestSweepHit(*broadphase_, probeSphere_, from, to, [mask](const btBroadphaseProxy* p) { return inMask(p, mask); },
+                    cb);
     if (!cb.object) return false;
     fill(hit, colliderOf(cb.object, cb.child), cb.point, cb.normal, cb.m_closestHitFraction, maxDistance);
     return hit.collider != nullptr;
@@ -352,7 +365,6 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
 struct MoverRay : RayBase {
     const World& world;
     const CharacterMover& self;
-    int child = -1;
     btVector3 normal{0, 0, 0};
 
     MoverRay(const World& w, const CharacterMover& s, float length) : RayBase(length), world(w), self(s) {}
@@ -391,9 +403,10 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
     const btVector3 f = toBt(from), t = toBt(to);
     if ((t - f).fuzzyZero()) return false;
     MoverSweep cb(*this, self, (t - f).normalized());
-    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), f),
-                            btTransform(btQuaternion::getIdentity(), t), cb);
-    if (!cb.hasHit()) return false;
+    if (!nearestSweepHit(*broadphase_, shape, btTransform(btQuaternion::getIdentity(), f),
+                         btTransform(btQuaternion::getIdentity(), t),
+                         [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
+        return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.normal = toVec(cb.normal.normalized());
     hit.point = toVec(cb.point);
@@ -402,8 +415,8 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
 
 bool World::raySolid(const CharacterMover& self, Vec3 from, Vec3 to, SweepHit& hit) {
     MoverRay cb(*this, self, std::max(distance(from, to), 1e-6f));
-    if (!nearestHit(*broadphase_, toBt(from), toBt(to),
-                    [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
+    if (!nearestRayHit(*broadphase_, toBt(from), toBt(to),
+                       [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
         return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.normal = toVec(cb.normal.normalized());

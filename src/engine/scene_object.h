@@ -146,12 +146,14 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`: a caller that asks every frame reuses its vector.
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Searches this object, then its ancestors.
     template <class T>
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Named messages (see Engine::send).
     // Named messages (see Engine::send).
     void send(Name message, const Payload& payload = {}, Reach reach = Reach::Object,
               Receiver receiver = Receiver::Optional);
