@@ -12,10 +12,10 @@ void BM_ZombieHordeFrame(benchmark::State& state) {
     bench::Horde horde(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) horde.engine.frame(1.f / 60.f);
     state.counters["zombies"] = static_cast<double>(state.range(0));
-    // Seconds per zombie per frame, printed in microseconds.
-    state.counters["us_per_zombie"] = benchmark::Counter(
-        1e-6 * static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The frame's time per zombie (printed as seconds with a prefix: 1.9u is 1.9 µs).
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["crates"] = static_cast<double>(state.range(1));
 }
 // The wave level as built, and with loose crates that moving colliders must wake.
