@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/engine.h"
@@ -261,6 +262,49 @@ bool buildTile(const NavigationSettings& s, Geometry& g, unsigned char*& data, i
     return dtCreateNavMeshData(&p, &data, &size);
 }
 
+// What a tile is built from, as bytes: the settings of the build and the geometry.
+std::string buildKey(const NavigationSettings& s, const Geometry& g) {
+    std::string key;
+    auto put = [&key](const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); };
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope})
+        put(&f, sizeof f);
+    for (const std::vector<int>* list : {&g.ground, &g.obstacles}) {
+        const std::size_t n = list->size();
+        put(&n, sizeof n);
+        put(list->data(), n * sizeof(int));
+    }
+    put(g.verts.data(), g.verts.size() * sizeof(float));
+    for (const Geometry::Footprint& f : g.footprints) {
+        put(&f.bottom, sizeof f.bottom);
+        put(&f.top, sizeof f.top);
+        put(f.outline.data(), f.outline.size() * sizeof(float));
+    }
+    return key;
+}
+
+// Tiles built in this process by what they were built from: a scene loaded
+// again (the next run in the same process, a level played twice) skips Recast.
+// Recast gives the same tile for the same input, so this changes nothing else.
+struct BuiltTiles {
+    static constexpr std::size_t kKept = 16;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> tiles;  // most recent last
+
+    const std::vector<unsigned char>* find(const std::string& key) {
+        for (auto& t : tiles)
+            if (t.first == key) return &t.second;
+        return nullptr;
+    }
+    void keep(std::string key, const unsigned char* data, int size) {
+        if (tiles.size() == kKept) tiles.erase(tiles.begin());
+        tiles.emplace_back(std::move(key), std::vector<unsigned char>(data, data + size));
+    }
+};
+
+BuiltTiles& builtTiles() {
+    static BuiltTiles tiles;
+    return tiles;
+}
+
 }  // namespace
 
 // --- Navigation ----------------------------------------------------------------------
@@ -298,7 +342,16 @@ bool Navigation::buildMesh() {
     Geometry geometry = gather(engine_);
     unsigned char* data = nullptr;
     int size = 0;
-    if (!buildTile(settings_, geometry, data, size)) return false;
+    std::string key = buildKey(settings_, geometry);
+    if (const std::vector<unsigned char>* built = builtTiles().find(key)) {
+        size = static_cast<int>(built->size());
+        data = static_cast<unsigned char*>(dtAlloc(built->size(), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::copy(built->begin(), built->end(), data);
+    } else {
+        if (!buildTile(settings_, geometry, data, size)) return false;
+        builtTiles().keep(std::move(key), data, size);
+    }
     mesh_.reset(dtAllocNavMesh());
     if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
