@@ -1,6 +1,6 @@
 // The whole campaign: `shooter campaign` from the first-start menu through
 // the nine campaign levels and the wave level, on the game's own content.
-// The goal is at least 300 simulated seconds per wall second.
+// The goal is at least 500 simulated seconds per wall second.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -28,6 +28,6 @@ BENCHMARK(BM_AutopilotCampaignRun)->Unit(benchmark::kSecond)->Iterations(3)->Use
 
 const bool kFast = bench::floorGoal(bench::FloorGoal{"the whole campaign, simulated seconds per wall second",
                                                 "simulated_s_per_wall_s",
-                                                "BM_AutopilotCampaignRun/iterations:3/real_time", 300});
+                                                "BM_AutopilotCampaignRun/iterations:3/real_time", 500});
 
 }  // namespace

@@ -63,7 +63,7 @@ void BM_UpwardDamageMessage(benchmark::State& state) {
 BENCHMARK(BM_UpwardDamageMessage);
 
 const bool messageGoal = bench::goal({"upward message vs direct call", "BM_UpwardDamageMessage",
-                                      "BM_DirectDamageCall", 4.0});
+                                      "BM_DirectDamageCall", 2.0});
 
 struct Sleeper : Component {
     Routine sleep() {

@@ -3,9 +3,13 @@
 // horde benchmarks measure a frame of.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
@@ -30,12 +34,24 @@ struct Horde {
                 crate.addComponent<eng::BoxCollider>().setSize({0.8f, 0.8f, 0.8f});
                 crate.addComponent<eng::RigidBody>().setMass(10);
             }
+            // The crowd holds the whole horde and the level's own zombies.
+            for (const auto& o : e.allObjects())
+                if (auto* ground = o->getComponent<eng::NavigationSurface>())
+                    ground->crowdCapacity = std::max(ground->crowdCapacity, count + 64);
+            // A grid over the arena's floor, filled from the nearest point to
+            // the player's spot outward past a clear ring round it.
+            constexpr float kSpacing = 0.8f, kClear = 4.f, kReach = 18.8f;
+            std::vector<eng::Vec3> spots;
+            for (float x = -kReach; x <= kReach; x += kSpacing)
+                for (float z = -kReach; z <= kReach; z += kSpacing)
+                    if (x * x + z * z >= kClear * kClear) spots.push_back({x, 0, z});
+            std::stable_sort(spots.begin(), spots.end(),
+                             [](eng::Vec3 a, eng::Vec3 b) { return a.x * a.x + a.z * a.z < b.x * b.x + b.z * b.z; });
+            if (static_cast<std::size_t>(count) > spots.size()) throw std::runtime_error("the arena holds fewer zombies");
             const eng::Template walker = gameContent().templateNamed("enemies/zombie");
-            // Rows across the far side of the arena, facing the player.
             for (int i = 0; i < count; ++i) {
-                const float x = -10.f + static_cast<float>(i % 20);
-                const float z = 4.f + static_cast<float>(i / 20) * 0.9f;
-                e.spawn(walker, {x, 0, z}, eng::Quat::euler(0, 180, 0));
+                const eng::Vec3 at = spots[static_cast<std::size_t>(i)];
+                e.spawn(walker, at, eng::Quat::euler(0, std::atan2(-at.x, -at.z) * 57.29578f, 0));
             }
         });
         engine.loadSceneNow(1);

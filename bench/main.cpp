@@ -3,7 +3,8 @@
 // "time <what>: <measured> = T ms (limit L ms) ok|OVER" and
 // "ratio <what>: <counter> of <measured>/<reference> = R (limit L) ok|OVER" and
 // "floor <what>: <counter> of <measured> = V (at least F) ok|UNDER".
-// Goals use CPU time; run with --benchmark_repetitions=N to compare medians.
+// Goals use CPU time, or wall time for a benchmark that counts it
+// (UseRealTime); run with --benchmark_repetitions=N to compare medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,13 +35,14 @@ std::vector<FloorGoal>& floorGoals() {
 
 class Collector : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpuTime;  // nanoseconds per iteration
+    std::map<std::string, double> cpuTime;  // nanoseconds per iteration, wall time where the benchmark counts it
     std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the benchmark.
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
-            const double ns = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double seconds = r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
+            const double ns = seconds * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             if (r.run_type == Run::RT_Iteration && !medians_.count(r.run_name.str())) {
                 cpuTime[r.run_name.str()] = ns;
                 for (const auto& [name, counter] : r.counters) counters[r.run_name.str()][name] = counter.value;

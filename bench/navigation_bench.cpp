@@ -23,7 +23,8 @@ constexpr int kTurnFrames = 300;
 // ends, alternate rows toward each other, so they meet and go round cover.
 struct Arena {
     Engine engine;
-    Navigation navigation{engine};
+    // The engine's own: its agents join it.
+    Navigation& navigation = engine.navigation();
     std::vector<NavigationAgent*> agents;
     std::vector<Vec3> ends[2];
 

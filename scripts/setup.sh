@@ -10,6 +10,7 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
           xvfb xauth libgl1-mesa-dri)
 packages+=(parallel)  # the shards of batches and sweeps, run by a test
 packages+=(sqlite3)   # scripts/pictures.sh opens levels in a fresh store
+packages+=(valgrind)  # the instruction-count check of CI (callgrind)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -119,7 +119,9 @@ void RunRecorder::sweep(eng::Engine& engine) {
             firearms_.push_back({w, w->bulletsLeft});
     };
     if (HealthControllerPlayer* p = player_.get()) {
-        for (ScriptWeapon* w : p->object().transform().root().object().getComponentsInChildren<ScriptWeapon>(true)) note(w);
+        found_.clear();
+        p->object().transform().root().object().appendComponentsInChildren(found_, true);
+        for (ScriptWeapon* w : found_) note(w);
     } else {
         for (const auto& o : engine.allObjects())
             if (!o->destroyRequested())

@@ -95,6 +95,7 @@ private:
     eng::Handle<HealthControllerPlayer> player_;
     float playerHitPoints_ = 0;
     std::vector<Firearm> firearms_;
+    std::vector<ScriptWeapon*> found_;  // the sweep's look over the player's parts, reused
     std::vector<Enemy> enemies_;
 };
 

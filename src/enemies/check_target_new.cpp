@@ -20,9 +20,13 @@ void CheckTargetNew::rename(const char* name) const {
 void CheckTargetNew::onFrame() {
     const eng::Transform& sensor = transform();
     const float dt = engine().time().deltaTime;
-    if (engine().physics().raycast(sensor.position(), sensor.forward(), distance, hit, layerMask)) {
-        const ScriptWeapon* launcher = wepScript.get();
-        if (launcher && launcher->gunActive && launcher->bulletsLeft == 1) {
+    const ScriptWeapon* launcher = wepScript.get();
+    const bool ready = launcher && launcher->gunActive && launcher->bulletsLeft == 1;
+    // The 600 m ray is the sensor's whole cost: with the launcher not ready, no
+    // target held and the count back at the top, neither answer changes anything.
+    const bool rayMatters = ready || target || timer < timeToSetTarget;
+    if (rayMatters && engine().physics().raycast(sensor.position(), sensor.forward(), distance, hit, layerMask)) {
+        if (ready) {
             if (!target && hit.object().name() == "JetAI") target = &hit.object();
             if (target && timer > 0) {
                 timer -= dt;

@@ -1,9 +1,53 @@
 #include "engine/component.h"
 
+#include <cxxabi.h>
+
 #include "engine/engine.h"
 #include "engine/scheduler.h"
 
 namespace eng {
+
+// --- Class ids ----------------------------------------------------------------------
+
+namespace detail {
+std::vector<std::vector<std::uint8_t>>& classAnswers() {
+    static std::vector<std::vector<std::uint8_t>> answers;
+    return answers;
+}
+
+namespace {
+std::vector<const std::type_info*>& classTypes() {
+    static std::vector<const std::type_info*> types;
+    return types;
+}
+
+// Up the public bases the compiler records for the class.
+bool derives(const std::type_info& type, const std::type_info& base) {
+    if (type == base) return true;
+    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type))
+        return derives(*single->__base_type, base);
+    if (const auto* multiple = dynamic_cast<const abi::__vmi_class_type_info*>(&type))
+        for (unsigned i = 0; i < multiple->__base_count; ++i)
+            if (multiple->__base_info[i].__is_public_p() && derives(*multiple->__base_info[i].__base_type, base))
+                return true;
+    return false;
+}
+}  // namespace
+
+ClassId newClassId(const std::type_info& type) {
+    classTypes().push_back(&type);
+    classAnswers().emplace_back();
+    return static_cast<ClassId>(classTypes().size() - 1);
+}
+
+bool derivesSlow(ClassId cls, ClassId base) {
+    std::vector<std::uint8_t>& answers = classAnswers()[cls];
+    if (answers.size() <= base) answers.resize(base + 1, 0);
+    const bool yes = derives(*classTypes()[cls], *classTypes()[base]);
+    answers[base] = yes ? 1 : 2;
+    return yes;
+}
+}  // namespace detail
 
 Component::~Component() = default;
 

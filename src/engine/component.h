@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -87,6 +88,32 @@ private:
 };
 
 inline std::uint64_t nameBit(Name n) { return std::uint64_t{1} << (n.id() & 63); }
+
+// Class ids: a small number per class, given on first use, so "is this
+// component a T" is a table look-up instead of a dynamic_cast. The answer for
+// a pair of classes comes once from the bases the compiler records for the
+// class (a walk up its chain), then from the table.
+using ClassId = std::uint32_t;
+namespace detail {
+ClassId newClassId(const std::type_info& type);
+bool derivesSlow(ClassId cls, ClassId base);
+// Per class, one answer per base asked about: 0 not asked yet, 1 yes, 2 no.
+std::vector<std::vector<std::uint8_t>>& classAnswers();
+}  // namespace detail
+
+template <class T>
+ClassId classIdOf() {
+    static const ClassId id = detail::newClassId(typeid(T));
+    return id;
+}
+
+// Whether class `cls` is `base` or derives from it.
+inline bool classIsA(ClassId cls, ClassId base) {
+    if (cls == base) return true;
+    const std::vector<std::uint8_t>& answers = detail::classAnswers()[cls];
+    if (base < answers.size() && answers[base]) return answers[base] == 1;
+    return detail::derivesSlow(cls, base);
+}
 
 namespace hooks {
 enum : std::uint32_t {
@@ -167,6 +194,14 @@ public:
 
     const AnswerTable& answerTable() const { return *answers_; }
     std::uint32_t hookMask() const { return hooks_; }
+    // The id of the class it was made as.
+    ClassId classId() const { return classId_; }
+    // A T, or null; no dynamic_cast for component classes.
+    template <class T>
+    T* as() {
+        if constexpr (std::is_base_of_v<Component, T>) return classIsA(classId_, classIdOf<T>()) ? static_cast<T*>(this) : nullptr;
+        else return dynamic_cast<T*>(this);
+    }
     // Order of creation across the whole engine.
     std::uint64_t creationOrder() const { return order_; }
 
@@ -179,6 +214,7 @@ private:
     const AnswerTable* answers_ = nullptr;
     std::uint64_t order_ = 0;
     std::uint32_t hooks_ = 0;
+    ClassId classId_ = 0;
     bool enabled_ = true;
     bool created_ = false;       // creation hook ran
     bool enabledHookOn_ = false; // last hook was onEnable

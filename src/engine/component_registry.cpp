@@ -5,7 +5,7 @@
 
 namespace eng {
 
-ThrowSelf throwSelfOf(const ComponentClass& c) { return c.throwSelf_; }
+ClassId classIdOf(const ComponentClass& c) { return c.classId_; }
 
 void ComponentRegistry::insert(std::unique_ptr<ComponentClass> c) {
     auto at = std::lower_bound(classes_->begin(), classes_->end(), c->name(),

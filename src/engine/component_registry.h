@@ -28,17 +28,17 @@ public:
     // Whether a component of this class is a T.
     template <class T>
     bool isA() const {
-        return detail::holds<T>(throwSelf_);
+        return classIsA(classId_, classIdOf<T>());
     }
 
 private:
     friend class ComponentRegistry;
-    friend ThrowSelf throwSelfOf(const ComponentClass& c);
+    friend ClassId classIdOf(const ComponentClass& c);
     std::string name_;
     const FieldTable* fields_;
     const AnswerTable* answers_;
     Component& (*add_)(SceneObject&);
-    ThrowSelf throwSelf_;
+    ClassId classId_ = 0;
 };
 
 class ComponentRegistry {
@@ -81,7 +81,7 @@ void ComponentRegistry::add(std::string name) {
     c->fields_ = &fieldTableOf<T>();
     c->answers_ = &answerTableOf<T>();
     c->add_ = [](SceneObject& o) -> Component& { return o.addComponent<T>(); };
-    c->throwSelf_ = [] { throw static_cast<T*>(nullptr); };
+    c->classId_ = classIdOf<T>();
     insert(std::move(c));
 }
 

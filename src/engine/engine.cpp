@@ -152,6 +152,7 @@ void Engine::reconcile(Component& c) {
     bool on = c.created_ && c.enabled_ && c.object_->activeInHierarchy_;
     if (on && !c.enabledHookOn_) {
         c.enabledHookOn_ = true;
+        if (!c.started_) ++firstFramesDue_;
         guarded(&c, "onEnable", [&] { c.onEnable(); });
     } else if (!on && c.enabledHookOn_) {
         c.enabledHookOn_ = false;
@@ -217,6 +218,7 @@ void Engine::run(float seconds, float dt) {
 }
 
 void Engine::firstFrameStep() {
+    if (firstFramesDue_ == 0) return;
     // Components created during this step wait for the next frame.
     const std::size_t n = awaitingFirstFrame_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -227,6 +229,8 @@ void Engine::firstFrameStep() {
         guarded(c, "onFirstFrame", [&] { c->onFirstFrame(); });
     }
     std::erase(awaitingFirstFrame_, nullptr);
+    firstFramesDue_ = static_cast<std::size_t>(std::count_if(awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(),
+                                                             [](const Component* c) { return c->enabledHookOn_; }));
 }
 
 void Engine::physicsSteps() {

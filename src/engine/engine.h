@@ -206,6 +206,9 @@ private:
     std::uint64_t nextComponentOrder_ = 1;
     std::vector<Component*> frameHooks_, physicsHooks_, afterFrameHooks_, guiHooks_;
     std::vector<Component*> awaitingFirstFrame_;
+    // Waiting components that may be enabled (at least those that are): most
+    // wait switched off, and a frame where none is on skips the scan.
+    std::size_t firstFramesDue_ = 0;
     int buildDepth_ = 0;
     std::vector<Handle<Component>> heldBack_;
 
@@ -263,14 +266,14 @@ T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c), answerTableOf<T>(), hookMaskOf<T>());
+    attach(std::move(c), classIdOf<T>(), answerTableOf<T>(), hookMaskOf<T>());
     return ref;
 }
 
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -284,7 +287,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
     return out;
 }
 
@@ -300,11 +303,16 @@ T* SceneObject::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_.children_)
-        for (T* t : child->object().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    appendComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void SceneObject::appendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
+    for (Transform* child : transform_.children_) child->object().appendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -221,19 +221,6 @@ Setter<T> assign(T value) {
 template <class T>
 inline constexpr bool hasEnumNames = requires(T v) { enumNames(v); };
 
-// Whether a component class holds a T: the cast of a thrown pointer tells,
-// without an instance of the class (the check runs once, while a file is read).
-template <class T>
-bool holds(void (*throwSelf)()) {
-    try {
-        throwSelf();
-    } catch (T*) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 }  // namespace detail
 
 template <class T>
@@ -405,16 +392,15 @@ struct FieldCodec<Handle<SceneObject>> {
     }
 };
 
-// What the registry knows of a class's type: a function throwing a pointer to it.
-using ThrowSelf = void (*)();
-ThrowSelf throwSelfOf(const ComponentClass& c);
+// The id of the class the registry makes.
+ClassId classIdOf(const ComponentClass& c);
 
 template <class T>
     requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
     static bool compile(ValueReader& r, Setter<Handle<T>>& out) {
         Slot slot = -1;
-        auto accepts = [](const ComponentClass& c) { return detail::holds<T>(throwSelfOf(c)); };
+        auto accepts = [](const ComponentClass& c) { return classIsA(classIdOf(c), classIdOf<T>()); };
         if (!r.readComponent(accepts, prettyTypeName(typeid(T)), slot)) return false;
         out = [slot](Handle<T>& f, const Links& links) {
             f = slot < 0 ? nullptr : static_cast<T*>(links.components[slot]);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/engine.h"
@@ -131,13 +132,13 @@ Geometry gather(const Engine& engine) {
         const Transform& t = o->transform();
         for (Collider* c : o->getComponents<Collider>()) {
             if (!c->enabled() || c->isTrigger()) continue;
-            if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+            if (auto* b = c->as<BoxCollider>()) {
                 g.box(t, b->center(), b->size() * 0.5f, isGround);
-            } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+            } else if (auto* m = c->as<MeshCollider>()) {
                 g.mesh(t, *m, isGround);
-            } else if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+            } else if (auto* s = c->as<SphereCollider>()) {
                 g.box(t, s->center(), Vec3::one() * s->radius(), isGround);
-            } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+            } else if (auto* k = c->as<CapsuleCollider>()) {
                 const float r = k->radius(), h = std::max(k->height() * 0.5f, r);
                 const auto axis = k->axis();
                 g.box(t, k->center(),
@@ -261,6 +262,49 @@ bool buildTile(const NavigationSettings& s, Geometry& g, unsigned char*& data, i
     return dtCreateNavMeshData(&p, &data, &size);
 }
 
+// What a tile is built from, as bytes: the settings of the build and the geometry.
+std::string buildKey(const NavigationSettings& s, const Geometry& g) {
+    std::string key;
+    auto put = [&key](const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); };
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope})
+        put(&f, sizeof f);
+    for (const std::vector<int>* list : {&g.ground, &g.obstacles}) {
+        const std::size_t n = list->size();
+        put(&n, sizeof n);
+        put(list->data(), n * sizeof(int));
+    }
+    put(g.verts.data(), g.verts.size() * sizeof(float));
+    for (const Geometry::Footprint& f : g.footprints) {
+        put(&f.bottom, sizeof f.bottom);
+        put(&f.top, sizeof f.top);
+        put(f.outline.data(), f.outline.size() * sizeof(float));
+    }
+    return key;
+}
+
+// Tiles built in this process by what they were built from: a scene loaded
+// again (the next run in the same process, a level played twice) skips Recast.
+// Recast gives the same tile for the same input, so this changes nothing else.
+struct BuiltTiles {
+    static constexpr std::size_t kKept = 16;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> tiles;  // most recent last
+
+    const std::vector<unsigned char>* find(const std::string& key) {
+        for (auto& t : tiles)
+            if (t.first == key) return &t.second;
+        return nullptr;
+    }
+    void keep(std::string key, const unsigned char* data, int size) {
+        if (tiles.size() == kKept) tiles.erase(tiles.begin());
+        tiles.emplace_back(std::move(key), std::vector<unsigned char>(data, data + size));
+    }
+};
+
+BuiltTiles& builtTiles() {
+    static BuiltTiles tiles;
+    return tiles;
+}
+
 }  // namespace
 
 // --- Navigation ----------------------------------------------------------------------
@@ -298,7 +342,16 @@ bool Navigation::buildMesh() {
     Geometry geometry = gather(engine_);
     unsigned char* data = nullptr;
     int size = 0;
-    if (!buildTile(settings_, geometry, data, size)) return false;
+    std::string key = buildKey(settings_, geometry);
+    if (const std::vector<unsigned char>* built = builtTiles().find(key)) {
+        size = static_cast<int>(built->size());
+        data = static_cast<unsigned char*>(dtAlloc(built->size(), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::copy(built->begin(), built->end(), data);
+    } else {
+        if (!buildTile(settings_, geometry, data, size)) return false;
+        builtTiles().keep(std::move(key), data, size);
+    }
     mesh_.reset(dtAllocNavMesh());
     if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -308,7 +361,7 @@ bool Navigation::buildMesh() {
     query_.reset(dtAllocNavMeshQuery());
     crowd_.reset(dtAllocCrowd());
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxQueryNodes)) || !crowd_ ||
-        !crowd_->init(settings_.maxAgents, settings_.maxAgentRadius, mesh_.get())) {
+        !crowd_->init(capacityWanted(), settings_.maxAgentRadius, mesh_.get())) {
         reset();
         return false;
     }
@@ -319,12 +372,25 @@ bool Navigation::buildMesh() {
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    fullUntold_ = true;
     for (NavigationAgent* a : agents_) join(*a);
     return true;
 }
 
+int Navigation::capacityWanted() const {
+    int capacity = 0;
+    for (const auto& o : engine_.allObjects())
+        if (const auto* s = o->getComponent<NavigationSurface>(); s && o->activeInHierarchy())
+            capacity = std::max(capacity, s->crowdCapacity);
+    return capacity > 0 ? capacity : settings_.maxAgents;
+}
+
+void NavigationSurface::fields(FieldTable& t) { t.field<&NavigationSurface::crowdCapacity>("crowdCapacity"); }
+
 void Navigation::reset() {
     failureUntold_ = false;
+    fullUntold_ = false;
+    waiting_ = 0;
     for (NavigationAgent* a : agents_) {
         a->crowdIndex_ = -1;
         a->crowdAgent_ = nullptr;
@@ -386,9 +452,22 @@ void Navigation::attach(NavigationAgent& a) {
 }
 
 void Navigation::detach(NavigationAgent& a) {
+    const bool freesSlot = a.crowdIndex_ >= 0;
+    if (crowd_ && !freesSlot) --waiting_;
     leave(a);
     std::erase(agents_, &a);
     a.navigation_ = nullptr;
+    if (freesSlot) admitWaiting();
+}
+
+void Navigation::admitWaiting() {
+    if (waiting_ == 0) return;
+    for (NavigationAgent* a : agents_)
+        if (a->crowdIndex_ < 0) {
+            --waiting_;
+            join(*a);
+            return;
+        }
 }
 
 void Navigation::join(NavigationAgent& a) {
@@ -398,7 +477,15 @@ void Navigation::join(NavigationAgent& a) {
     dtCrowdAgentParams params;
     fillParameters(a, params);
     a.crowdIndex_ = crowd_->addAgent(pos, &params);
-    if (a.crowdIndex_ < 0) return;
+    if (a.crowdIndex_ < 0) {
+        ++waiting_;
+        if (fullUntold_) {
+            fullUntold_ = false;
+            engine_.log("Navigation crowd of scene \"" + engine_.activeSceneName() + "\" is full at " +
+                        std::to_string(crowd_->getAgentCount()) + " agents: the rest wait for a slot");
+        }
+        return;
+    }
     a.crowdAgent_ = crowd_->getAgent(a.crowdIndex_);
     Transform& t = a.transform();
     t.setPosition(toVec(a.crowdAgent_->npos));

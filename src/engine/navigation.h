@@ -24,7 +24,10 @@
 //
 // Agents (`NavigationAgent`) use their engine's own service. An agent joins the
 // crowd when it is enabled and the mesh exists, and when a mesh is built
-// while it is enabled; it leaves when disabled or destroyed.
+// while it is enabled; it leaves when disabled or destroyed. The crowd holds
+// as many agents as the scene's surfaces ask for (`crowdCapacity`, the largest
+// of them); past that an agent waits, standing still, and joins when one
+// leaves. The first to wait writes one log line per build.
 //
 // The frame's navigation step is `step(deltaTime)`: one crowd update with the
 // scaled frame time (none at time scale 0), then each agent's feet position
@@ -58,8 +61,8 @@ struct NavigationSettings {
     float agentRadius = 0.5f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.f;
-    // Crowd capacity (agents past it stay off the crowd and stand still) and
-    // the largest agent radius it places.
+    // Crowd capacity when no surface of the scene sets one, and the largest
+    // agent radius it places.
     int maxAgents = 512;
     float maxAgentRadius = 1.f;
     // Half size of the box searched for the mesh around a destination.
@@ -110,6 +113,10 @@ private:
     bool buildMesh();
     // The log line of a failed build, once, while an agent stands for it.
     void reportMissingMesh();
+    // The crowd capacity the scene's surfaces ask for.
+    int capacityWanted() const;
+    // The first enabled agent waiting for a slot takes the one freed.
+    void admitWaiting();
     void attach(NavigationAgent& a);
     void detach(NavigationAgent& a);
     void join(NavigationAgent& a);
@@ -130,11 +137,18 @@ private:
     std::unique_ptr<dtCrowd, Deleter> crowd_;
     std::vector<NavigationAgent*> agents_;  // enabled agents, in the order they were enabled
     bool failureUntold_ = false;            // the last build failed and no agent has stood for it yet
+    bool fullUntold_ = false;               // no agent has waited for a slot since the build
+    int waiting_ = 0;                       // enabled agents off a full crowd
 };
 
 // Marks the colliders of its object, and of everything below it, as ground
 // the navigation mesh is built on.
-class NavigationSurface : public Component {};
+class NavigationSurface : public Component {
+public:
+    // Agents the scene's crowd holds at once (0: the navigation's default).
+    int crowdCapacity = 0;
+    static void fields(FieldTable& t);
+};
 
 // Walks its object over the navigation mesh toward a destination. The object's
 // position is the agent's feet. Moving the object by other means puts the

@@ -712,7 +712,8 @@ void World::findTouches() {
             std::swap(c0, c1);
             normal = -normal;
         }
-        raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()), c0, c1, trigger, {point, normal}});
+        raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()), std::uint32_t(raw_.size()), c0, c1, trigger,
+                        {point, normal}});
     };
     for (const TriggerOverlap& o : triggerOverlaps_)
         if (o.a && o.b && o.a != o.b && (moving(o.a) || moving(o.b))) note(o.a, o.b, true, {}, {});
@@ -735,7 +736,9 @@ void World::findTouches() {
                  toVec(pt.m_normalWorldOnB));
         }
     }
-    std::stable_sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
+    // In place (a stable sort takes a buffer): the finding order breaks ties.
+    std::sort(raw_.begin(), raw_.end(),
+              [](const RawContact& x, const RawContact& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
     for (std::size_t i = 0; i < raw_.size();) {
         std::size_t j = i;
         Touch t{raw_[i].a, raw_[i].b, raw_[i].trigger, velocityOf(*raw_[i].b) - velocityOf(*raw_[i].a),

@@ -188,6 +188,7 @@ private:
     };
     struct RawContact {
         std::uint64_t key;
+        std::uint32_t seq;  // order of finding, kept among equal keys
         Collider* a;
         Collider* b;
         bool trigger;

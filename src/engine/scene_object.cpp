@@ -224,9 +224,11 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
         if (c->parent_ == &transform_) c->object_->updateActiveInHierarchy(activeInHierarchy_);
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> c, const AnswerTable& answers, std::uint32_t hookMask) {
+Component& SceneObject::attach(std::unique_ptr<Component> c, ClassId cls, const AnswerTable& answers,
+                               std::uint32_t hookMask) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.classId_ = cls;
     ref.answers_ = &answers;
     ref.hooks_ = hookMask;
     const bool answeredBefore = answerMask_ != 0;

@@ -146,6 +146,9 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`: a caller that asks every frame reuses its vector.
+    template <class T>
+    void appendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // Searches this object, then its ancestors.
     template <class T>
     T* getComponentInParent() const;
@@ -177,7 +180,7 @@ private:
     friend class Transform;
     friend class Component;
     SceneObject(Engine& engine, std::string name);
-    Component& attach(std::unique_ptr<Component> c, const AnswerTable& answers, std::uint32_t hookMask);
+    Component& attach(std::unique_ptr<Component> c, ClassId cls, const AnswerTable& answers, std::uint32_t hookMask);
     void updateActiveInHierarchy(bool parentActive);
 
     // The components that answer some name, with their answers at hand, so

@@ -1,6 +1,8 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -34,12 +36,21 @@ Scheduler::~Scheduler() {
     frameQueue_.clear();
     freeAll(physicsQueue_);
     freeAll(endOfFrameQueue_);
-    for (TimedHeap* h : {&scaledHeap_, &unscaledHeap_})
-        while (!h->empty()) {
-            RoutinePromise* p = h->top().p;
-            h->pop();
-            if (--p->pending == 0 && p->refs == 0) coro(p).destroy();
-        }
+    for (TimedQueue* q : {&scaled_, &unscaled_})
+        for (const Timed& t : q->heap)
+            if (!t.isCall()) freeOne(t.p);
+}
+
+void Scheduler::TimedQueue::push(Timed t) {
+    heap.push_back(std::move(t));
+    std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+}
+
+Scheduler::Timed Scheduler::TimedQueue::pop() {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
+    Timed t = std::move(heap.back());
+    heap.pop_back();
+    return t;
 }
 
 RoutineRef Scheduler::start(Component& host, Routine routine, Name name) {
@@ -124,8 +135,8 @@ void Scheduler::waitSeconds(RoutinePromise* p, float seconds, bool unscaled) {
     if (seconds <= 0.f) return waitFrame(p);
     ++p->pending;
     const Time& t = engine_.time();
-    if (unscaled) unscaledHeap_.push({t.unscaledTime + seconds, order_++, p});
-    else scaledHeap_.push({t.time + seconds, order_++, p});
+    if (unscaled) unscaled_.push({t.unscaledTime + seconds, order_++, p});
+    else scaled_.push({t.time + seconds, order_++, p});
 }
 
 void Scheduler::waitPhysicsStep(RoutinePromise* p) {
@@ -164,19 +175,25 @@ void Scheduler::drainFrameWaits() {
     frameScratch_.clear();
 }
 
-void Scheduler::drainHeap(TimedHeap& heap, double now) {
-    while (!heap.empty() && heap.top().due <= now + kTimeEpsilon) {
-        RoutinePromise* p = heap.top().p;
-        heap.pop();
-        wake(p);
+bool Scheduler::drainTimed(TimedQueue& queue, double now) {
+    while (!queue.heap.empty() && queue.heap.front().due <= now + kTimeEpsilon) {
+        if (dueLeft_ == 0) {
+            engine_.log("More than " + std::to_string(kMaxDuePerFrame) +
+                        " routines and delayed calls due in one frame: the rest wait for the next");
+            return false;
+        }
+        --dueLeft_;
+        Timed t = queue.pop();
+        if (!t.isCall()) wake(t.p);
+        else if (!t.cancelled && t.target) runCall(t);
     }
+    return true;
 }
 
 void Scheduler::resumeDue() {
     drainFrameWaits();
-    drainHeap(scaledHeap_, engine_.time().time);
-    drainHeap(unscaledHeap_, engine_.time().unscaledTime);
-    runDelayedCalls();
+    dueLeft_ = kMaxDuePerFrame;
+    if (drainTimed(scaled_, engine_.time().time)) drainTimed(unscaled_, engine_.time().unscaledTime);
 }
 
 void Scheduler::resumePhysicsStep() { drainQueue(physicsQueue_); }
@@ -189,51 +206,49 @@ void Scheduler::reportFault(RoutinePromise* p, const char* what) {
 }
 
 void Scheduler::callLater(Component& target, Name operation, float delay, float rate) {
-    delayedCalls_.push_back({Handle<Component>(target), operation, engine_.time().time + std::max(0.f, delay),
-                             std::max(0.f, rate), order_++});
+    Timed call{engine_.time().time + std::max(0.f, delay), order_++};
+    call.target = Handle<Component>(target);
+    call.operation = operation;
+    call.rate = std::max(0.f, rate);
+    scaled_.push(std::move(call));
 }
 
+namespace {
+bool callMatches(const Component& target, Name operation, Name entryOperation, const Component* entryTarget,
+                 bool cancelled) {
+    return !cancelled && entryTarget == &target && (operation.empty() || entryOperation == operation);
+}
+}  // namespace
+
 void Scheduler::cancelCall(const Component& target, Name operation) {
-    std::erase_if(delayedCalls_, [&](const DelayedCall& c) {
-        return c.target.get() == &target && (operation.empty() || c.operation == operation);
-    });
+    // Cancelled calls stay queued, marked, until their time comes.
+    for (Timed& t : scaled_.heap)
+        if (t.isCall() && callMatches(target, operation, t.operation, t.target.get(), t.cancelled)) t.cancelled = true;
 }
 
 bool Scheduler::hasPendingCall(const Component& target, Name operation) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) {
-        return c.target.get() == &target && (operation.empty() || c.operation == operation);
+    return std::any_of(scaled_.heap.begin(), scaled_.heap.end(), [&](const Timed& t) {
+        return t.isCall() && callMatches(target, operation, t.operation, t.target.get(), t.cancelled);
     });
 }
 
-void Scheduler::runDelayedCalls() {
-    if (delayedCalls_.empty()) return;
-    double now = engine_.time().time;
-    // Due calls in due order; a call may add or cancel others.
-    for (;;) {
-        std::erase_if(delayedCalls_, [](const DelayedCall& c) { return !c.target; });
-        auto due = std::min_element(delayedCalls_.begin(), delayedCalls_.end(), [](const auto& a, const auto& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (due == delayedCalls_.end() || due->due > now + kTimeEpsilon) return;
-        Handle<Component> target = due->target;
-        Name op = due->operation;
-        if (due->rate > 0.f) {
-            due->due += due->rate;
-            due->order = order_++;
-        } else {
-            delayedCalls_.erase(due);
-        }
-        Component& c = *target;
-        const AnswerTable::Entry* e = c.answerTable().find(op);
-        if (!e) {
-            engine_.log("Delayed call " + op.str() + " has no operation on " + c.className());
-            continue;
-        }
-        engine_.guardedOperation(&c, op, [&] {
-            if (!e->thunk(c, Payload{}, op))
-                engine_.log("Delayed call " + op.str() + " needs a value: " + c.className());
-        });
+void Scheduler::runCall(const Timed& call) {
+    Component& c = *call.target;
+    const Name op = call.operation;
+    if (call.rate > 0.f) {
+        Timed again = call;
+        again.due += call.rate;
+        again.order = order_++;
+        scaled_.push(std::move(again));
     }
+    const AnswerTable::Entry* e = c.answerTable().find(op);
+    if (!e) {
+        engine_.log("Delayed call " + op.str() + " has no operation on " + c.className());
+        return;
+    }
+    engine_.guardedOperation(&c, op, [&] {
+        if (!e->thunk(c, Payload{}, op)) engine_.log("Delayed call " + op.str() + " needs a value: " + c.className());
+    });
 }
 
 // --- Awaitables -------------------------------------------------------------

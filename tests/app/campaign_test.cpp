@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/autopilot.h"
 #include "app/run_program.h"
 #include "enemies/flying_movers.h"

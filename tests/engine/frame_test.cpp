@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component_registry.h"
 #include "engine/engine.h"
 
 using namespace eng;
@@ -137,6 +138,42 @@ TEST_F(FrameTest, ALookUpThatMustFindNamesTheObjectAndTheMissingClass) {
     } catch (const MissingComponent& e) {
         EXPECT_STREQ(e.what(), "\"Player\" has no Absent");
     }
+}
+
+// Look-ups by class answer through a chain of bases, a second base and an
+// interface that is no component, and the registry answers as they do.
+struct Weapon : Component {};
+struct Gun : Weapon {};
+struct Aimable {
+    virtual ~Aimable() = default;
+};
+struct Sight : Component, Aimable {};
+struct Scope : Sight {};
+struct Other : Component {};
+
+TEST_F(FrameTest, LookUpsByClassFollowTheBasesOfTheClassEachComponentWasMadeAs) {
+    auto& o = engine.createObject("Rifle");
+    auto& other = o.addComponent<Other>();
+    auto& gun = o.addComponent<Gun>();
+    auto& scope = o.addComponent<Scope>();
+    EXPECT_EQ(o.getComponent<Other>(), &other);
+    EXPECT_EQ(o.getComponent<Weapon>(), &gun);
+    EXPECT_EQ(o.getComponent<Gun>(), &gun);
+    EXPECT_EQ(o.getComponent<Sight>(), &scope);
+    EXPECT_EQ(o.getComponent<Aimable>(), static_cast<Aimable*>(&scope));
+    EXPECT_EQ(o.getComponents<Component>().size(), 3u);
+    EXPECT_EQ(o.getComponents<Weapon>(), std::vector<Weapon*>{&gun});
+    // Asked twice, once from the bases and once from the table.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(classIsA(classIdOf<Scope>(), classIdOf<Sight>()));
+        EXPECT_FALSE(classIsA(classIdOf<Sight>(), classIdOf<Scope>()));
+        EXPECT_FALSE(classIsA(classIdOf<Gun>(), classIdOf<Sight>()));
+        EXPECT_TRUE(classIsA(classIdOf<Gun>(), classIdOf<Component>()));
+    }
+    ComponentRegistry registry;
+    registry.add<Scope>("Scope");
+    EXPECT_TRUE(registry.find("Scope")->isA<Sight>());
+    EXPECT_FALSE(registry.find("Scope")->isA<Weapon>());
 }
 
 TEST_F(FrameTest, ParentAndChildDueInTheSameFrameAreFreedOnce) {

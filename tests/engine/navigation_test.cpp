@@ -1,6 +1,8 @@
 // Navigation agents walking a mesh built from a small scene, through frames.
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -328,6 +330,45 @@ TEST(NavigationSceneLoad, ABuildThatFindsNothingWalkableIsLoggedOnceWithTheScene
         if (!c.walkable) afterReload.push_back(line);
         EXPECT_EQ(engine.log().lines(), afterReload);
     }
+}
+
+
+// --- A full crowd ----------------------------------------------------------------------
+
+TEST(NavigationCrowd, TheSceneSetsTheCapacityAndAgentsPastItWaitThenJoinWhenASlotFrees) {
+    Engine engine;
+    std::vector<NavigationAgent*> agents;
+    engine.registerScene(1, "Arena", [&](Engine& e) {
+        SceneObject& floor = e.createObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().setSize({30, 1, 30});
+        floor.addComponent<NavigationSurface>().crowdCapacity = 3;
+        for (int i = 0; i < 5; ++i) {
+            SceneObject& o = e.createObject("Agent");
+            o.transform().setPosition({-6.f + 3.f * static_cast<float>(i), 0, -5});
+            agents.push_back(&o.addComponent<NavigationAgent>());
+        }
+    });
+    engine.loadSceneNow(1);
+    for (NavigationAgent* a : agents) a->setDestination(a->transform().position() + Vec3{0, 0, 8});
+    for (int i = 0; i < 30; ++i) engine.frame(kDt);
+    EXPECT_EQ(engine.navigation().crowd()->getAgentCount(), 3);
+    // In the order they were enabled: the last two wait where they stand, and one line says so.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(agents[static_cast<std::size_t>(i)]->isOnNavMesh(), i < 3) << i;
+    EXPECT_EQ(agents[4]->transform().position(), (Vec3{6, 0, -5}));
+    const std::vector<std::string> full{"Navigation crowd of scene \"Arena\" is full at 3 agents: the rest wait for a slot"};
+    EXPECT_EQ(engine.log().lines(), full);
+    // One leaves: the first waiting takes its slot and walks to its destination (its neighbours
+    // stand at theirs); the other still waits.
+    engine.destroy(agents[0]->object());
+    for (int i = 0; i < 240; ++i) engine.frame(kDt);
+    EXPECT_TRUE(agents[3]->isOnNavMesh());
+    EXPECT_LE(flatDistance(agents[3]->transform().position(), {3, 0, 3}), 0.5f);
+    EXPECT_FALSE(agents[4]->isOnNavMesh());
+    agents[1]->object().setActive(false);
+    engine.frame(kDt);
+    EXPECT_TRUE(agents[4]->isOnNavMesh());
+    EXPECT_EQ(engine.log().lines(), full);
 }
 
 }  // namespace

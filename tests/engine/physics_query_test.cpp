@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/physics_scene.h"
+#include "engine/physics_world.h"
 
 using namespace physics_scene;
 
@@ -50,6 +51,43 @@ TEST_F(QueryTest, RayHitsTheNearestColliderItsMaskAllows) {
     EXPECT_EQ(all[0].object().name(), "Near");
     EXPECT_EQ(all[1].object().name(), "Far");
     EXPECT_NEAR(all[1].distance, 9.5f, 1e-3f);
+}
+
+// The nearest-first search answers as Bullet's whole-world ray test does:
+// rays through a crowd of boxes, spheres and capsules (some touching, some
+// twins in one place) and bodies that fall and tumble between the queries.
+TEST_F(QueryTest, TheNearestHitIsTheOneAWholeWorldRayTestFinds) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spot(-8, 8), size(0.3f, 2.f);
+    for (int i = 0; i < 60; ++i) {
+        const Vec3 at{spot(random), spot(random) * 0.3f, spot(random)};
+        SceneObject& o = object("Thing " + std::to_string(i), at);
+        o.transform().setEulerAngles({spot(random) * 10, spot(random) * 20, 0});
+        if (i % 3 == 0) o.addComponent<BoxCollider>().setSize({size(random), size(random), size(random)});
+        if (i % 3 == 1) o.addComponent<SphereCollider>().setRadius(size(random) * 0.5f);
+        if (i % 3 == 2) o.addComponent<CapsuleCollider>().setRadius(size(random) * 0.3f);
+        if (i % 10 == 0) box("Twin " + std::to_string(i), at);
+        if (i % 10 == 0) box("Twin again " + std::to_string(i), at);
+        if (i % 7 == 0) body(o, 2);
+    }
+    auto& world = static_cast<eng::World&>(physics()).dynamicsWorld();
+    for (int round = 0; round < 5; ++round) {
+        frames(7);
+        for (int r = 0; r < 200; ++r) {
+            const Vec3 from{spot(random) * 2, spot(random), spot(random) * 2}, to{spot(random), spot(random), spot(random)};
+            RayHit hit;
+            const bool ours = physics().raycast(from, to - from, distance(from, to), hit, kAllLayers);
+            btCollisionWorld::ClosestRayResultCallback theirs(eng::toBt(from), eng::toBt(to));
+            theirs.m_flags = eng::kRayTestFlags;
+            world.rayTest(eng::toBt(from), eng::toBt(to), theirs);
+            // A ray starting inside a shape meets it at once; the engine does not count that.
+            if (theirs.hasHit() && theirs.m_closestHitFraction * distance(from, to) < 1e-3f) continue;
+            ASSERT_EQ(ours, theirs.hasHit()) << "round " << round << " ray " << r;
+            if (!ours) continue;
+            EXPECT_EQ(&hit.object(), &eng::World::ownerObject(theirs.m_collisionObject)) << "round " << round << " ray " << r;
+            EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * distance(from, to), 1e-4f) << "round " << round << " ray " << r;
+        }
+    }
 }
 
 TEST_F(QueryTest, LongShallowRaysHitABoxOnItsSurface) {

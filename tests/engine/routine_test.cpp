@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/scheduler.h"
 
 using namespace eng;
 
@@ -201,6 +202,64 @@ TEST_F(RoutineTest, DelayedAndRepeatingCalls) {
     engine.run(0.5f, 0.05f);
     EXPECT_EQ(c.calls, 3);
     EXPECT_FALSE(c.hasPendingCall("Tick"));
+}
+
+// Routines on game seconds and delayed calls share one queue: what is due
+// runs in due order, whichever kind it is, and cancelled calls never run.
+TEST_F(RoutineTest, DueRoutinesAndCallsRunInDueOrderAndCancelledCallsDoNot) {
+    struct Mixed : Component {
+        std::vector<std::string> order;
+        Routine wait(float s, std::string tag) {
+            co_await seconds(s);
+            order.push_back(tag);
+        }
+        void Early() { order.push_back("call 0.1"); }
+        void Late() { order.push_back("call 0.3"); }
+        void Never() { order.push_back("cancelled"); }
+        static void answers(AnswerTable& t) {
+            t.on<&Mixed::Early>("Early");
+            t.on<&Mixed::Late>("Late");
+            t.on<&Mixed::Never>("Never");
+        }
+    };
+    auto& m = engine.createObject("m").addComponent<Mixed>();
+    m.callLater("Late", 0.3f);
+    m.startRoutine(m.wait(0.2f, "routine 0.2"));
+    m.callLater("Never", 0.15f);
+    m.callLater("Early", 0.1f);
+    m.startRoutine(m.wait(0.4f, "routine 0.4"));
+    m.cancelCall("Never");
+    EXPECT_TRUE(m.hasPendingCall("Late"));
+    EXPECT_FALSE(m.hasPendingCall("Never"));
+    // One frame of half a second: all are due in it.
+    engine.frame(0.5f);
+    EXPECT_EQ(m.order, (std::vector<std::string>{"call 0.1", "routine 0.2", "call 0.3", "routine 0.4"}));
+    EXPECT_FALSE(m.hasPendingCall("Late"));
+}
+
+// A call that calls itself again at once cannot hang a frame: the frame
+// stops at its share, logs once, and the chain goes on in the next.
+TEST_F(RoutineTest, ARunawayChainOfZeroDelayCallsIsCutAtTheFramesShare) {
+    struct Runaway : Component {
+        int calls = 0;
+        void Again() {
+            ++calls;
+            callLater("Again", 0);
+        }
+        static void answers(AnswerTable& t) { t.on<&Runaway::Again>("Again"); }
+    };
+    auto& r = engine.createObject("r").addComponent<Runaway>();
+    r.callLater("Again", 0);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(r.calls, Scheduler::kMaxDuePerFrame);
+    const std::vector<std::string> line{"More than 100000 routines and delayed calls due in one frame: the rest wait for the next"};
+    EXPECT_EQ(engine.log().lines(), line);
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(r.calls, 2 * Scheduler::kMaxDuePerFrame);
+    EXPECT_EQ(engine.log().lines().size(), 2u) << "one line per frame cut short";
+    r.cancelCall();
+    engine.frame(1.f / 60.f);
+    EXPECT_EQ(r.calls, 2 * Scheduler::kMaxDuePerFrame);
 }
 
 }  // namespace
