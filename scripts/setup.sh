@@ -7,7 +7,8 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           pkg-config libcairo2-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgl-dev fonts-wqy-microhei
-          xvfb xauth libgl1-mesa-dri)
+          xvfb xauth libgl1-mesa-dri
+          python3-jsonschema)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Run by ctest: schema_validate.sh SHOOTER CONTENT_DIR
+# Writes the content schema and validates every content file against it with
+# Debian's python3-jsonschema, so the schema and the loader cannot drift.
+# Skipped (exit 77) where the validator is missing (scripts/setup.sh installs it).
+set -euo pipefail
+shooter=$1 content=$2
+if ! /usr/bin/python3 -c 'import jsonschema' 2>/dev/null; then
+    echo "skipped: the validator is missing (Debian package python3-jsonschema)"
+    exit 77
+fi
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$shooter" schema --content "$content" --out "$dir/schema.json"
+/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/validate_content.py" "$dir/schema.json" "$content"
