@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/content_watch.h"
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/play_run.h"
@@ -20,8 +21,9 @@ namespace {
 // time unless a screenshot is asked for.
 class WindowFrames : public PlayFrames {
 public:
-    WindowFrames(viewer::Window& window, bool manual, std::optional<std::int64_t> frames, std::string screenshot)
-        : window_(window), manual_(manual), frames_(frames), screenshot_(std::move(screenshot)) {}
+    WindowFrames(viewer::Window& window, bool manual, std::optional<std::int64_t> frames, std::string screenshot,
+                 SceneReload* reload)
+        : window_(window), manual_(manual), frames_(frames), screenshot_(std::move(screenshot)), reload_(reload) {}
 
     Ended play(PlayRun& run, const PlayRun::StopCheck& mustStop, const std::function<void()>& eachFrame) override {
         viewer::DeviceInput person(run.engine(), window_);
@@ -37,6 +39,7 @@ public:
             });
             if (closed) break;
             if (playing) {
+                if (reload_) reload_->poll(run.engine());
                 playing = run.step();
                 ++stepped;
                 if (playing && eachFrame) eachFrame();
@@ -73,13 +76,14 @@ private:
     bool manual_;
     std::optional<std::int64_t> frames_;
     std::string screenshot_;
+    SceneReload* reload_;
 };
 
 }  // namespace
 
 int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
-    bool manual = false;
+    bool manual = false, reload = false;
     std::optional<std::int64_t> frames;
     std::string screenshot, font;
     OptionParser options("shooter watch");
@@ -87,7 +91,8 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     options.flag("--manual", manual, "play with the keyboard and mouse instead of the autopilot")
         .number("--frames", frames, "N", "stop after N frames")
         .path("--screenshot", screenshot, "FILE", "draw without waiting for real time and write the last frame as a PNG")
-        .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)");
+        .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)")
+        .flag("--reload", reload, "on every save under the content directory, load it again and restart the scene");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter watch: " << why << '\n' << options.usage() << '\n';
@@ -103,7 +108,9 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         err << "shooter watch: " << e.what() << '\n';
         return kUsageExit;
     }
-    WindowFrames inTheWindow(*window, manual, frames, screenshot);
+    std::optional<SceneReload> reloading;
+    if (reload) reloading.emplace(o.content, err);
+    WindowFrames inTheWindow(*window, manual, frames, screenshot, reloading ? &*reloading : nullptr);
     return runPlayWith(o, options, out, err, "shooter watch", inTheWindow);
 }
 
