@@ -385,12 +385,13 @@ std::string dumpTemplate(const eng::Content& content, const std::string& content
 int runDump(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::string target, scene, dir;
     OptionParser options("shooter dump");
-    options.argument(target, "TEMPLATE|PATH", "the template to print, or with --scene the path of an object in it")
+    options.argument(target, "TEMPLATE|PATH", "the template to print, or with --scene the path of an object in that scene")
         .text("--scene", scene, "NAME", "print the object at PATH of the scene NAME (\"Game\") instead");
     addContentOption(options, dir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     if (target.empty()) {
-        err << "shooter dump: name a template" << (scene.empty() ? "" : " path") << '\n' << options.usage() << '\n';
+        err << "shooter dump: " << (scene.empty() ? "name a template" : "name the path of an object of the scene") << '\n'
+            << options.usage() << '\n';
         return kUsageExit;
     }
     std::optional<eng::Content> content = openContent(dir, "shooter dump", err, {}, {});

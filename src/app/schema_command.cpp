@@ -115,9 +115,11 @@ private:
         return false;
     }
     void bound(double min, double max) {
-        if (std::isfinite(min) && std::fabs(min) < kExact) out_["minimum"] = min;
-        if (std::isfinite(max) && std::fabs(max) < kExact) out_["maximum"] = max;
+        if (std::isfinite(min) && std::fabs(min) < kExact) out_["minimum"] = number(min);
+        if (std::isfinite(max) && std::fabs(max) < kExact) out_["maximum"] = number(max);
     }
+    // A whole bound as a whole number, as a person writes it.
+    static json number(double d) { return d == std::floor(d) ? json(static_cast<std::int64_t>(d)) : json(d); }
     SchemaWriter& schema_;
     const eng::FieldHints& hints_;
     json& out_;
@@ -253,13 +255,13 @@ public:
               {"sounds", assets({{"type", "object"}, {"properties", {{"length", length}}}, {"additionalProperties", false}})},
               {"textures", assets({{"type", "object"}, {"properties", {{"width", size}, {"height", size}}}, {"additionalProperties", false}})}}},
             {"additionalProperties", false}};
-        const json assetKeys = {{"anyOf", {{{"required", {"animations"}}}, {{"required", {"sounds"}}}, {{"required", {"textures"}}}}}};
+        const json templateKeys = {{"anyOf", {{{"required", {"object"}}}, {{"required", {"base"}}}}}};
         return {{"$schema", "http://json-schema.org/draft-07/schema#"},
                 {"title", "shooter content file"},
-                {"description", "a scene (with an \"index\"), the asset list or a template"},
+                {"description", "a scene (with an \"index\"), a template (with an \"object\" or a \"base\") or the asset list"},
                 {"if", {{"required", {"index"}}}},
                 {"then", definition("scene")},
-                {"else", {{"if", assetKeys}, {"then", definition("assets")}, {"else", definition("template")}}},
+                {"else", {{"if", templateKeys}, {"then", definition("template")}, {"else", definition("assets")}}},
                 {"definitions", definitions_}};
     }
 

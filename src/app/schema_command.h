@@ -10,8 +10,7 @@
 //   --out FILE     write to FILE instead of the standard output
 //
 // One schema serves every file: a file with an "index" is a scene, one with
-// "animations", "sounds" or "textures" the asset list, any other a
-// template. Each component class lists its fields with their kinds,
+// an "object" or a "base" a template, any other the asset list. Each component class lists its fields with their kinds,
 // enumerations, ranges, units and descriptions; fields a class keeps at
 // run time are left out, so setting one is an error. What the schema cannot
 // say (a path that names nothing, a key written twice) is check's.
