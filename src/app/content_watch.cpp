@@ -92,7 +92,7 @@ bool SceneReload::poll(eng::Engine& engine) {
     }
     loaded_.push_back(std::move(*content));
     loaded_.back().registerScenes(engine);
-    engine.loadScene(engine.activeScene());
+    if (engine.activeScene() >= 0) engine.loadScene(engine.activeScene());
     err_ << "shooter watch: reloaded the content; the scene starts again\n";
     return true;
 }

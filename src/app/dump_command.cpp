@@ -261,6 +261,9 @@ private:
         add("scale", vec(t.localScale()));
         const int index = index_.at(&o);
         const std::vector<int>& protoComponents = proto_.objects[index].components;
+        // Building adds exactly the components the file lists, in its order.
+        if (o.components().size() != protoComponents.size())
+            throw std::logic_error("\"" + o.name() + "\" was built with other components than its file lists");
         if (!protoComponents.empty()) {
             std::string list = "[\n";
             for (std::size_t i = 0; i < protoComponents.size(); ++i)

@@ -209,7 +209,8 @@ public:
                                   {"properties", objectProps},
                                   {"additionalProperties", false},
                                   {"if", {{"not", {{"required", {"template"}}}}}},
-                                  {"then", {{"required", {"name"}}}}};
+                                  // Only an instance takes overrides; any other object wants a name.
+                                  {"then", {{"required", {"name"}}, {"not", {{"required", {"overrides"}}}}}}};
         definitions_["component"] = {{"type", "object"},
                                      {"properties", {{"class", {{"enum", classNames}}}}},
                                      {"required", {"class"}},
