@@ -7,9 +7,9 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           pkg-config libcairo2-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libgl-dev fonts-wqy-microhei
-          xvfb xauth libgl1-mesa-dri
-          python3-jsonschema)
+          xvfb xauth libgl1-mesa-dri)
 
+packages+=(python3-jsonschema)  # validates the content files against their schema in a test
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)

@@ -54,15 +54,15 @@ public:
     template <class T>
     void add(std::string name);
 
-    // The class of that name, or null.
-    const ComponentClass* find(std::string_view name) const;
-    std::size_t size() const { return classes_->size(); }
     // Every class, sorted by name (a content schema lists them).
     std::vector<const ComponentClass*> classes() const {
         std::vector<const ComponentClass*> out;
         for (const auto& c : *classes_) out.push_back(c.get());
         return out;
     }
+    // The class of that name, or null.
+    const ComponentClass* find(std::string_view name) const;
+    std::size_t size() const { return classes_->size(); }
     // Keeps the classes alive: what is compiled from files points at them
     // and may outlive the registry.
     std::shared_ptr<const void> classesOwner() const { return classes_; }
