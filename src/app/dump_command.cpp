@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,8 +57,8 @@ public:
         auto a = anchors_.find(&o);
         return a == anchors_.end() ? nullptr : &a->second;
     }
-    // Targets outside the printed object, met while writing: said in a comment.
-    mutable std::set<std::string> outside;
+    // Targets outside the printed object met while writing a field: its comment names them.
+    mutable std::vector<std::string> outside;
     // Each component as a reference names it on its object: "Class", or "Class#n" for the n-th of its class.
     std::map<const eng::Component*, std::string> componentNames;
 
@@ -154,7 +153,7 @@ public:
 private:
     std::optional<std::string> at(const eng::SceneObject& o) const {
         std::optional<std::string> path = refs_.path(o);
-        if (!path) refs_.outside.insert(References::fullPath(o));
+        if (!path) refs_.outside.push_back(References::fullPath(o));
         return path;
     }
     const References& refs_;
@@ -227,9 +226,7 @@ public:
         References refs(root);
         refs.componentNames = componentNames_;
         std::string body = object(root, refs, "  ");
-        std::string head = "// As the loader builds it; each field says where its value came from.\n";
-        for (const std::string& o : refs.outside) head += "// null: a reference to \"" + o + "\", outside this object\n";
-        return head + "{\n  \"object\": " + body + "\n}\n";
+        return "// As the loader builds it; each field says where its value came from.\n{\n  \"object\": " + body + "\n}\n";
     }
 
 private:
@@ -245,6 +242,15 @@ private:
     }
 
     std::string value(const json& v, const std::string& pad) const { return pretty(v, pad + "  "); }
+
+    // "; null: \"A\", outside this object" for the references a dump cannot keep.
+    static std::string outsideNote(const std::vector<std::string>& targets) {
+        if (targets.empty()) return "";
+        std::string note = "; null: ";
+        for (std::size_t i = 0; i < targets.size() && i < 3; ++i) note += (i ? ", \"" : "\"") + targets[i] + "\"";
+        if (targets.size() > 3) note += " and " + std::to_string(targets.size() - 3) + " more";
+        return note + ", outside this object";
+    }
 
     std::string object(const eng::SceneObject& o, const References& refs, const std::string& pad) {
         std::vector<Entry> entries;
@@ -294,6 +300,7 @@ private:
             }
             json v;
             JsonValue w(refs, v);
+            refs.outside.clear();
             field.read(&c, w);
             if (field.hints.state) {
                 entries.push_back({field.name, {}, "state " + field.name + ": " + v.dump()});
@@ -302,7 +309,7 @@ private:
             std::shared_ptr<const std::string> from;
             for (const eng::ProtoValue& pv : p.values)
                 if (pv.field == f) from = pv.origin;
-            entries.push_back({field.name, value(v, pad), origin(from)});
+            entries.push_back({field.name, value(v, pad), origin(from) + outsideNote(refs.outside)});
         }
         return objectText(entries, pad);
     }

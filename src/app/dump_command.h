@@ -17,7 +17,7 @@
 // properties that cannot be read back, show as comments only. References
 // are paths from the printed root; an object whose path is ambiguous (two
 // siblings of one name) gets an anchor "dump-N"; a reference that leaves
-// the printed object writes null, with a comment naming its target. Loaded
+// the printed object writes null, its field's comment naming the target. Loaded
 // again, the output builds the same object.
 //
 // Exit 0; 2 for bad arguments, content that does not load, or a name or a

@@ -132,8 +132,7 @@ TEST(DumpCommand, ReachesTwinsByAnAnchorAndSaysWhatLiesOutside) {
 
     Outcome s = runProgram({"dump", "--scene", "Game", "A", "--content", dir.path().string()});
     ASSERT_EQ(s.code, 0) << s.err;
-    EXPECT_NE(s.out.find("\"tracer\": null,  // file"), std::string::npos) << s.out;
-    EXPECT_NE(s.out.find("// null: a reference to \"B\", outside this object"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("\"tracer\": null,  // file; null: \"B\", outside this object\n"), std::string::npos) << s.out;
 }
 
 TEST(DumpCommand, RefusesWhatNamesNothing) {
