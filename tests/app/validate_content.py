@@ -38,6 +38,8 @@ def strip_comments(text):
 def main():
     schema = json.loads(pathlib.Path(sys.argv[1]).read_text(encoding='utf-8'))
     root = pathlib.Path(sys.argv[2])
+    # A schema an editor cannot read would pass every file: check it first.
+    jsonschema.Draft7Validator.check_schema(schema)
     validator = jsonschema.Draft7Validator(schema)
     files = sorted(root.rglob('*.json'))
     bad = 0
