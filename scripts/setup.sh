@@ -12,6 +12,7 @@ packages+=(parallel)  # the shards of batches and sweeps, run by a test
 packages+=(sqlite3)   # scripts/pictures.sh opens levels in a fresh store
 packages+=(valgrind)  # the instruction-count check of CI (callgrind)
 
+packages+=(python3-jsonschema)  # validates the content files against their schema in a test
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)

@@ -1,10 +1,12 @@
 // `shooter check`: reads every content file of a directory and says whether
 // the game can use them.
 //
-//   shooter check [DIR] [--content DIR]
+//   shooter check [DIR] [--content DIR] [--watch]
 //
 //   DIR            the content directory (default: the source tree's content/);
 //                  the same as --content DIR
+//   --watch        check, then check again on every save and print only what
+//                  changed (app/content_watch.h), until interrupted
 //
 // Output: with no error, one line:
 //

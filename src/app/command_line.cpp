@@ -7,11 +7,13 @@
 
 #include "app/batch_command.h"
 #include "app/check_command.h"
+#include "app/dump_command.h"
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
 #include "app/sweep_command.h"
 #include "app/tune_command.h"
+#include "app/schema_command.h"
 #include "app/watch_command.h"
 
 namespace app {
@@ -35,6 +37,8 @@ constexpr Command kCommands[] = {
     {"campaign", "play the campaign levels in order from the main menu with the autopilot, headless", runCampaign},
     {"range", "fire both kinds of bullet at every kind of target, headless, and print what happened", runRange},
     {"check", "read every content file and list what a designer must fix, or count what is there", runCheck},
+    {"dump", "print a template, or an object of a scene, as the loader built it, each value with its source", runDump},
+    {"schema", "write a JSON Schema of the content files, for an editor to complete and underline them", runSchema},
     {"help", "list the commands, or show the options of one: shooter help range", runHelp},
 };
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/content_watch.h"
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/play_run.h"
@@ -93,13 +94,14 @@ namespace {
 class WindowFrames : public PlayFrames {
 public:
     WindowFrames(viewer::Window& window, viewer::Speakers* speakers, bool manual, std::optional<std::int64_t> frames,
-                 std::string screenshot, std::string record)
+                 std::string screenshot, std::string record, SceneReload* reload)
         : window_(window),
           speakers_(speakers),
           manual_(manual),
           frames_(frames),
           screenshot_(std::move(screenshot)),
-          record_(std::move(record)) {}
+          record_(std::move(record)),
+          reload_(reload) {}
 
     Ended play(PlayRun& run, const PlayRun::StopCheck& mustStop, const std::function<void()>& eachFrame) override {
         viewer::DeviceInput person(run.engine(), window_);
@@ -121,6 +123,7 @@ public:
             });
             if (closed) break;
             if (playing) {
+                if (reload_) reload_->poll(run.engine());
                 playing = run.step();
                 ++stepped;
                 if (speakers_) speakers_->hear(run.engine());
@@ -168,13 +171,14 @@ private:
     std::optional<std::int64_t> frames_;
     std::string screenshot_;
     std::string record_;
+    SceneReload* reload_;
 };
 
 }  // namespace
 
 int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     PlayOptions o;
-    bool manual = false, mute = false;
+    bool manual = false, mute = false, reload = false;
     std::optional<std::int64_t> frames;
     std::string screenshot, font, record;
     OptionParser options("shooter watch");
@@ -184,7 +188,8 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .path("--record", record, "FILE", "with --manual: write the controls played as an input timeline")
         .number("--frames", frames, "N", "stop after N frames")
         .path("--screenshot", screenshot, "FILE", "draw without waiting for real time and write the last frame as a PNG")
-        .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)");
+        .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)")
+        .flag("--reload", reload, "on every save under the content directory, load it again and restart the scene");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter watch: " << why << '\n' << options.usage() << '\n';
@@ -216,7 +221,10 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (!speakers->open())
             err << "shooter watch: no sound (" << speakers->whyNot() << "); --mute plays without trying\n";
     }
-    WindowFrames inTheWindow(*window, speakers ? &*speakers : nullptr, manual, frames, screenshot, record);
+    std::optional<SceneReload> reloading;
+    if (reload) reloading.emplace(o.content, err);
+    WindowFrames inTheWindow(*window, speakers ? &*speakers : nullptr, manual, frames, screenshot, record,
+                             reloading ? &*reloading : nullptr);
     return runPlayWith(o, options, out, err, "shooter watch", inTheWindow);
 }
 

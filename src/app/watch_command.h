@@ -2,7 +2,7 @@
 // shows the 3D scene from the viewing camera and the display over it.
 //
 //   shooter watch [the options of play] [--manual [--record FILE]] [--mute] [--frames N]
-//                 [--screenshot FILE] [--font FILE]
+//                 [--screenshot FILE] [--font FILE] [--reload]
 //
 //   --manual           the person at the keyboard and mouse plays and taps
 //                      the menu (viewer/device_input.h lists the controls);
@@ -18,6 +18,9 @@
 //                      for real time, and write the last one as a PNG file
 //   --font FILE        the display's font (default: Debian's first installed
 //                      font with Chinese glyphs)
+//   --reload           on every save under the content directory, load it
+//                      again and start the scene over (app/content_watch.h);
+//                      content that does not load leaves the scene playing
 //
 // Frames are kPlayFrame seconds of game time each, as in play, so a watched
 // run and its log are the same as the headless one; the window waits for

@@ -195,10 +195,10 @@ void ClipPlayer::NamedClip::fields(FieldTable& t) {
 }
 
 void ClipPlayer::fields(FieldTable& t) {
-    t.property<&ClipPlayer::addClips>("clips");
-    t.property<&ClipPlayer::addNamedClips>("namedClips");
+    t.property<&ClipPlayer::addClips, &ClipPlayer::clips>("clips");
+    t.property<&ClipPlayer::addNamedClips, &ClipPlayer::namedClips>("namedClips");
     // A clip to play as soon as the player is built.
-    t.property<&ClipPlayer::play>("play");
+    t.property<&ClipPlayer::playOnBuild, &ClipPlayer::playingClip>("play");
 }
 
 void ClipPlayer::addClips(std::vector<AnimationClipRef> clips) {
@@ -209,6 +209,30 @@ void ClipPlayer::addClips(std::vector<AnimationClipRef> clips) {
 void ClipPlayer::addNamedClips(std::vector<NamedClip> clips) {
     for (const NamedClip& c : clips)
         if (c.clip) addClip(c.clip, c.name);
+}
+
+void ClipPlayer::playOnBuild(Name name) {
+    if (!name.empty()) play(name);
+}
+
+Name ClipPlayer::playingClip() const {
+    for (const ClipState& s : states_)
+        if (s.enabled) return s.name;
+    return {};
+}
+
+std::vector<AnimationClipRef> ClipPlayer::clips() const {
+    std::vector<AnimationClipRef> out;
+    for (const ClipState& s : states_)
+        if (s.clip && s.name.str() == s.clip->name) out.push_back(s.clip);
+    return out;
+}
+
+std::vector<ClipPlayer::NamedClip> ClipPlayer::namedClips() const {
+    std::vector<NamedClip> out;
+    for (const ClipState& s : states_)
+        if (s.clip && s.name.str() != s.clip->name) out.push_back({s.clip, s.name});
+    return out;
 }
 
 }  // namespace eng

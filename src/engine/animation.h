@@ -75,6 +75,14 @@ public:
         static void fields(FieldTable& t);
     };
     void addNamedClips(std::vector<NamedClip> clips);
+    // The clips as a content file lists them: those under their own names,
+    // and those under names of their own, in the order added.
+    std::vector<AnimationClipRef> clips() const;
+    std::vector<NamedClip> namedClips() const;
+    // The clip a content file plays as soon as the player is built ("" for
+    // none), and the one playing: what a file wrote, read back.
+    void playOnBuild(Name name);
+    Name playingClip() const;
 
     // Plays the clip at full weight and stops the others of its layer. It
     // goes on from its current time (rewind to restart). An unknown name

@@ -54,6 +54,12 @@ public:
     template <class T>
     void add(std::string name);
 
+    // Every class, sorted by name (a content schema lists them).
+    std::vector<const ComponentClass*> classes() const {
+        std::vector<const ComponentClass*> out;
+        for (const auto& c : *classes_) out.push_back(c.get());
+        return out;
+    }
     // The class of that name, or null.
     const ComponentClass* find(std::string_view name) const;
     std::size_t size() const { return classes_->size(); }

@@ -67,6 +67,7 @@ struct Content::Library {
     };
     std::vector<Scene> scenes;  // by build index
     Counts counts;
+    std::map<std::string, std::shared_ptr<const Prototype>, std::less<>> templatePrototypes;
 };
 
 namespace {
@@ -265,6 +266,11 @@ private:
     Loader& loader_;
     std::string file_;
     bool isTemplate_;
+    std::shared_ptr<const std::string> origin_ = std::make_shared<const std::string>(file_);
+    static std::shared_ptr<const std::string> setOrigin() {
+        static const auto set = std::make_shared<const std::string>("--set");
+        return set;
+    }
     // Whether `more` objects, `deeper` levels below `parent`, still fit; says why not once.
     bool fits(std::size_t more, int parent, int deeper, const std::string& ptr, const std::string& part);
 
@@ -812,8 +818,11 @@ void FileCompiler::compileValues() {
         JsonReader r(*this, *p.value, p.pointer, c.object);
         FieldApply apply;
         const FieldTable::Field& field = c.cls->fields().fields()[p.field];
-        if (field.compile(r, apply) && inRange(*this, *p.value, field.hints, p.pointer))
-            c.set({p.field, std::move(apply)});
+        if (field.compile(r, apply) && inRange(*this, *p.value, field.hints, p.pointer)) {
+            ProtoValue v{p.field, std::move(apply)};
+            v.origin = p.pointer.starts_with("/--set") ? setOrigin() : origin_;
+            c.set(std::move(v));
+        }
     }
     pending_.clear();
 }
@@ -1209,6 +1218,7 @@ std::shared_ptr<Content::Library> Loader::run() {
     Content::Counts& counts = library_->counts;
     for (auto& [name, t] : templates_) {
         t.cell->prototype = t.prototype;
+        library_->templatePrototypes[name] = t.prototype;
         counts.objects += static_cast<int>(t.prototype->objects.size());
     }
     counts.templates = static_cast<int>(templates_.size());
@@ -1289,6 +1299,33 @@ void Content::buildScene(Engine& engine, std::string_view name) const {
 bool Content::hasScene(int index) const {
     return library_ && std::any_of(library_->scenes.begin(), library_->scenes.end(),
                                    [&](const Library::Scene& s) { return s.index == index; });
+}
+
+const Prototype* Content::templatePrototype(std::string_view name) const {
+    if (!library_) return nullptr;
+    auto it = library_->templatePrototypes.find(name);
+    return it == library_->templatePrototypes.end() ? nullptr : it->second.get();
+}
+
+const Prototype* Content::scenePrototype(std::string_view name) const {
+    if (library_)
+        for (const auto& s : library_->scenes)
+            if (s.name == name) return s.prototype.get();
+    return nullptr;
+}
+
+std::vector<std::string> Content::templateNames() const {
+    std::vector<std::string> names;
+    if (library_)
+        for (const auto& [name, t] : library_->templates) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Content::sceneNames() const {
+    std::vector<std::string> names;
+    if (library_)
+        for (const auto& s : library_->scenes) names.push_back(s.name);
+    return names;
 }
 
 Content::Counts Content::counts() const { return library_ ? library_->counts : Counts{}; }

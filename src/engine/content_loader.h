@@ -32,6 +32,7 @@ namespace eng {
 
 class ComponentRegistry;
 class Engine;
+struct Prototype;
 class SceneObject;
 
 struct ContentError {
@@ -100,6 +101,14 @@ public:
     Counts counts() const;
     // Whether a scene has that build index.
     bool hasScene(int index) const;
+
+    // For the tools that read content back (a dump, a schema): every
+    // template's and scene's name, in name and build-index order, and the
+    // compiled form of one (engine/content_prototype.h), or null.
+    std::vector<std::string> templateNames() const;
+    std::vector<std::string> sceneNames() const;
+    const Prototype* templatePrototype(std::string_view name) const;
+    const Prototype* scenePrototype(std::string_view name) const;
 
     struct Library;
 

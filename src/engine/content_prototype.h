@@ -25,6 +25,8 @@ struct ProtoValue {
     // component lists: a value read in an instanced template keeps its own.
     Slot objectBase = 0;
     Slot componentBase = 0;
+    // The file that set it ("templates/weapons/rifle.json"), or "--set".
+    std::shared_ptr<const std::string> origin;
 };
 
 struct ProtoComponent {

@@ -28,6 +28,11 @@
 //
 // Reading a file compiles each value once into a setter; building a copy
 // only runs the setters, so spawning does no parsing and no checking.
+//
+// A field can also be read back from a built copy, as a file would write it
+// (`Field::read`, through a ValueWriter): a data member always, a property
+// when it is listed with its getter too:
+//   t.property<&BoxCollider::setSize, &BoxCollider::size>("size");
 #pragma once
 
 #include <cstdint>
@@ -113,6 +118,32 @@ protected:
     ~ValueReader() = default;
 };
 
+// How a field's value is written back out, as a file would hold it; a
+// content dump implements it. Empty references and assets write null.
+class ValueWriter {
+public:
+    virtual void writeInt(std::int64_t v) = 0;
+    virtual void writeNumber(double v) = 0;
+    virtual void writeFloat(float v) = 0;
+    virtual void writeBool(bool v) = 0;
+    virtual void writeString(std::string_view v) = 0;
+    virtual void writeFloats(std::span<const float> v) = 0;
+    // An enumeration's name (a value without one writes as its number).
+    virtual void writeEnum(std::span<const EnumName> names, std::int64_t v) = 0;
+    // An array of `count` elements, each written by `element(i, writer)`.
+    virtual void writeArray(std::size_t count, const std::function<void(std::size_t, ValueWriter&)>& element) = 0;
+    // A record: every field of `table`, read from `record`.
+    virtual void writeRecord(const FieldTable& table, const void* record) = 0;
+    virtual void writeObject(const SceneObject* o) = 0;
+    virtual void writeComponent(const Component* c) = 0;
+    // A template's or an asset's name; null for none.
+    virtual void writeName(const std::string* name) = 0;
+    virtual void writeEvents(const UiEvent& events) = 0;
+
+protected:
+    ~ValueWriter() = default;
+};
+
 // How values of type T are read and set; specialised below per kind.
 template <class T>
 using Setter = std::function<void(T& field, const Links& links)>;
@@ -136,10 +167,14 @@ class FieldTable {
 public:
     // Reads a value for the field; false (with the reason recorded) when it does not fit.
     using Compile = bool (*)(ValueReader& reader, FieldApply& out);
+    // Writes the field's value of an owner (a Component* or a record); null
+    // for a property listed without a getter.
+    using Read = void (*)(const void* owner, ValueWriter& writer);
     struct Field {
         std::string name;
         Compile compile;
         FieldHints hints;
+        Read read = nullptr;
     };
 
     // The hints of the field just listed, set in a chain.
@@ -164,6 +199,9 @@ public:
     // Lists a value set through a member function taking it (`&Class::setSize`).
     template <auto SetterFn>
     Hints property(std::string name);
+    // As property, readable back through `GetterFn` (`&Class::size`).
+    template <auto SetterFn, auto GetterFn>
+    Hints property(std::string name);
 
     // The index of the field of that name, or -1.
     int indexOf(std::string_view name) const;
@@ -171,6 +209,7 @@ public:
 
 private:
     Hints add(std::string name, Compile compile);
+    void setRead(Read read) { fields_.back().read = read; }
     std::vector<Field> fields_;
 };
 
@@ -461,17 +500,140 @@ struct FieldCodec<UiEvent> {
     }
 };
 
+// How values of type T are written back; specialised per kind as FieldCodec is.
+template <class T>
+struct FieldWrite;
+
+namespace detail {
+template <class C>
+const C& ownerOf(const void* owner) {
+    if constexpr (std::is_base_of_v<Component, C>)
+        return static_cast<const C&>(*static_cast<const Component*>(owner));
+    else
+        return *static_cast<const C*>(owner);
+}
+template <class P>
+void writeName(const P& p, ValueWriter& w) {
+    w.writeName(p ? &p->name : nullptr);
+}
+}  // namespace detail
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldWrite<T> {
+    static void write(const T& v, ValueWriter& w) { w.writeInt(static_cast<std::int64_t>(v)); }
+};
+template <class T>
+    requires std::is_floating_point_v<T>
+struct FieldWrite<T> {
+    static void write(const T& v, ValueWriter& w) {
+        if constexpr (std::is_same_v<T, float>) w.writeFloat(v);
+        else w.writeNumber(static_cast<double>(v));
+    }
+};
+template <>
+struct FieldWrite<bool> {
+    static void write(const bool& v, ValueWriter& w) { w.writeBool(v); }
+};
+template <>
+struct FieldWrite<std::string> {
+    static void write(const std::string& v, ValueWriter& w) { w.writeString(v); }
+};
+template <>
+struct FieldWrite<Name> {
+    static void write(const Name& v, ValueWriter& w) { w.writeString(v.str()); }
+};
+template <>
+struct FieldWrite<Vec2> {
+    static void write(const Vec2& v, ValueWriter& w) {
+        const float f[2] = {v.x, v.y};
+        w.writeFloats(f);
+    }
+};
+template <>
+struct FieldWrite<Vec3> {
+    static void write(const Vec3& v, ValueWriter& w) {
+        const float f[3] = {v.x, v.y, v.z};
+        w.writeFloats(f);
+    }
+};
+template <>
+struct FieldWrite<Color> {
+    static void write(const Color& v, ValueWriter& w) {
+        const float f[4] = {v.r, v.g, v.b, v.a};
+        w.writeFloats(f);
+    }
+};
+template <>
+struct FieldWrite<Quat> {
+    static void write(const Quat& v, ValueWriter& w) { FieldWrite<Vec3>::write(v.eulerAngles(), w); }
+};
+template <class T>
+    requires(std::is_enum_v<T> && detail::hasEnumNames<T>)
+struct FieldWrite<T> {
+    static void write(const T& v, ValueWriter& w) { w.writeEnum(enumNames(T{}), static_cast<std::int64_t>(v)); }
+};
+template <class T>
+struct FieldWrite<std::vector<T>> {
+    static void write(const std::vector<T>& v, ValueWriter& w) {
+        w.writeArray(v.size(), [&v](std::size_t i, ValueWriter& e) { FieldWrite<T>::write(v[i], e); });
+    }
+};
+template <class T>
+    requires(std::is_class_v<T> && requires(FieldTable& t) { T::fields(t); } && !std::is_base_of_v<Component, T>)
+struct FieldWrite<T> {
+    static void write(const T& v, ValueWriter& w) { w.writeRecord(fieldTableOf<T>(), &v); }
+};
+template <class T>
+struct FieldWrite<std::shared_ptr<T>> {
+    static void write(const std::shared_ptr<T>& v, ValueWriter& w) {
+        if (v) FieldWrite<T>::write(*v, w);
+        else w.writeName(nullptr);
+    }
+};
+template <>
+struct FieldWrite<Handle<SceneObject>> {
+    static void write(const Handle<SceneObject>& v, ValueWriter& w) { w.writeObject(v.get()); }
+};
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldWrite<Handle<T>> {
+    static void write(const Handle<T>& v, ValueWriter& w) { w.writeComponent(v.get()); }
+};
+template <>
+struct FieldWrite<Template> {
+    static void write(const Template& v, ValueWriter& w) { w.writeName(v ? &v.name() : nullptr); }
+};
+template <>
+struct FieldWrite<SoundClipRef> {
+    static void write(const SoundClipRef& v, ValueWriter& w) { detail::writeName(v, w); }
+};
+template <>
+struct FieldWrite<TextureRef> {
+    static void write(const TextureRef& v, ValueWriter& w) { detail::writeName(v, w); }
+};
+template <>
+struct FieldWrite<AnimationClipRef> {
+    static void write(const AnimationClipRef& v, ValueWriter& w) { detail::writeName(v, w); }
+};
+template <>
+struct FieldWrite<UiEvent> {
+    static void write(const UiEvent& v, ValueWriter& w) { w.writeEvents(v); }
+};
+
 template <auto Member>
 FieldTable::Hints FieldTable::field(std::string name) {
     using M = detail::MemberOf<decltype(Member)>;
     using C = typename M::Class;
     using T = typename M::Type;
-    return add(std::move(name), [](ValueReader& r, FieldApply& out) {
+    Hints hints = add(std::move(name), [](ValueReader& r, FieldApply& out) {
         Setter<T> s;
         if (!FieldCodec<T>::compile(r, s)) return false;
         out = [s = std::move(s)](void* owner, const Links& links) { s(detail::ownerOf<C>(owner).*Member, links); };
         return true;
     });
+    setRead([](const void* owner, ValueWriter& w) { FieldWrite<T>::write(detail::ownerOf<C>(owner).*Member, w); });
+    return hints;
 }
 
 template <auto SetterFn>
@@ -489,6 +651,15 @@ FieldTable::Hints FieldTable::property(std::string name) {
         };
         return true;
     });
+}
+
+template <auto SetterFn, auto GetterFn>
+FieldTable::Hints FieldTable::property(std::string name) {
+    using C = typename detail::SetterOf<decltype(SetterFn)>::Class;
+    using T = typename detail::SetterOf<decltype(SetterFn)>::Type;
+    Hints hints = property<SetterFn>(std::move(name));
+    setRead([](const void* owner, ValueWriter& w) { FieldWrite<T>::write((detail::ownerOf<C>(owner).*GetterFn)(), w); });
+    return hints;
 }
 
 }  // namespace eng

@@ -624,12 +624,12 @@ bool NavigationAgent::isOnNavMesh() const {
 }
 
 void NavigationAgent::fields(FieldTable& t) {
-    t.property<&NavigationAgent::setRadius>("radius").atLeast(0).unit("m");
-    t.property<&NavigationAgent::setHeight>("height");
-    t.property<&NavigationAgent::setSpeed>("speed");
-    t.property<&NavigationAgent::setAcceleration>("acceleration");
-    t.property<&NavigationAgent::setAngularSpeed>("angularSpeed");
-    t.property<&NavigationAgent::setStoppingDistance>("stoppingDistance");
+    t.property<&NavigationAgent::setRadius, &NavigationAgent::radius>("radius").atLeast(0).unit("m");
+    t.property<&NavigationAgent::setHeight, &NavigationAgent::height>("height");
+    t.property<&NavigationAgent::setSpeed, &NavigationAgent::speed>("speed");
+    t.property<&NavigationAgent::setAcceleration, &NavigationAgent::acceleration>("acceleration");
+    t.property<&NavigationAgent::setAngularSpeed, &NavigationAgent::angularSpeed>("angularSpeed");
+    t.property<&NavigationAgent::setStoppingDistance, &NavigationAgent::stoppingDistance>("stoppingDistance");
 }
 
 }  // namespace eng

@@ -195,12 +195,12 @@ void RigidBody::addExplosionForce(float force, Vec3 center, float radius, float 
 }
 
 void RigidBody::fields(FieldTable& t) {
-    t.property<&RigidBody::setMass>("mass");
-    t.property<&RigidBody::setDrag>("drag");
-    t.property<&RigidBody::setAngularDrag>("angularDrag");
-    t.property<&RigidBody::setUseGravity>("useGravity");
-    t.property<&RigidBody::setKinematic>("isKinematic");
-    t.property<&RigidBody::setFreezeRotation>("freezeRotation");
+    t.property<&RigidBody::setMass, &RigidBody::mass>("mass");
+    t.property<&RigidBody::setDrag, &RigidBody::drag>("drag");
+    t.property<&RigidBody::setAngularDrag, &RigidBody::angularDrag>("angularDrag");
+    t.property<&RigidBody::setUseGravity, &RigidBody::useGravity>("useGravity");
+    t.property<&RigidBody::setKinematic, &RigidBody::isKinematic>("isKinematic");
+    t.property<&RigidBody::setFreezeRotation, &RigidBody::freezeRotation>("freezeRotation");
 }
 
 }  // namespace eng

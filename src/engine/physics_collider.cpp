@@ -150,18 +150,18 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
 }
 
 void Collider::fields(FieldTable& t) {
-    t.property<&Collider::setTrigger>("isTrigger");
-    t.property<&Collider::setCenter>("center");
+    t.property<&Collider::setTrigger, &Collider::isTrigger>("isTrigger");
+    t.property<&Collider::setCenter, &Collider::center>("center");
 }
 
 void BoxCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&BoxCollider::setSize>("size").atLeast(0);
+    t.property<&BoxCollider::setSize, &BoxCollider::size>("size").atLeast(0);
 }
 
 void SphereCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&SphereCollider::setRadius>("radius").atLeast(0).unit("m");
+    t.property<&SphereCollider::setRadius, &SphereCollider::radius>("radius").atLeast(0).unit("m");
 }
 
 std::span<const EnumName> enumNames(CapsuleCollider::Axis) {
@@ -171,14 +171,14 @@ std::span<const EnumName> enumNames(CapsuleCollider::Axis) {
 
 void CapsuleCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&CapsuleCollider::setRadius>("radius").atLeast(0).unit("m");
-    t.property<&CapsuleCollider::setHeight>("height");
-    t.property<&CapsuleCollider::setAxis>("axis");
+    t.property<&CapsuleCollider::setRadius, &CapsuleCollider::radius>("radius").atLeast(0).unit("m");
+    t.property<&CapsuleCollider::setHeight, &CapsuleCollider::height>("height");
+    t.property<&CapsuleCollider::setAxis, &CapsuleCollider::axis>("axis");
 }
 
 void MeshCollider::fields(FieldTable& t) {
     Collider::fields(t);
-    t.property<&MeshCollider::setConvex>("convex");
+    t.property<&MeshCollider::setConvex, &MeshCollider::convex>("convex");
 }
 
 }  // namespace eng

@@ -190,9 +190,9 @@ std::uint8_t CharacterMover::move(Vec3 motion) {
 }
 
 void CharacterMover::fields(FieldTable& t) {
-    t.property<&CharacterMover::setCenter>("center");
-    t.property<&CharacterMover::setHeight>("height");
-    t.property<&CharacterMover::setRadius>("radius").atLeast(0).unit("m");
+    t.property<&CharacterMover::setCenter, &CharacterMover::center>("center");
+    t.property<&CharacterMover::setHeight, &CharacterMover::height>("height");
+    t.property<&CharacterMover::setRadius, &CharacterMover::radius>("radius").atLeast(0).unit("m");
     t.field<&CharacterMover::slopeLimit>("slopeLimit");
     t.field<&CharacterMover::stepOffset>("stepOffset");
     t.field<&CharacterMover::skinWidth>("skinWidth");

@@ -76,8 +76,8 @@ Vec3 LineRenderer::position(std::size_t index) const {
 }
 
 void Renderer::fields(FieldTable& t) {
-    t.property<&Renderer::setMainTexture>("mainTexture");
-    t.property<&Renderer::setColor>("color");
+    t.property<&Renderer::setMainTexture, &Renderer::mainTexture>("mainTexture");
+    t.property<&Renderer::setColor, &Renderer::color>("color");
 }
 
 void LightSource::fields(FieldTable& t) {
@@ -90,7 +90,7 @@ void LineRenderer::fields(FieldTable& t) {
     t.field<&LineRenderer::useWorldSpace>("useWorldSpace");
     t.field<&LineRenderer::startWidth>("startWidth");
     t.field<&LineRenderer::endWidth>("endWidth");
-    t.property<&LineRenderer::setPositions>("positions");
+    t.property<&LineRenderer::setPositions, &LineRenderer::positions>("positions");
 }
 
 }  // namespace eng

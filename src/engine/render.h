@@ -67,6 +67,8 @@ public:
     const Material& material() const { return material_; }
     void setMainTexture(TextureRef texture) { material_.mainTexture = std::move(texture); }
     void setColor(Color color) { material_.color = color; }
+    const TextureRef& mainTexture() const { return material_.mainTexture; }
+    Color color() const { return material_.color; }
 
 private:
     Material material_;
@@ -97,6 +99,7 @@ public:
     // All points at once, as a content file gives them.
     void setPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
     std::size_t positionCount() const { return positions_.size(); }
+    const std::vector<Vec3>& positions() const { return positions_; }
     // Throws std::out_of_range for an index at or past the count.
     void setPosition(std::size_t index, Vec3 point);
     Vec3 position(std::size_t index) const;

@@ -139,8 +139,8 @@ void AnimationStateController::Transition::fields(FieldTable& t) {
 }
 
 void AnimationStateController::fields(FieldTable& t) {
-    t.property<&AnimationStateController::setStates>("states");
-    t.property<&AnimationStateController::setTransitions>("transitions");
+    t.property<&AnimationStateController::setStates, &AnimationStateController::states>("states");
+    t.property<&AnimationStateController::setTransitions, &AnimationStateController::transitions>("transitions");
     t.field<&AnimationStateController::speed>("speed");
 }
 

@@ -71,6 +71,9 @@ public:
     // The same for lists, as content files give them.
     void setStates(std::vector<StateDef> states);
     void setTransitions(std::vector<Transition> transitions);
+    // The same, read back.
+    std::vector<StateDef> states() const { return {states_.begin(), states_.end()}; }
+    const std::vector<Transition>& transitions() const { return transitions_; }
 
     // --- Parameters --------------------------------------------------------
     void setBool(Name p, bool v) { params_[p] = v ? 1.f : 0.f; }

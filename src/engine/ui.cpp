@@ -98,14 +98,14 @@ void UiSlider::fields(FieldTable& t) {
     t.field<&UiSlider::minValue>("minValue");
     t.field<&UiSlider::maxValue>("maxValue");
     t.field<&UiSlider::wholeNumbers>("wholeNumbers");
-    t.property<&UiSlider::setValue>("value");
+    t.property<&UiSlider::setValue, &UiSlider::value>("value");
     t.field<&UiSlider::onValueChanged>("onValueChanged");
 }
 
 void UiInputField::fields(FieldTable& t) { t.field<&UiInputField::text>("text"); }
 
-void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue>("value"); }
+void ProgressBar::fields(FieldTable& t) { t.property<&ProgressBar::setValue, &ProgressBar::value>("value"); }
 
-void UiScrollBar::fields(FieldTable& t) { t.property<&UiScrollBar::setSize>("size").atLeast(0); }
+void UiScrollBar::fields(FieldTable& t) { t.property<&UiScrollBar::setSize, &UiScrollBar::size>("size").atLeast(0); }
 
 }  // namespace eng

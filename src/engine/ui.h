@@ -96,6 +96,11 @@ public:
     // (a slider passes its new value; an operation taking none ignores it).
     void invoke(Engine& engine, const Payload& value = {}) const;
     std::size_t size() const { return bound_.size() + functions_.size(); }
+    // Each call bound to a component, in order, as f(target, operation, argument).
+    template <class F>
+    void forEachCall(F&& f) const {
+        for (const Bound& b : bound_) f(b.target.get(), b.operation, b.argument);
+    }
 
 private:
     struct Bound {

@@ -1,5 +1,7 @@
 #include "weapons/weapons_player.h"
 
+#include <algorithm>
+
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -367,7 +369,7 @@ bool WeaponsPlayer::holdsFirearm() const {
 void WeaponsPlayer::fields(eng::FieldTable& t) {
     // The list before the slots, which name its entries.
     t.field<&WeaponsPlayer::weaponList>("weaponList");
-    t.property<&WeaponsPlayer::setWeaponsInUse>("weaponsInUse");
+    t.property<&WeaponsPlayer::setWeaponsInUse, &WeaponsPlayer::weaponsInUseIndices>("weaponsInUse");
     t.field<&WeaponsPlayer::special>("special");
     t.field<&WeaponsPlayer::sentrygunUnits>("sentrygunUnits");
     t.field<&WeaponsPlayer::canSwitch>("canSwitch");
@@ -405,6 +407,15 @@ void WeaponsPlayer::fields(eng::FieldTable& t) {
     t.field<&WeaponsPlayer::HUD_MGR>("HUD_MGR");
     t.field<&WeaponsPlayer::PBP>("PBP");
     t.field<&WeaponsPlayer::ZhanJiGv>("ZhanJiGv");
+}
+
+std::vector<int> WeaponsPlayer::weaponsInUseIndices() const {
+    std::vector<int> indices;
+    for (const WeaponEntry& slot : weaponsInUse) {
+        auto at = std::find(weaponList.begin(), weaponList.end(), slot);
+        if (at != weaponList.end()) indices.push_back(static_cast<int>(at - weaponList.begin()));
+    }
+    return indices;
 }
 
 void WeaponsPlayer::setWeaponsInUse(std::vector<int> listIndices) {

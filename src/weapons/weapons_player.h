@@ -64,6 +64,8 @@ public:
     // Content files name the slots' weapons by their index in weaponList
     // (an index past its end leaves that slot out).
     void setWeaponsInUse(std::vector<int> listIndices);
+    // The slots as those indices again.
+    std::vector<int> weaponsInUseIndices() const;
     // Special items; entry 0 is the sentry-gun placement preview.
     std::vector<eng::Handle<eng::SceneObject>> special;
     int sentrygunUnits = 0;

@@ -29,6 +29,13 @@ expect_exit_2(TRUE watch --frames 0)
 expect_exit_2(TRUE watch --level 42)
 expect_exit_2(TRUE watch --record session.txt)
 expect_exit_2(TRUE watch --manual --record same.db --store same.db)
+expect_exit_2(TRUE dump)
+expect_exit_2(TRUE dump weapons/rifle combat/bullet)
+expect_exit_2(TRUE dump --scene Game)
+expect_exit_2(FALSE dump no/such-template)
+expect_exit_2(TRUE schema --no-such-option)
+expect_exit_2(FALSE schema --content /no/such/dir)
+expect_exit_2(FALSE check --watch /no/such/dir)
 
 # No display: says so, names the headless command, and exits with 2.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
