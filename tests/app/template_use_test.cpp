@@ -20,20 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-// Templates that are not used yet, and why; empty the list as each is used.
-const std::set<std::string> kNotYetUsed = {
-    // The campaign levels are being rebuilt from these three in place of
-    // their copies spelt out in scenes/game.json.
-    "campaign/car",
-    "campaign/drop",
-    "campaign/helicopter-pad",
-    // Props of the levels no level places yet (the buy station only tests
-    // place); they go in as the levels are built with every component.
-    "vehicles/horse",
-    "vehicles/package_car",
-    "weapons/buy-station",
-    "weapons/sentry-gun-station",
-};
+// Templates that are not used yet, and why: a template may wait here while
+// the level that places it is built, and leaves the list once it is used.
+const std::set<std::string> kNotYetUsed = {};
 
 json readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +73,7 @@ TEST(TemplateUse, EveryTemplateOfTheGameIsLoaded) {
     const std::vector<std::string> unused = unusedTemplates(eng::defaultContentDirectory());
     for (const std::string& t : kNotYetUsed)
         if (std::find(unused.begin(), unused.end(), t) == unused.end())
-            std::cout << "now used: " << t << " can leave the list of templates not yet used\n";
+            ADD_FAILURE() << "templates/" << t << ".json is used now: take it off the list of templates not yet used";
 }
 
 TEST(TemplateUse, FollowsInstancesBasesAndTemplateFieldsFromTheScenes) {
