@@ -12,7 +12,6 @@
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 #include "weapons/throwables.h"
-#include "engine/ui.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -201,7 +200,6 @@ void HUDManager::showScore() {
 }
 
 void HUDManager::fields(eng::FieldTable& t) {
-    LookSensitivity::fields(t);
     t.field<&HUDManager::Health>("Health").atLeast(0).unit("hit points");
     t.field<&HUDManager::HealthVehicle>("HealthVehicle");
     t.field<&HUDManager::HP_Vehicle_Value>("HP_Vehicle_Value");
@@ -213,9 +211,6 @@ void HUDManager::fields(eng::FieldTable& t) {
     t.field<&HUDManager::CrossLeft>("CrossLeft");
     t.field<&HUDManager::CrossRight>("CrossRight");
     t.field<&HUDManager::hitCross>("hitCross");
-    t.field<&HUDManager::ScopeRoot>("ScopeRoot");
-    t.field<&HUDManager::BackScope>("BackScope");
-    t.field<&HUDManager::ScopeCenter>("ScopeCenter");
     t.field<&HUDManager::SentryGunCount>("SentryGunCount");
     t.field<&HUDManager::GadgetList>("GadgetList");
     t.field<&HUDManager::GrenadeList>("GrenadeList");
@@ -226,9 +221,6 @@ void HUDManager::fields(eng::FieldTable& t) {
     t.field<&HUDManager::ClaymoreItem>("ClaymoreItem");
     t.field<&HUDManager::WeaponName_First>("WeaponName_First");
     t.field<&HUDManager::WeaponName_Second>("WeaponName_Second");
-    t.field<&HUDManager::Slots>("Slots");
-    t.field<&HUDManager::AnimSlot1>("AnimSlot1");
-    t.field<&HUDManager::AnimSlot2>("AnimSlot2");
     t.field<&HUDManager::WeaponInfo>("WeaponInfo");
     t.field<&HUDManager::WeaponInfo_Text>("WeaponInfo_Text");
     t.field<&HUDManager::Fuel>("Fuel");

@@ -78,7 +78,7 @@ public:
     }
     bool shown(const eng::Handle<eng::Canvas>& canvas) const { return canvas->object().activeInHierarchy(); }
     bool crosshairShown() const { return hud.manager->RootCross->object().activeInHierarchy(); }
-    bool scopeShown() const { return hud.manager->ScopeRoot->activeInHierarchy(); }
+    bool scopeShown() const { return hud.weaponParts->ScopeRoot->activeInHierarchy(); }
 
     // The armed player's inventory and the firearm of a weapon-list entry.
     WeaponsPlayer& inventory() const { return *player->getComponentInChildren<WeaponsPlayer>(); }
@@ -283,7 +283,7 @@ TEST(HudManagerTest, TheScopeOverlayShowsWhileTheSniperIsZoomedWithAScopePicture
 
 TEST(HudManagerTest, TheSlotStripPlaysTheClipOfTheFirearmSlotDrawn) {
     HudScene s(true, kRifle);
-    const HUDManager& hud = *s.hud.manager;
+    const WeaponDisplay& hud = *s.hud.weaponParts;
     const eng::ClipPlayer& slots = *hud.Slots;
     const auto playing = [&] {
         if (slots.isPlaying(hud.AnimSlot1)) return hud.AnimSlot1.str();

@@ -23,6 +23,7 @@
 #include "flow/off_screen_indicator.h"
 #include "game_content.h"
 #include "host/test_host.h"
+#include "player/look_sensitivity.h"
 #include "player/player_controller.h"
 #include "vehicles/buggy_damage.h"
 #include "vehicles/buggy_feel.h"
@@ -68,6 +69,8 @@ protected:
     void buildHud() {
         eng::SceneObject& o = engine.createObject("HUDManager");
         hud = &o.addComponent<HUDManager>();
+        // The looks' sensitivity sits beside the display, as in the game.
+        o.addComponent<LookSensitivity>();
         hud->RootCross = &child("Cross", o).addComponent<eng::TintedRect>();
         hud->UseKey = &child("Use Key", o).addComponent<eng::UiRect>();
         hud->HUD_Main = &child("HUD Main", o).addComponent<eng::Canvas>();

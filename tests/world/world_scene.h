@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
+#include "player/look_sensitivity.h"
 
 namespace world_test {
 
@@ -41,7 +42,10 @@ public:
         player->setTag(tag::Player);
         player->transform().setPosition({0, 1, -30});
         player->addComponent<eng::CharacterMover>();
-        hud = &engine.createObject("HUDManager").addComponent<HUDManager>();
+        eng::SceneObject& display = engine.createObject("HUDManager");
+        hud = &display.addComponent<HUDManager>();
+        // The looks' sensitivity sits beside the display, as in the game.
+        display.addComponent<LookSensitivity>();
     }
 
     void frames(int n, float dt = kFrame) {
