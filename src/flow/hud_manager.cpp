@@ -15,6 +15,15 @@
 #include "weapons/weapons_player.h"
 
 namespace {
+const eng::Name kAddPoints{"addPoints"};
+const eng::Name kResume{"Resume"};
+const eng::Name kShowNotEnoughPoints{"_showNotEnoughPoints"};
+const eng::Name kOpenURL{"OpenURL"};
+const eng::Name kQuit{"Quit"};
+const eng::Name kSecondGadgetPool{"SecondGadgetPool"};
+const eng::Name kUpdateSkills{"UpdateSkills"};
+const eng::Name kChangeValueCommand{"ChangeValueCommand"};
+const eng::Name kCloseConsole{"CloseConsole"};
 
 template <class T>
 void setShown(const eng::Handle<T>& widget, bool shown) {
@@ -24,15 +33,15 @@ void setShown(const eng::Handle<T>& widget, bool shown) {
 }  // namespace
 
 void HUDManager::answers(eng::AnswerTable& t) {
-    t.on<&HUDManager::addPoints>("addPoints");
-    t.on<&HUDManager::Resume>("Resume");
-    t.on<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints");
-    t.on<&HUDManager::OpenURL>("OpenURL");
-    t.on<&HUDManager::Quit>("Quit");
-    t.on<&HUDManager::SecondGadgetPool>("SecondGadgetPool");
-    t.on<&HUDManager::UpdateSkills>("UpdateSkills");
-    t.on<&HUDManager::ChangeValueCommand>("ChangeValueCommand");
-    t.on<&HUDManager::CloseConsole>("CloseConsole");
+    t.on<&HUDManager::addPoints>(kAddPoints);
+    t.on<&HUDManager::Resume>(kResume);
+    t.on<&HUDManager::_showNotEnoughPoints>(kShowNotEnoughPoints);
+    t.on<&HUDManager::OpenURL>(kOpenURL);
+    t.on<&HUDManager::Quit>(kQuit);
+    t.on<&HUDManager::SecondGadgetPool>(kSecondGadgetPool);
+    t.on<&HUDManager::UpdateSkills>(kUpdateSkills);
+    t.on<&HUDManager::ChangeValueCommand>(kChangeValueCommand);
+    t.on<&HUDManager::CloseConsole>(kCloseConsole);
 }
 
 void HUDManager::SwitchHUD(StateHUD state) {
