@@ -26,7 +26,11 @@ public:
     explicit GameScene(float frame) : frame_(frame) {}
     // Every test's frames run without a fault, unless it says otherwise.
     ~GameScene() {
-        if (!faultsExpected) EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+        if (faultsExpected) return;
+        std::string faults;
+        for (const std::string& line : engine.log().lines())
+            if (line.starts_with("Fault in")) faults += line + "\n";
+        EXPECT_EQ(faults, "");
     }
     bool faultsExpected = false;
 
@@ -35,6 +39,11 @@ public:
         for (int i = 0; i < n; ++i) engine.frame(frame_);
     }
     void seconds(float s) { frames(static_cast<int>(s / frame_ + 0.5f)); }
+    // Frames of another length, for a test about the frame length.
+    void frames(int n, float dt) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+    void seconds(float s, float dt) { frames(static_cast<int>(s / dt + 0.5f), dt); }
     // Runs frames until `done` holds; false after `limit`.
     bool until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {

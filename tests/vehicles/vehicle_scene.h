@@ -36,7 +36,7 @@
 #include "vehicles/use_vehicle_script_new.h"
 #include "vehicles/vehicle_parts.h"
 #include "engine/ui.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 
 namespace vehicle_scene {
 
@@ -50,9 +50,9 @@ using vehicle_parts::Helicopter;
 using vehicle_parts::kVehicleLayer;
 using vehicle_parts::MessageLog;
 
-class VehicleScene : public testing::Test, public HostedEngine {
+class VehicleScene : public testing::Test, public GameScene {
 protected:
-    VehicleScene() {
+    VehicleScene() : GameScene(kFrame) {
         LevelManager::m_CurrentPanel = 0;
         box("Ground", {0, -0.5f, 0}, {600, 1, 600});
         buildHud();
@@ -120,10 +120,6 @@ protected:
         return o.addComponent<MessageLog>();
     }
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     // Runs until `done` holds: the frame count, or -1 after `limit`.
     template <class F>
     int framesUntil(F done, int limit = 1000) {
@@ -132,12 +128,6 @@ protected:
             if (done()) return i;
         }
         return -1;
-    }
-    // One frame with the key going down, then it is let go.
-    void press(eng::Key k) {
-        engine.input().setKey(k, true);
-        frames(1);
-        engine.input().setKey(k, false);
     }
     void axes(float h, float v) {
         engine.input().setAxis(kHorizontal, h);

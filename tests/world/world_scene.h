@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
+#include "game_scene.h"
 #include "player/look_sensitivity.h"
 
 namespace world_test {
@@ -28,13 +29,12 @@ inline eng::Template marker(const std::string& name) {
     return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
 }
 
-class WorldScene {
+class WorldScene : public GameScene {
 public:
-    eng::Engine engine;
     eng::SceneObject* player = nullptr;
     HUDManager* hud = nullptr;
 
-    WorldScene() {
+    WorldScene() : GameScene(kFrame) {
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({100, 1, 100});
@@ -48,10 +48,6 @@ public:
         display.addComponent<LookSensitivity>();
     }
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
-    void seconds(float s, float dt = kFrame) { frames(static_cast<int>(s / dt + 0.5f), dt); }
 
     // A box of `size` at `at`, a trigger volume when asked.
     eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size = eng::Vec3::one(),
