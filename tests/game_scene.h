@@ -16,10 +16,17 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
+#include "engine/template.h"
 #include "engine/ui.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"
 #include "host/test_host.h"
+
+// A template whose object carries only its name: a stand-in for a spawned
+// effect, enemy or body that a test only counts or finds by name.
+inline eng::Template marker(const std::string& name) {
+    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
 
 class GameScene : public HostedEngine {
 public:

@@ -26,11 +26,6 @@ struct DamageLog : eng::Component {
     static void answers(eng::AnswerTable& t) { t.on<&DamageLog::ApplyDamage>(msg::ApplyDamage); }
 };
 
-// A template whose object only carries a name, to tell spawned effects apart.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
 struct CombatScene : GameScene {
     CombatScene() : GameScene(kFrame) {}
 

@@ -25,10 +25,6 @@ inline const eng::SoundClipRef kFall = eng::makeSound("fall", 0.6f);
 inline const eng::SoundClipRef kDeadFall = eng::makeSound("deadFall", 0.8f);
 inline const eng::SoundClipRef kLand = eng::makeSound("land", 0.2f);
 
-inline eng::Template namedBody(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
 // Its frames are as long as each test says.
 struct PlayerRig : GameScene {
     eng::SceneObject& player = engine.createObject("PlayerController");
@@ -48,7 +44,7 @@ struct PlayerRig : GameScene {
         player.transform().setPosition({3, 0, -2});
         steps.landSound = kLand;
         health.hitPoints = 200;
-        health.deadReplacement = namedBody("DeadBody");
+        health.deadReplacement = marker("DeadBody");
         health.playsoundsGO = &hurtObject;
         health.dieSound = kDie;
         health.legsHitGround = kLegs;

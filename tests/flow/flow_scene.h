@@ -30,10 +30,6 @@ namespace flow_test {
 
 inline constexpr float kFrame = 0.25f;  // exact in binary, so waits end on frame boundaries
 
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
 // The card panel's widgets (flow/skill-select).
 struct SkillPanel {
     eng::Handle<eng::SceneObject> panel, cards, startButton, slashLock, breathLock;

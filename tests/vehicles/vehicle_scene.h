@@ -138,7 +138,7 @@ protected:
         engine.input().setAxis(kMouseY, y);
     }
 
-    eng::Template explosion{"Explosion", [](eng::Engine& e) -> eng::SceneObject& { return e.createObject("Explosion"); }};
+    eng::Template explosion = marker("Explosion");
     HUDManager* hud = nullptr;
     LevelManager* flow = nullptr;
     OffScreenIndicator* indicator = nullptr;

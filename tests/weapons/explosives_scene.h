@@ -34,11 +34,6 @@ struct DamageLog : eng::Component {
     static void answers(eng::AnswerTable& t) { t.on<&DamageLog::ApplyDamage>(msg::ApplyDamage); }
 };
 
-// A template whose object carries only its name.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
 struct Blast {
     float radius = 5, power = 10, damage = 100, timeout = 2;
 };

@@ -25,10 +25,6 @@ inline constexpr float kFrame = 0.25f;
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kStepFrame = 0.02f;
 
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
 class WorldScene : public GameScene {
 public:
     eng::SceneObject* player = nullptr;
