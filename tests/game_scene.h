@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
@@ -112,6 +113,13 @@ public:
         return out;
     }
     std::size_t count(const std::string& name) const { return named(name).size(); }
+    // The one-shot sounds ("One shot audio") alive now, oldest first.
+    std::vector<eng::SoundEmitter*> oneShots() const {
+        std::vector<eng::SoundEmitter*> out;
+        for (eng::SceneObject* o : named("One shot audio"))
+            if (auto* e = o->getComponent<eng::SoundEmitter>()) out.push_back(e);
+        return out;
+    }
     // A static box collider of `size` centred at `at`.
     eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size, eng::Transform* parent = nullptr) {
         eng::SceneObject& o = engine.createObject(name, parent);

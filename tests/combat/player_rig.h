@@ -61,12 +61,6 @@ struct PlayerRig : GameScene {
     // A hit the way attackers deliver it: "ApplyDamage" upward from a collider under the player.
     void hit(const eng::Payload& amount) { stepsObject.send(msg::ApplyDamage, amount, eng::Reach::Upward); }
 
-    // The one-shot sounds alive now, oldest first.
-    std::vector<eng::SoundEmitter*> oneShots() const {
-        std::vector<eng::SoundEmitter*> out;
-        for (eng::SceneObject* o : named("One shot audio")) out.push_back(o->getComponent<eng::SoundEmitter>());
-        return out;
-    }
 };
 
 }  // namespace player_test

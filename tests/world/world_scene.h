@@ -66,14 +66,6 @@ public:
         return o;
     }
 
-    // The one-shot sound objects alive now.
-    std::vector<eng::SoundEmitter*> oneShots() const {
-        std::vector<eng::SoundEmitter*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == "One shot audio" && !o->destroyRequested())
-                if (auto* e = o->getComponent<eng::SoundEmitter>()) out.push_back(e);
-        return out;
-    }
     int count(std::string_view name) const {
         int n = 0;
         for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
