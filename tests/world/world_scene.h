@@ -66,11 +66,6 @@ public:
         return o;
     }
 
-    int count(std::string_view name) const {
-        int n = 0;
-        for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
-        return n;
-    }
     eng::SceneObject* find(std::string_view name) const {
         for (const auto& o : engine.allObjects())
             if (o->name() == name && !o->destroyRequested()) return o.get();
