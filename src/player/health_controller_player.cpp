@@ -8,8 +8,6 @@
 #include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
-#include "host/ad_controller.h"
-#include "player/foot_steps_controller.h"
 #include "host/host_activity.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
-#include "flow/level_manager.h"
 #include "player/skill_manager.h"
 #include "game_content.h"
 #include "game_scene.h"

@@ -35,7 +35,6 @@
 #include "vehicles/use_vehicle_new2.h"
 #include "vehicles/use_vehicle_script_new.h"
 #include "vehicles/vehicle_parts.h"
-#include "engine/ui.h"
 #include "game_scene.h"
 
 namespace vehicle_scene {
