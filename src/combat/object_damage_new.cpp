@@ -6,10 +6,6 @@
 #include "engine/physics.h"
 #include "combat/manager_score.h"
 
-namespace {
-const eng::Name kDetonate{"Detonate"};
-}
-
 void ObjectDamageNew::answers(eng::AnswerTable& t) { t.on<&ObjectDamageNew::ApplyDamage>(msg::ApplyDamage); }
 
 void ObjectDamageNew::onFirstFrame() { scoreManager = findScoreManager(engine()); }
@@ -18,7 +14,7 @@ void ObjectDamageNew::ApplyDamage(float damage) {
     if (hitPoints <= 0) return;
     hitPoints -= damage;
     if (scoreManager) scoreManager->DrawCrosshair();
-    if (hitPoints <= 0) startRoutine(Detonate(), kDetonate);
+    if (hitPoints <= 0) startRoutine(Detonate(), op::Detonate);
 }
 
 eng::Routine ObjectDamageNew::Detonate() {

@@ -8,6 +8,10 @@
 #include "engine/field_table.h"
 #include "engine/physics.h"
 
+namespace {
+const eng::Name kToHitPlayerCheck{"ToHitPlayerCheck"};
+}  // namespace
+
 // --- MonAttack ----------------------------------------------------------------
 
 void MonAttack::RangeChecks::subscribe(eng::Component& owner, CheckPlayerInAttackRange check) {
@@ -24,7 +28,7 @@ void MonAttack::RangeChecks::invoke() const {
         if (entries_[i].owner) entries_[i].check();
 }
 
-void MonAttack::answers(eng::AnswerTable& t) { t.on<&MonAttack::ToHitPlayerCheck>("ToHitPlayerCheck"); }
+void MonAttack::answers(eng::AnswerTable& t) { t.on<&MonAttack::ToHitPlayerCheck>(kToHitPlayerCheck); }
 
 void MonAttack::onCreate() {
     if (HCP) return;

@@ -14,6 +14,9 @@
 using eng::Vec3;
 
 namespace {
+const eng::Name kFootstep{"footstep"};
+const eng::Name kRoar{"Roar"};
+const eng::Name kApplyExpDamage{"ApplyExpDamage"};
 const eng::Name kAttack{"Attack"}, kColl{"Coll"}, kHit{"hit"}, kDeath{"Death"};
 const eng::Name kCheckDistance{"CheckDistance"}, kComAttack{"ComAttack"}, kStopComAttack{"StopComAttack"},
     kEpDamage{"EpDamage"}, kGameWin{"GameWin"};
@@ -33,8 +36,8 @@ void MonsterSolider::answers(eng::AnswerTable& t) {
     t.on<&MonsterSolider::StopComAttack>(kStopComAttack);
     t.on<&MonsterSolider::EpDamage>(kEpDamage);
     t.on<&MonsterSolider::GameWin>(kGameWin);
-    t.on<&MonsterSolider::footstep>("footstep");
-    t.on<&MonsterSolider::Roar>("Roar");
+    t.on<&MonsterSolider::footstep>(kFootstep);
+    t.on<&MonsterSolider::Roar>(kRoar);
 }
 
 void MonsterSolider::onCreate() {
@@ -201,7 +204,7 @@ void SpeicalAttack::OnEnter() { manager.startRoutine(kComAttack); }
 
 void MhitBox::answers(eng::AnswerTable& t) {
     t.on<&MhitBox::ApplyDamage>(msg::ApplyDamage);
-    t.on<&MhitBox::ApplyExpDamage>("ApplyExpDamage");
+    t.on<&MhitBox::ApplyExpDamage>(kApplyExpDamage);
 }
 
 void MhitBox::ApplyDamage(float d) { forwardHit(monster, multiple, d); }

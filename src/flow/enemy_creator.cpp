@@ -9,6 +9,7 @@
 #include "player/skill_manager.h"
 
 namespace {
+const eng::Name kStartWave{"StartWave"};
 
 // Index of the fourth wave: it wakes the boss, and it is the last whose full bar counts.
 constexpr int kFourthWave = 3;
@@ -18,7 +19,7 @@ constexpr float kBloodsuckBonus = 10;
 
 }  // namespace
 
-void EnemyCreator::answers(eng::AnswerTable& t) { t.on<&EnemyCreator::StartWave>("StartWave"); }
+void EnemyCreator::answers(eng::AnswerTable& t) { t.on<&EnemyCreator::StartWave>(kStartWave); }
 
 void EnemyCreator::onCreate() {
     if (!Instance) Instance = this;

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 
 namespace {
+const eng::Name kFold{"Fold"};
 const eng::Name kOpen{"open"}, kClose{"close"};
 }
 
@@ -29,4 +30,4 @@ void FoldingButton::refresh() {
 
 void FoldingButton::fields(eng::FieldTable& t) { t.field<&FoldingButton::hideWhenFolded>("hideWhenFolded"); }
 
-void FoldingButton::answers(eng::AnswerTable& t) { t.on<&FoldingButton::Fold>("Fold"); }
+void FoldingButton::answers(eng::AnswerTable& t) { t.on<&FoldingButton::Fold>(kFold); }

@@ -12,10 +12,18 @@
 #include "player/player_controller.h"
 #include "player/screen_lock.h"
 #include "weapons/throwables.h"
-#include "engine/ui.h"
 #include "weapons/weapons_player.h"
 
 namespace {
+const eng::Name kAddPoints{"addPoints"};
+const eng::Name kResume{"Resume"};
+const eng::Name kShowNotEnoughPoints{"_showNotEnoughPoints"};
+const eng::Name kOpenURL{"OpenURL"};
+const eng::Name kQuit{"Quit"};
+const eng::Name kSecondGadgetPool{"SecondGadgetPool"};
+const eng::Name kUpdateSkills{"UpdateSkills"};
+const eng::Name kChangeValueCommand{"ChangeValueCommand"};
+const eng::Name kCloseConsole{"CloseConsole"};
 
 template <class T>
 void setShown(const eng::Handle<T>& widget, bool shown) {
@@ -25,15 +33,15 @@ void setShown(const eng::Handle<T>& widget, bool shown) {
 }  // namespace
 
 void HUDManager::answers(eng::AnswerTable& t) {
-    t.on<&HUDManager::addPoints>("addPoints");
-    t.on<&HUDManager::Resume>("Resume");
-    t.on<&HUDManager::_showNotEnoughPoints>("_showNotEnoughPoints");
-    t.on<&HUDManager::OpenURL>("OpenURL");
-    t.on<&HUDManager::Quit>("Quit");
-    t.on<&HUDManager::SecondGadgetPool>("SecondGadgetPool");
-    t.on<&HUDManager::UpdateSkills>("UpdateSkills");
-    t.on<&HUDManager::ChangeValueCommand>("ChangeValueCommand");
-    t.on<&HUDManager::CloseConsole>("CloseConsole");
+    t.on<&HUDManager::addPoints>(kAddPoints);
+    t.on<&HUDManager::Resume>(kResume);
+    t.on<&HUDManager::_showNotEnoughPoints>(kShowNotEnoughPoints);
+    t.on<&HUDManager::OpenURL>(kOpenURL);
+    t.on<&HUDManager::Quit>(kQuit);
+    t.on<&HUDManager::SecondGadgetPool>(kSecondGadgetPool);
+    t.on<&HUDManager::UpdateSkills>(kUpdateSkills);
+    t.on<&HUDManager::ChangeValueCommand>(kChangeValueCommand);
+    t.on<&HUDManager::CloseConsole>(kCloseConsole);
 }
 
 void HUDManager::SwitchHUD(StateHUD state) {
@@ -201,7 +209,6 @@ void HUDManager::showScore() {
 }
 
 void HUDManager::fields(eng::FieldTable& t) {
-    LookSensitivity::fields(t);
     t.field<&HUDManager::Health>("Health").atLeast(0).unit("hit points");
     t.field<&HUDManager::HealthVehicle>("HealthVehicle");
     t.field<&HUDManager::HP_Vehicle_Value>("HP_Vehicle_Value");
@@ -213,9 +220,6 @@ void HUDManager::fields(eng::FieldTable& t) {
     t.field<&HUDManager::CrossLeft>("CrossLeft");
     t.field<&HUDManager::CrossRight>("CrossRight");
     t.field<&HUDManager::hitCross>("hitCross");
-    t.field<&HUDManager::ScopeRoot>("ScopeRoot");
-    t.field<&HUDManager::BackScope>("BackScope");
-    t.field<&HUDManager::ScopeCenter>("ScopeCenter");
     t.field<&HUDManager::SentryGunCount>("SentryGunCount");
     t.field<&HUDManager::GadgetList>("GadgetList");
     t.field<&HUDManager::GrenadeList>("GrenadeList");
@@ -226,9 +230,6 @@ void HUDManager::fields(eng::FieldTable& t) {
     t.field<&HUDManager::ClaymoreItem>("ClaymoreItem");
     t.field<&HUDManager::WeaponName_First>("WeaponName_First");
     t.field<&HUDManager::WeaponName_Second>("WeaponName_Second");
-    t.field<&HUDManager::Slots>("Slots");
-    t.field<&HUDManager::AnimSlot1>("AnimSlot1");
-    t.field<&HUDManager::AnimSlot2>("AnimSlot2");
     t.field<&HUDManager::WeaponInfo>("WeaponInfo");
     t.field<&HUDManager::WeaponInfo_Text>("WeaponInfo_Text");
     t.field<&HUDManager::Fuel>("Fuel");

@@ -1,7 +1,9 @@
 // The heads-up display of a level: health, ammunition and weapon-pickup
 // texts, crosshair and hit marker, damage overlay, the score texts, the
-// vehicle display and the fade image; it is also the holder of the user's
-// look sensitivity that the look reads.
+// vehicle display and the fade image. Its object also carries the parts
+// the lower folders reach, as components of their own: the look's
+// sensitivity (LookSensitivity) and the weapons' scope overlay and slot
+// strip (WeaponDisplay).
 //
 // Three canvases: `HUD_Main` (on foot), `HUD_Vehicle` and `HUD_ScoreManager`.
 // SwitchHUD shows one of the first two, or neither. A canvas is shown by
@@ -58,7 +60,6 @@
 #include "flow/hud_records.h"
 #include "engine/ui.h"
 #include "flow/vehicle_controls.h"
-#include "weapons/weapon_display.h"
 #include "engine/enum_names.h"
 
 namespace eng {
@@ -87,9 +88,7 @@ inline std::span<const eng::EnumName> enumNames(StateHUD) {
     return names;
 }
 
-// `sensitivity` (2) is the look's, and the parts the weapons drive are the
-// weapon display's, from the base classes.
-class HUDManager : public WeaponDisplay {
+class HUDManager : public eng::Component {
 public:
     static void fields(eng::FieldTable& t);
     // --- Health and damage ---------------------------------------------------------
@@ -104,7 +103,7 @@ public:
     eng::Handle<eng::TintedRect> RootCross, CrossUp, CrossDown, CrossLeft, CrossRight;
     // The hit marker.
     eng::Handle<eng::UiImage> hitCross;
-    // The scope overlay (`ScopeRoot`, `BackScope`, `ScopeCenter`) is in the base.
+    // The scope overlay (`ScopeRoot`, `BackScope`, `ScopeCenter`) is the WeaponDisplay's.
     // --- Explosives ----------------------------------------------------------------------
     eng::Handle<eng::UiText> SentryGunCount;
     // The gadget lists, each object carrying its looping scroll list.
@@ -115,7 +114,7 @@ public:
     std::string ClaymoreItem = "Claymore_Item";
     // --- Weapons -----------------------------------------------------------------------------
     eng::Handle<eng::UiText> WeaponName_First, WeaponName_Second;
-    // The slot strip (`Slots`, `AnimSlot1`, `AnimSlot2`) is in the base.
+    // The slot strip (`Slots`, `AnimSlot1`, `AnimSlot2`) is the WeaponDisplay's.
     // The weapon-info box, shown while the inventory shows pickup information.
     eng::Handle<eng::UiRect> WeaponInfo;
     eng::Handle<eng::UiText> WeaponInfo_Text;
@@ -156,6 +155,7 @@ public:
     eng::Handle<eng::Canvas> HUD_Main, HUD_Vehicle, HUD_ScoreManager;
     bool hide = false;
     // --- Settings ---------------------------------------------------------------------------------------
+    // The look's `sensitivity` (2) is the LookSensitivity's.
     eng::Handle<eng::UiText> SensitivityStatus, VolumeStatus;
     float MaxValueSensitivity = 10;
     float MaxValueVoulme = 1;

@@ -16,6 +16,22 @@
 #include "player/player_controller.h"
 
 namespace {
+const eng::Name kPlayerCompletedLevel{"PlayerCompletedLevel"};
+const eng::Name kPlayerIsKilled{"PlayerIsKilled"};
+const eng::Name kPlayerFaildLevel{"PlayerFaildLevel"};
+const eng::Name kPlayerParashotOpen{"PlayerParashotOpen"};
+const eng::Name kOffHelp{"OffHelp"};
+const eng::Name kPlayerInCar{"PlayerInCar"};
+const eng::Name kPlayerInHeli{"PlayerInHeli"};
+const eng::Name kPlayerKilledEnemies{"PlayerKilledEnemies"};
+const eng::Name kPlayerKilledAnEnemy{"PlayerKilledAnEnemy"};
+const eng::Name kCarControls{"CarControls"};
+const eng::Name kNormalControls{"NormalControls"};
+const eng::Name kPauseButton{"PauseButton"};
+const eng::Name kRestartButton{"RestartButton"};
+const eng::Name kHomeButton{"HomeButton"};
+const eng::Name kNextButton{"NextButton"};
+const eng::Name kActivateSpecificPanel{"ActivateSpecificPanel"};
 
 constexpr const char* kSelectedLevel = "SelectedLevel";
 constexpr const char* kLevelUnlocked = "LevelUnlocked";
@@ -41,22 +57,22 @@ int healthPercent(const HealthControllerPlayer& h) {
 }  // namespace
 
 void LevelManager::answers(eng::AnswerTable& t) {
-    t.on<&LevelManager::PlayerCompletedLevel>("PlayerCompletedLevel");
-    t.on<&LevelManager::PlayerIsKilled>("PlayerIsKilled");
-    t.on<&LevelManager::PlayerFaildLevel>("PlayerFaildLevel");
-    t.on<&LevelManager::PlayerParashotOpen>("PlayerParashotOpen");
-    t.on<&LevelManager::OffHelp>("OffHelp");
-    t.on<&LevelManager::PlayerInCar>("PlayerInCar");
-    t.on<&LevelManager::PlayerInHeli>("PlayerInHeli");
-    t.on<&LevelManager::PlayerKilledEnemies>("PlayerKilledEnemies");
-    t.on<&LevelManager::PlayerKilledAnEnemy>("PlayerKilledAnEnemy");
-    t.on<&LevelManager::CarControls>("CarControls");
-    t.on<&LevelManager::NormalControls>("NormalControls");
-    t.on<&LevelManager::PauseButton>("PauseButton");
-    t.on<&LevelManager::RestartButton>("RestartButton");
-    t.on<&LevelManager::HomeButton>("HomeButton");
-    t.on<&LevelManager::NextButton>("NextButton");
-    t.on<&LevelManager::ActivateSpecificPanel>("ActivateSpecificPanel");
+    t.on<&LevelManager::PlayerCompletedLevel>(kPlayerCompletedLevel);
+    t.on<&LevelManager::PlayerIsKilled>(kPlayerIsKilled);
+    t.on<&LevelManager::PlayerFaildLevel>(kPlayerFaildLevel);
+    t.on<&LevelManager::PlayerParashotOpen>(kPlayerParashotOpen);
+    t.on<&LevelManager::OffHelp>(kOffHelp);
+    t.on<&LevelManager::PlayerInCar>(kPlayerInCar);
+    t.on<&LevelManager::PlayerInHeli>(kPlayerInHeli);
+    t.on<&LevelManager::PlayerKilledEnemies>(kPlayerKilledEnemies);
+    t.on<&LevelManager::PlayerKilledAnEnemy>(kPlayerKilledAnEnemy);
+    t.on<&LevelManager::CarControls>(kCarControls);
+    t.on<&LevelManager::NormalControls>(kNormalControls);
+    t.on<&LevelManager::PauseButton>(kPauseButton);
+    t.on<&LevelManager::RestartButton>(kRestartButton);
+    t.on<&LevelManager::HomeButton>(kHomeButton);
+    t.on<&LevelManager::NextButton>(kNextButton);
+    t.on<&LevelManager::ActivateSpecificPanel>(kActivateSpecificPanel);
     t.on<&LevelManager::ActivateLevelObjects>(kActivateLevelObjects);
     t.on<&LevelManager::MissionStatement>(kMissionStatement);
     t.on<&LevelManager::waitedeffect>(kWaitedEffect);

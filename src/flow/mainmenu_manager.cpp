@@ -10,6 +10,25 @@
 #include "host/host_activity.h"
 
 namespace {
+const eng::Name kActivateSpecficPanel{"ActivateSpecficPanel"};
+const eng::Name kMainMenuPlayButton{"MainMenuPlayButton"};
+const eng::Name kTopBarHomeBtn{"TopBarHomeBtn"};
+const eng::Name kTopBarGunsBtn{"TopBarGunsBtn"};
+const eng::Name kTopBarSettingBtn{"TopBarSettingBtn"};
+const eng::Name kTopBarBackBtn{"TopBarBackBtn"};
+const eng::Name kModeCompaignButton{"ModeCompaignButton"};
+const eng::Name kModeSettingButton{"ModeSettingButton"};
+const eng::Name kModeGunsButton{"ModeGunsButton"};
+const eng::Name kSpecficLevelBtn{"SpecficLevelBtn"};
+const eng::Name kStatementPlayBtn{"StatementPlayBtn"};
+const eng::Name kOnSoundChange{"OnSoundChange"};
+const eng::Name kOnSenstivityChange{"OnSenstivityChange"};
+const eng::Name kNextButton{"NextButton"};
+const eng::Name kPreButton{"PreButton"};
+const eng::Name kSelectionOfGun{"SelectionOfGun"};
+const eng::Name kBuyingOfGun{"BuyingOfGun"};
+const eng::Name kGoldOnClick{"GoldOnClick"};
+const eng::Name kSurUnLockGV{"SurUnLockGV"};
 
 constexpr const char* kFirst = "first";
 constexpr const char* kFirstStart = "FirstStart";
@@ -47,28 +66,28 @@ eng::UiButton* buttonOnParent(const eng::SceneObject& o) {
 }  // namespace
 
 void MainmenuManager::answers(eng::AnswerTable& t) {
-    t.on<&MainmenuManager::ActivateSpecficPanel>("ActivateSpecficPanel");
-    t.on<&MainmenuManager::MainMenuPlayButton>("MainMenuPlayButton");
-    t.on<&MainmenuManager::TopBarHomeBtn>("TopBarHomeBtn");
-    t.on<&MainmenuManager::TopBarGunsBtn>("TopBarGunsBtn");
-    t.on<&MainmenuManager::TopBarSettingBtn>("TopBarSettingBtn");
-    t.on<&MainmenuManager::TopBarBackBtn>("TopBarBackBtn");
-    t.on<&MainmenuManager::ModeCompaignButton>("ModeCompaignButton");
-    t.on<&MainmenuManager::ModeSettingButton>("ModeSettingButton");
-    t.on<&MainmenuManager::ModeGunsButton>("ModeGunsButton");
-    t.on<&MainmenuManager::SpecficLevelBtn>("SpecficLevelBtn");
-    t.on<&MainmenuManager::StatementPlayBtn>("StatementPlayBtn");
-    t.on<&MainmenuManager::OnSoundChange>("OnSoundChange");
-    t.on<&MainmenuManager::OnSenstivityChange>("OnSenstivityChange");
-    t.on<&MainmenuManager::NextButton>("NextButton");
-    t.on<&MainmenuManager::PreButton>("PreButton");
-    t.on<&MainmenuManager::SelectionOfGun>("SelectionOfGun");
-    t.on<&MainmenuManager::BuyingOfGun>("BuyingOfGun");
-    t.on<&MainmenuManager::GoldOnClick>("GoldOnClick");
-    t.on<&MainmenuManager::SurUnLockGV>("SurUnLockGV");
-    t.on<&MainmenuManager::SurCallBack>("SurCallBack");
-    t.on<&MainmenuManager::RewarGold>("RewarGold");
-    t.on<&MainmenuManager::RewardGuns>("RewardGuns");
+    t.on<&MainmenuManager::ActivateSpecficPanel>(kActivateSpecficPanel);
+    t.on<&MainmenuManager::MainMenuPlayButton>(kMainMenuPlayButton);
+    t.on<&MainmenuManager::TopBarHomeBtn>(kTopBarHomeBtn);
+    t.on<&MainmenuManager::TopBarGunsBtn>(kTopBarGunsBtn);
+    t.on<&MainmenuManager::TopBarSettingBtn>(kTopBarSettingBtn);
+    t.on<&MainmenuManager::TopBarBackBtn>(kTopBarBackBtn);
+    t.on<&MainmenuManager::ModeCompaignButton>(kModeCompaignButton);
+    t.on<&MainmenuManager::ModeSettingButton>(kModeSettingButton);
+    t.on<&MainmenuManager::ModeGunsButton>(kModeGunsButton);
+    t.on<&MainmenuManager::SpecficLevelBtn>(kSpecficLevelBtn);
+    t.on<&MainmenuManager::StatementPlayBtn>(kStatementPlayBtn);
+    t.on<&MainmenuManager::OnSoundChange>(kOnSoundChange);
+    t.on<&MainmenuManager::OnSenstivityChange>(kOnSenstivityChange);
+    t.on<&MainmenuManager::NextButton>(kNextButton);
+    t.on<&MainmenuManager::PreButton>(kPreButton);
+    t.on<&MainmenuManager::SelectionOfGun>(kSelectionOfGun);
+    t.on<&MainmenuManager::BuyingOfGun>(kBuyingOfGun);
+    t.on<&MainmenuManager::GoldOnClick>(kGoldOnClick);
+    t.on<&MainmenuManager::SurUnLockGV>(kSurUnLockGV);
+    t.on<&MainmenuManager::SurCallBack>(host::receiver::SurCallBack);
+    t.on<&MainmenuManager::RewarGold>(host::receiver::RewarGold);
+    t.on<&MainmenuManager::RewardGuns>(host::receiver::RewardGuns);
 }
 
 // --- Hooks ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 
 namespace {
+const eng::Name kClosebtn{"closebtn"};
 
 // Each two-character "\n" of the level data becomes a line break.
 std::string withLineBreaks(const std::string& source) {
@@ -24,7 +25,7 @@ std::string withLineBreaks(const std::string& source) {
 
 }  // namespace
 
-void renwu::answers(eng::AnswerTable& t) { t.on<&renwu::closebtn>("closebtn"); }
+void renwu::answers(eng::AnswerTable& t) { t.on<&renwu::closebtn>(kClosebtn); }
 
 void renwu::closebtn() { eng::setActive(Iamgeobj, false); }
 

@@ -51,6 +51,13 @@ inline const eng::Name ChangeTarget{"ChangeTarget"};
 inline const eng::Name parachuteDestroy{"parachuteDestroy"};
 }  // namespace msg
 
+// Operation names shared by classes of several folders.
+namespace op {
+// A damage receiver's end at zero hit points: the routine (or call) that
+// turns it into its wreck or its explosion.
+inline const eng::Name Detonate{"Detonate"};
+}  // namespace op
+
 // Tags.
 namespace tag {
 inline const eng::Name Player{"Player"};

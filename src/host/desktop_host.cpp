@@ -11,12 +11,12 @@ std::vector<RewardRoute> rewardRoutes(std::string_view playerObject, std::string
                                       std::string_view weaponHolderObject) {
     const std::string player(playerObject), menu(menuObject), holder(weaponHolderObject);
     return {
-        {"HealthGameVideo", player, "HealthCallBack"},
-        {"GameVideoZhanJi", holder, "zhanjiCallBack"},
-        {"GameVideobreathheal", player, "breathCallBack"},
-        {"SurUnLockGameVideo", menu, "SurCallBack"},
-        {"TotalGoldReward", menu, "RewarGold"},
-        {"GunsReward", menu, "RewardGuns"},
+        {"HealthGameVideo", player, std::string(receiver::HealthCallBack)},
+        {"GameVideoZhanJi", holder, std::string(receiver::zhanjiCallBack)},
+        {"GameVideobreathheal", player, std::string(receiver::breathCallBack)},
+        {"SurUnLockGameVideo", menu, std::string(receiver::SurCallBack)},
+        {"TotalGoldReward", menu, std::string(receiver::RewarGold)},
+        {"GunsReward", menu, std::string(receiver::RewardGuns)},
     };
 }
 

@@ -57,8 +57,18 @@ void request(eng::Engine& engine, std::string_view method);
 // Writes `logLine`, then calls `method`: the form of every logged host call.
 void request(eng::Engine& engine, std::string_view logLine, std::string_view method);
 
-// Whether `name` is one of the game's reward receivers, the only operations
-// the host may call.
+// The game's reward receivers, the only operations the host may call.
+namespace receiver {
+inline constexpr std::string_view HealthCallBack = "HealthCallBack";
+inline constexpr std::string_view zhanjiCallBack = "zhanjiCallBack";
+inline constexpr std::string_view breathCallBack = "breathCallBack";
+inline constexpr std::string_view SurCallBack = "SurCallBack";
+inline constexpr std::string_view RewarGold = "RewarGold";
+inline constexpr std::string_view RewardGuns = "RewardGuns";
+inline constexpr std::string_view QudaoReward = "QudaoReward";
+}  // namespace receiver
+
+// Whether `name` is one of the reward receivers above.
 bool isRewardReceiver(std::string_view name);
 
 // Delivers a callback from the host: the named call `callback` with the

@@ -5,6 +5,16 @@
 #include "engine/ui.h"
 #include "host/host_activity.h"
 
+namespace {
+const eng::Name kKefu{"kefu"}, kYinsi{"Yinsi"};
+}  // namespace
+
+void QudaoScript::answers(eng::AnswerTable& t) {
+    t.on<&QudaoScript::QudaoReward>(host::receiver::QudaoReward);
+    t.on<&QudaoScript::kefu>(kKefu);
+    t.on<&QudaoScript::Yinsi>(kYinsi);
+}
+
 void QudaoScript::onCreate() {
     // A missing child leaves its button empty rather than faulting the whole creation.
     eng::Transform& t = transform();

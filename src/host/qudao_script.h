@@ -40,9 +40,5 @@ public:
     void QudaoReward(std::string str);
 
     // "kefu" and "Yinsi" for the channel's buttons.
-    static void answers(eng::AnswerTable& t) {
-        t.on<&QudaoScript::QudaoReward>("QudaoReward");
-        t.on<&QudaoScript::kefu>("kefu");
-        t.on<&QudaoScript::Yinsi>("Yinsi");
-    }
+    static void answers(eng::AnswerTable& t);
 };

@@ -8,8 +8,11 @@
 #include "engine/field_table.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
-#include "host/ad_controller.h"
-#include "player/foot_steps_controller.h"
+#include "host/host_activity.h"
+
+namespace {
+const eng::Name kHealthGameVideo{"HealthGameVideo"};
+}  // namespace
 
 using eng::Handle;
 using eng::Quat;
@@ -19,8 +22,8 @@ using eng::Vec3;
 
 void HealthControllerPlayer::answers(eng::AnswerTable& t) {
     t.on<&HealthControllerPlayer::ApplyDamage>(msg::ApplyDamage);
-    t.on<&HealthControllerPlayer::HealthCallBack>("HealthCallBack");
-    t.on<&HealthControllerPlayer::HealthGameVideo>("HealthGameVideo");
+    t.on<&HealthControllerPlayer::HealthCallBack>(host::receiver::HealthCallBack);
+    t.on<&HealthControllerPlayer::HealthGameVideo>(kHealthGameVideo);
 }
 
 void HealthControllerPlayer::onFirstFrame() { alpha = 0; }

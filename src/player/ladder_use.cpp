@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/field_table.h"
 #include "engine/physics.h"
+#include "player/ladder_climb.h"
 #include "player/ladder_entity.h"
 #include "player/player_controller.h"
 
@@ -81,6 +82,8 @@ void LadderUse::JumpUnlatchLadder() {
 eng::SoundEmitter* LadderUse::PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
     return eng::playClipAt(engine(), clip, position, volume);
 }
+
+void LadderUse::answers(eng::AnswerTable& t) { t.on<&LadderUse::LadderUpdate>(msg::LadderUpdate); }
 
 void LadderUse::fields(eng::FieldTable& t) {
     t.field<&LadderUse::climbSpeed>("climbSpeed");

@@ -47,13 +47,14 @@ public:
     // Nothing for a volume without a LadderEntity.
     void LatchLadder(eng::SceneObject& ladder);
     void UnlatchLadder();
-    // The climb of one frame; the motor calls it while latched.
+    // The climb of one frame; the motor asks for it while latched ("LadderUpdate").
     void LadderUpdate();
     void JumpUnlatchLadder();
     // The one-shot sound "One shot audio" at `position`.
     eng::SoundEmitter* PlayClimbSounds(const eng::SoundClipRef& clip, eng::Vec3 position, float volume);
 
     void onFirstFrame() override;
+    static void answers(eng::AnswerTable& t);
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
 };

@@ -1,6 +1,6 @@
 // The holder of the user's look sensitivity, as the look reads it. In the
-// game the HUD is that holder: it derives from this class and keeps
-// `sensitivity` in line with the settings.
+// game it sits on the display's object, beside HUDManager, so the look finds
+// the sensitivity and nothing else of the display.
 #pragma once
 
 #include "engine/component.h"

@@ -8,7 +8,7 @@
 #include "engine/field_table.h"
 #include "engine/physics.h"
 #include "player/animations_camera.h"
-#include "player/ladder_use.h"
+#include "player/ladder_climb.h"
 #include "player/player_hands.h"
 
 namespace {
@@ -24,6 +24,13 @@ constexpr float kSwipeJump = 4.f / 3.f;
 // Headroom needed to stand up, and to rise from prone to crouching.
 constexpr float kStandRoom = 1.6f, kCrouchRoom = 1;
 constexpr float kHeadroomReach = 10, kOpenHeadroom = 3;
+
+// The player's ladder component: the one that climbs when asked.
+eng::Component* ladderComponent(const eng::SceneObject& player) {
+    for (const auto& c : player.components())
+        if (c->answerTable().find(msg::LadderUpdate)) return c.get();
+    return nullptr;
+}
 // Air needed below to open the parachute; its opening sink, glide and sink rate.
 constexpr float kParachuteAir = 15, kOpeningSink = -2, kParachuteSink = -10;
 constexpr float kGlide = 4, kGlidePerInput = 8;
@@ -112,7 +119,7 @@ void PlayerController::PlayJumpSounds(const eng::SoundClipRef& clip, eng::Vec3 p
 
 void PlayerController::onFirstFrame() {
     cameraGO = engine().findWithTag(kMouseControl);
-    useladder = getComponent<LadderUse>();
+    useladder = ladderComponent(object());
     myTransform = &transform();
     speed = static_cast<float>(walkSpeed);
     rayDistance = controller->height() * 0.5f + 1.1f;
@@ -156,7 +163,7 @@ void PlayerController::onAfterFrame() {
     // velocity holds at rest, so letting go starts a fall from rest rather
     // than with the gravity of every frame on the ladder.
     moveDirection = eng::Vec3::zero();
-    if (useladder) useladder->LadderUpdate();
+    if (useladder) object().send(msg::LadderUpdate);
     highestPoint = transform().position().y;
     running = false;
     fallDistance = 0;

@@ -9,8 +9,9 @@
 // The stance `state` (0 standing, 1 crouching, 2 prone) and the flags below
 // are read by the look, the firearm and the other player behaviours.
 //
-// Ladders: while `onLadder` is set the ladder component moves the player and
-// the motor only keeps its fall bookkeeping reset. `ladderState` is the
+// Ladders: while `onLadder` is set the ladder component moves the player (the
+// motor asks for it by "LadderUpdate", player/ladder_climb.h) and the motor
+// only keeps its fall bookkeeping reset. `ladderState` is the
 // handshake with the firearm: 1 just latched (set here), 3 weapon put away
 // (set by the firearm), 2 back on the ground (set here), 0 again (firearm).
 //
@@ -35,7 +36,6 @@ class Transform;
 }  // namespace eng
 class AnimationsCamera;
 class HealthControllerPlayer;
-class LadderUse;
 class PauseMenu;
 class PlayerHands;
 
@@ -96,7 +96,8 @@ public:
     float adjustAnimSpeed = 5;
     bool onLadder = false;
     float ladderJumpSpeed = 5;
-    eng::Handle<LadderUse> useladder;
+    // The ladder component on the player (the one answering "LadderUpdate"), found on the first frame.
+    eng::Handle<eng::Component> useladder;
     int ladderState = 0;
     // This and the previous airborne frame's position.
     eng::Vec3 currentPosition, lastPosition;

@@ -11,8 +11,12 @@
 #include "engine/ui.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
+#include "host/host_activity.h"
 
 namespace {
+const eng::Name kStartSkillSelect{"StartSkillSelect"};
+const eng::Name kInitGv{"InitGv"};
+const eng::Name kBreathunGameVideo{"breathunGameVideo"};
 
 const eng::Name kOpen{"open"}, kClose{"close"};
 constexpr const char* kBreathKey = "bhearth";
@@ -54,11 +58,11 @@ void SkillContent::Init(eng::TextureRef sprite, std::string SkillName, std::stri
 // --- SkillManager ----------------------------------------------------------------------
 
 void SkillManager::answers(eng::AnswerTable& t) {
-    t.on<&SkillManager::StartSkillSelect>("StartSkillSelect");
-    t.on<&SkillManager::InitGv>("InitGv");
-    t.on<&SkillManager::breathunGameVideo>("breathunGameVideo");
-    t.on<&SkillManager::breathCallBack>("breathCallBack");
-    t.on<&SkillManager::HealthCallBack>("HealthCallBack");
+    t.on<&SkillManager::StartSkillSelect>(kStartSkillSelect);
+    t.on<&SkillManager::InitGv>(kInitGv);
+    t.on<&SkillManager::breathunGameVideo>(kBreathunGameVideo);
+    t.on<&SkillManager::breathCallBack>(host::receiver::breathCallBack);
+    t.on<&SkillManager::HealthCallBack>(host::receiver::HealthCallBack);
 }
 
 void SkillManager::onCreate() {

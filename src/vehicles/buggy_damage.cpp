@@ -33,7 +33,7 @@ void wheelHull(std::vector<eng::Vec3>& points, std::vector<int>& triangles) {
 
 void BuggyDamageNew::answers(eng::AnswerTable& t) {
     t.on<&BuggyDamageNew::ApplyDamage>(msg::ApplyDamage);
-    t.on<&BuggyDamageNew::Detonate>("Detonate");
+    t.on<&BuggyDamageNew::Detonate>(op::Detonate);
 }
 
 void BuggyDamageNew::onFirstFrame() { cc->hitPoints = hitPoints; }
@@ -42,7 +42,7 @@ void BuggyDamageNew::ApplyDamage(float damage) {
     if (hitPoints < 1) return;
     hitPoints -= static_cast<std::int32_t>(damage);
     if (CarController* car = cc.get()) car->hitPoints = hitPoints;
-    if (hitPoints <= 0) startRoutine(Detonate(), "Detonate");
+    if (hitPoints <= 0) startRoutine(Detonate(), op::Detonate);
 }
 
 eng::Routine BuggyDamageNew::Detonate() {

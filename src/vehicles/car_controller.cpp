@@ -9,6 +9,8 @@
 #include "vehicles/buggy_feel.h"
 
 namespace {
+const eng::Name kStartEngine{"StartEngine"};
+const eng::Name kKillEngine{"KillEngine"};
 const eng::Name kVertical{"Vertical"}, kHorizontal{"Horizontal"};
 // Below this forward speed a pull against the motion reverses instead of braking.
 constexpr float kStandstill = 0.5f;
@@ -29,8 +31,8 @@ float Drivetrain::update(float wheelSpeed, float wheelRadius, bool running) {
 }
 
 void CarController::answers(eng::AnswerTable& t) {
-    t.on<&CarController::StartEngine>("StartEngine");
-    t.on<&CarController::KillEngine>("KillEngine");
+    t.on<&CarController::StartEngine>(kStartEngine);
+    t.on<&CarController::KillEngine>(kKillEngine);
 }
 
 void CarController::StartEngine() {

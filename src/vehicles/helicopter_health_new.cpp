@@ -16,7 +16,7 @@ constexpr float kRotorHit = 100;
 
 void HelicopterHealthNew::answers(eng::AnswerTable& t) {
     t.on<&HelicopterHealthNew::ApplyDamage>(msg::ApplyDamage);
-    t.on<&HelicopterHealthNew::Detonate>("Detonate");
+    t.on<&HelicopterHealthNew::Detonate>(op::Detonate);
 }
 
 void HelicopterHealthNew::onFirstFrame() { controllScript = getComponent<HelicopterControllerNew>(); }

@@ -21,6 +21,7 @@
 #include "weapons/tilt_weapon.h"
 #include "engine/ui.h"
 #include "weapons/weapon_controller_script.h"
+#include "weapons/weapon_display.h"
 #include "weapons/weapon_on_delay.h"
 #include "weapons/weapon_run_pose.h"
 #include "weapons/weapon_script_animations.h"
@@ -58,6 +59,7 @@ void registerWeaponComponents(eng::ComponentRegistry& r) {
     r.add<TiltWeapon2New>("TiltWeapon2New");
     r.add<TiltWeaponSidewaysNew>("TiltWeaponSidewaysNew");
     r.add<WeaponControllerScript>("WeaponControllerScript");
+    r.add<WeaponDisplay>("WeaponDisplay");
     r.add<WeaponOnDelay>("WeaponOnDelay");
     r.add<WeaponOnDelay2>("WeaponOnDelay2");
     r.add<WeaponScriptAnimations>("WeaponScriptAnimations");

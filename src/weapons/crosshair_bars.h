@@ -1,7 +1,6 @@
 // The display's crosshair as the dynamic crosshair drives it: the root and
-// its four bars, on the crosshair root. The display (HUDManager) holds the
-// same rectangles under the same names; it is already the look's
-// sensitivity holder, and one component cannot derive from both.
+// its four bars, on the crosshair root. The display (HUDManager, above the
+// weapons) holds the same rectangles under the same names for its own use.
 #pragma once
 
 #include "engine/component.h"

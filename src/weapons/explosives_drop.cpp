@@ -14,6 +14,11 @@
 #include "weapons/weapons_player.h"
 
 namespace {
+const eng::Name kActivateGadget{"ActivateGadget"};
+const eng::Name kDeactivate{"Deactivate"};
+const eng::Name kDrop{"Drop"};
+const eng::Name kExpload{"Expload"};
+const eng::Name kEventGrenadeThrow{"EventGrenadeThrow"};
 
 const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"};
 constexpr std::string_view kMuzzleFlashName = "MuzzleFlash";
@@ -50,12 +55,12 @@ void ExplosivesDrop::fields(eng::FieldTable& t) {
 }
 
 void ExplosivesDrop::answers(eng::AnswerTable& t) {
-    t.on<&ExplosivesDrop::ActivateGadget>("ActivateGadget");
-    t.on<&ExplosivesDrop::Deactivate>("Deactivate");
-    t.on<&ExplosivesDrop::Drop>("Drop");
-    t.on<&ExplosivesDrop::Expload>("Expload");
-    t.on<&ExplosivesDrop::FastKnife>("FastKnife");
-    t.on<&ExplosivesDrop::EventGrenadeThrow>("EventGrenadeThrow");
+    t.on<&ExplosivesDrop::ActivateGadget>(kActivateGadget);
+    t.on<&ExplosivesDrop::Deactivate>(kDeactivate);
+    t.on<&ExplosivesDrop::Drop>(kDrop);
+    t.on<&ExplosivesDrop::Expload>(kExpload);
+    t.on<&ExplosivesDrop::FastKnife>(weapon_routine::FastKnife);
+    t.on<&ExplosivesDrop::EventGrenadeThrow>(kEventGrenadeThrow);
 }
 
 void ExplosivesDrop::onFirstFrame() {

@@ -21,7 +21,6 @@
 namespace {
 
 const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"};
-const eng::Name kReload{"Reload"}, kFastKnife{"FastKnife"};
 const eng::Name kHideWeapon{"HideWeapon"}, kFireMode{"FireMode"};
 constexpr std::string_view kMuzzleFlashName = "MuzzleFlash";
 
@@ -40,8 +39,8 @@ MouseLookNew* lookOn(const eng::Handle<eng::SceneObject>& o) { return o ? o->get
 }  // namespace
 
 void ScriptWeapon::answers(eng::AnswerTable& t) {
-    t.on<&ScriptWeapon::Reload>(kReload);
-    t.on<&ScriptWeapon::FastKnife>(kFastKnife);
+    t.on<&ScriptWeapon::Reload>(weapon_routine::Reload);
+    t.on<&ScriptWeapon::FastKnife>(weapon_routine::FastKnife);
     t.on<&ScriptWeapon::HideWeapon>(kHideWeapon);
     t.on<&ScriptWeapon::FireMode>(kFireMode);
 }
@@ -70,7 +69,7 @@ eng::Routine ScriptWeapon::DeselectWeapon() {
 
 void ScriptWeapon::QuickDeselectWeapon() {
     setRenderersShown(false);
-    if (reloading) stopRoutine(kReload);
+    if (reloading) stopRoutine(weapon_routine::Reload);
     putAway();
 }
 
@@ -178,11 +177,11 @@ void ScriptWeapon::onFrame() {
     if (enableCrosshair && updateCrosshair) crosshairGap(dt);
     if (input.keyDown(eng::Key::R) ||
         (autoReload && bulletsLeft <= 0 && !reloading && codcontroller && codcontroller->grounded))
-        startRoutine(Reload(), kReload);
+        startRoutine(Reload(), weapon_routine::Reload);
     if (!aiming && !knifeOrGrenade && input.keyDown(eng::Key::Q)) {
         engine().log("发动斩击" + name());
-        startRoutine(FastKnife(), kFastKnife);
-        if (reloading) stopRoutine(kReload);
+        startRoutine(FastKnife(), weapon_routine::FastKnife);
+        if (reloading) stopRoutine(weapon_routine::Reload);
     }
     grenadeKey();
     if (input.keyDown(eng::Key::H)) FireMode();
@@ -463,7 +462,7 @@ eng::Routine ScriptWeapon::Burst() {
 }
 
 void ScriptWeapon::outOfAmmo() {
-    if (autoReload) startRoutine(Reload(), kReload);
+    if (autoReload) startRoutine(Reload(), weapon_routine::Reload);
     if (!reloading && !playing && !inRun && !autoReload && !knifeOrGrenade) startRoutine(EmptyClick());
 }
 
@@ -639,7 +638,7 @@ void ScriptWeapon::putAway() {
 }
 
 void ScriptWeapon::interruptReload(bool resetAnimation) {
-    stopRoutine(kReload);
+    stopRoutine(weapon_routine::Reload);
     if (weaponAnimationScript) {
         if (resetAnimation) weaponAnimationScript->ResetReloading();
         else weaponAnimationScript->ReturnReloading();

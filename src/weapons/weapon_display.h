@@ -1,18 +1,20 @@
-// The part of the heads-up display that the weapons drive: the scope overlay
-// and the slot strip. The display (HUDManager, in the game flow above the
-// weapons) derives from it, so the inventory reaches those parts without
-// depending on the flow.
+// The parts of the heads-up display that the weapons drive: the scope
+// overlay the firearm shows and the slot strip the inventory plays on a
+// switch. A component of its own on the display's object (beside
+// HUDManager, in the game flow above the weapons), so the weapons find
+// these parts and nothing else of the display.
 #pragma once
 
 #include "engine/animation.h"
+#include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/name.h"
 #include "engine/scene_object.h"
 #include "engine/ui.h"
-#include "player/look_sensitivity.h"
 
-class WeaponDisplay : public LookSensitivity {
+class WeaponDisplay : public eng::Component {
 public:
+    static void fields(eng::FieldTable& t);
     // The scope overlay the firearm shows, and its pictures.
     eng::Handle<eng::SceneObject> ScopeRoot;
     eng::Handle<eng::UiImage> BackScope, ScopeCenter;

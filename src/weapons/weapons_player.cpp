@@ -17,12 +17,14 @@
 #include "weapons/info_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_display.h"
+#include "host/host_activity.h"
 
 namespace {
+const eng::Name kZhanji{"zhanji"};
 
 const eng::Name kNextWeapon{"Select Next Weapon"}, kScrollWheel{"Mouse ScrollWheel"};
 const eng::Name kBuyWeaponsTag{"BuyWeapons"};
-const eng::Name kFastKnife{"FastKnife"}, kReload{"Reload"}, kZhanjiCd{"zhanjiCd"};
+const eng::Name kZhanjiCd{"zhanjiCd"};
 constexpr const char* kZhanjiKey = "zhanji";
 constexpr const char* kRemoteCharge = "C4";
 
@@ -35,8 +37,8 @@ constexpr float kCooldownStep = 0.05f, kCooldownWait = 0.1f;
 }  // namespace
 
 void WeaponsPlayer::answers(eng::AnswerTable& t) {
-    t.on<&WeaponsPlayer::zhanji>("zhanji");
-    t.on<&WeaponsPlayer::zhanjiCallBack>("zhanjiCallBack");
+    t.on<&WeaponsPlayer::zhanji>(kZhanji);
+    t.on<&WeaponsPlayer::zhanjiCallBack>(host::receiver::zhanjiCallBack);
     t.on<&WeaponsPlayer::zhanjiCd>(kZhanjiCd);
 }
 
@@ -327,8 +329,8 @@ void WeaponsPlayer::zhanji() {
     const WeaponListNew* held = slot(weaponToSelect);
     if (!held || !held->weapon) return;
     ScriptWeapon& firearm = *held->weapon;
-    firearm.startRoutine(kFastKnife);
-    if (firearm.reloading) firearm.stopRoutine(kReload);
+    firearm.startRoutine(weapon_routine::FastKnife);
+    if (firearm.reloading) firearm.stopRoutine(weapon_routine::Reload);
     PBP->setValue(0);
     startRoutine(kZhanjiCd);
 }

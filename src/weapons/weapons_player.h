@@ -49,6 +49,13 @@ class InfoWeapon;
 class ManagerScore;
 class PlayerController;
 
+// The routines started and stopped by name on the weapon in hand: the slash
+// (the firearm's and the gadget's) and the firearm's reload.
+namespace weapon_routine {
+inline const eng::Name FastKnife{"FastKnife"};
+inline const eng::Name Reload{"Reload"};
+}  // namespace weapon_routine
+
 class WeaponsPlayer : public PlayerHands {
 public:
     static void fields(eng::FieldTable& t);

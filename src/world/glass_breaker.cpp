@@ -9,6 +9,7 @@
 #include "world/random_pick.h"
 
 namespace {
+const eng::Name kBreakerGlass{"BreakerGlass"};
 constexpr std::int32_t kHitDamage = 10;
 constexpr float kRemoveAfter = 5;
 constexpr float kBreakSoundBlend = 0.9f;
@@ -16,7 +17,7 @@ constexpr float kBreakSoundBlend = 0.9f;
 
 void glassBreaker::answers(eng::AnswerTable& t) {
     t.on<&glassBreaker::ApplyDamage>(msg::ApplyDamage);
-    t.on<&glassBreaker::BreakerGlass>("BreakerGlass");
+    t.on<&glassBreaker::BreakerGlass>(kBreakerGlass);
 }
 
 void glassBreaker::onFirstFrame() { health = 50; }

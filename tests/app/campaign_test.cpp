@@ -37,6 +37,7 @@
 #include "vehicles/use_helicopter_script.h"
 #include "vehicles/use_vehicle_new.h"
 #include "test_folder.h"
+#include "game_scene.h"
 
 namespace app {
 namespace {
@@ -51,37 +52,36 @@ Outcome campaign(std::vector<std::string> args) {
 }
 
 // The first campaign level, from the menu, with the autopilot at the screen.
-class PilotedLevelTest : public testing::Test {
+class PilotedLevelTest : public testing::Test, public GameScene {
 protected:
-    PilotedLevelTest() {
+    PilotedLevelTest() : GameScene(1.f / 60) {
         AutopilotPlan plan;
         plan.level = 0;
         plan.rewards = false;
-        pilot.emplace(h.engine, plan);
-        h.engine.input().addSource(*pilot);
-        game_content::content().registerScenes(h.engine);
-        h.engine.loadSceneNow(0);
+        pilot.emplace(engine, plan);
+        engine.input().addSource(*pilot);
+        game_content::content().registerScenes(engine);
+        engine.loadSceneNow(0);
     }
-    ~PilotedLevelTest() override { h.engine.input().removeSource(*pilot); }
+    ~PilotedLevelTest() override { engine.input().removeSource(*pilot); }
 
     // Frames of 1/60 s until `done`, within `seconds` of simulated time.
     template <class F>
     bool until(F done, double seconds) {
-        const double end = h.engine.time().unscaledTime + seconds;
-        while (h.engine.time().unscaledTime < end) {
-            h.engine.frame(1.f / 60);
+        const double end = engine.time().unscaledTime + seconds;
+        while (engine.time().unscaledTime < end) {
+            frames();
             if (done()) return true;
         }
         return false;
     }
-    LevelManager* flow() { return h.engine.activeScene() == 1 ? LevelManager::m_instance.get() : nullptr; }
+    LevelManager* flow() { return engine.activeScene() == 1 ? LevelManager::m_instance.get() : nullptr; }
     Levels& level() { return *flow()->currentLevel(); }
     PlayerController* motor() { return flow() ? flow()->m_Player->getComponent<PlayerController>() : nullptr; }
     eng::Vec3 feet() { return flow()->m_Player->transform().position(); }
     template <class T>
-    T* seat() { return h.engine.findComponent<T>(); }
+    T* seat() { return engine.findComponent<T>(); }
 
-    HostedEngine h;
     std::optional<Autopilot> pilot;
 };
 
@@ -123,7 +123,7 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
     EXPECT_TRUE(seat<UseHelicopterScript>()->inCar);
     ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 30));
     EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
-    EXPECT_EQ(h.engine.store().getInt("LevelUnlocked"), 1);
+    EXPECT_EQ(engine.store().getInt("LevelUnlocked"), 1);
 }
 
 TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntered) {
@@ -142,7 +142,7 @@ TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntere
                                  eng::Quat::euler(0, std::atan2(way.x, way.z) * 57.29578f + 90, 0));
 
     ASSERT_TRUE(until([&] { return flow()->m_LevelPanels[LevelManager::kCompletePanel]->activeSelf(); }, 90));
-    EXPECT_EQ(h.engine.log().countStartingWith("进车了"), 1u);
+    EXPECT_EQ(engine.log().countStartingWith("进车了"), 1u);
     EXPECT_EQ(pilot->tally().vehicles, (std::vector<std::string>{"buggy", "helicopter"}));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "combat/manager_score.h"
+#include "game_scene.h"
 
 namespace combat_test {
 
@@ -25,13 +26,8 @@ struct DamageLog : eng::Component {
     static void answers(eng::AnswerTable& t) { t.on<&DamageLog::ApplyDamage>(msg::ApplyDamage); }
 };
 
-// A template whose object only carries a name, to tell spawned effects apart.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
-struct CombatScene {
-    eng::Engine engine;
+struct CombatScene : GameScene {
+    CombatScene() : GameScene(kFrame) {}
 
     // A box collider of `size` centred at `at`.
     eng::SceneObject& box(const std::string& name, eng::Name tag, eng::Vec3 at, eng::Vec3 size,
@@ -61,18 +57,7 @@ struct CombatScene {
         return fireBullet(engine, bullet, from, along, setUp);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     void runFor(float seconds) { engine.run(seconds, kFrame); }
-
-    // Objects of that name alive in the scene.
-    std::vector<eng::SceneObject*> named(const std::string& name) const {
-        std::vector<eng::SceneObject*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
-        return out;
-    }
 };
 
 }  // namespace combat_test

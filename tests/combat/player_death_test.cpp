@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "game_content.h"
 #include "player/look_sensitivity.h"
+#include "game_scene.h"
 
 using namespace eng;
 
@@ -21,14 +22,11 @@ namespace {
 constexpr float kFrame = 0.02f;
 const Name kVertical{"Vertical"}, kMouseY{"Mouse Y"};
 
-struct KillZoneScene : ::testing::Test {
-    Engine engine;
+struct KillZoneScene : ::testing::Test, GameScene {
     SceneObject& zone = engine.createObject("Kill Zone");
 
-    KillZoneScene() {
-        SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<BoxCollider>().setSize({40, 1, 40});
+    KillZoneScene() : GameScene(kFrame) {
+        ground(40);
         engine.createObject("HUD").addComponent<LookSensitivity>();
         zone.transform().setPosition({0, 1, 4});
         auto& volume = zone.addComponent<BoxCollider>();
@@ -37,9 +35,6 @@ struct KillZoneScene : ::testing::Test {
         zone.addComponent<DamagePlayer>();
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     SceneObject* find(const std::string& name, const Transform& under) const {
         for (const auto& o : engine.allObjects())
             if (o->name() == name && o->transform().isChildOf(under)) return o.get();

@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "player/foot_steps_controller.h"
+#include "game_scene.h"
 
 namespace player_test {
 
@@ -24,12 +25,8 @@ inline const eng::SoundClipRef kFall = eng::makeSound("fall", 0.6f);
 inline const eng::SoundClipRef kDeadFall = eng::makeSound("deadFall", 0.8f);
 inline const eng::SoundClipRef kLand = eng::makeSound("land", 0.2f);
 
-inline eng::Template namedBody(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
-struct PlayerRig {
-    eng::Engine engine;
+// Its frames are as long as each test says.
+struct PlayerRig : GameScene {
     eng::SceneObject& player = engine.createObject("PlayerController");
     eng::SoundEmitter& voice = player.addComponent<eng::SoundEmitter>();
     eng::SceneObject& cameraPivot = engine.createObject("MouseControl", &player.transform());
@@ -42,12 +39,12 @@ struct PlayerRig {
     FootStepsController& steps = stepsObject.addComponent<FootStepsController>();
     HealthControllerPlayer& health = player.addComponent<HealthControllerPlayer>();
 
-    PlayerRig() {
+    PlayerRig() : GameScene(1.f / 64) {
         player.setTag(tag::Player);
         player.transform().setPosition({3, 0, -2});
         steps.landSound = kLand;
         health.hitPoints = 200;
-        health.deadReplacement = namedBody("DeadBody");
+        health.deadReplacement = marker("DeadBody");
         health.playsoundsGO = &hurtObject;
         health.dieSound = kDie;
         health.legsHitGround = kLegs;
@@ -61,24 +58,9 @@ struct PlayerRig {
         health.footStepScript = &steps;
     }
 
-    void frames(int n, float dt) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
     // A hit the way attackers deliver it: "ApplyDamage" upward from a collider under the player.
     void hit(const eng::Payload& amount) { stepsObject.send(msg::ApplyDamage, amount, eng::Reach::Upward); }
 
-    std::vector<eng::SceneObject*> named(const std::string& name) const {
-        std::vector<eng::SceneObject*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
-        return out;
-    }
-    // The one-shot sounds alive now, oldest first.
-    std::vector<eng::SoundEmitter*> oneShots() const {
-        std::vector<eng::SoundEmitter*> out;
-        for (eng::SceneObject* o : named("One shot audio")) out.push_back(o->getComponent<eng::SoundEmitter>());
-        return out;
-    }
 };
 
 }  // namespace player_test

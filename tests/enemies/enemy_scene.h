@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "game_scene.h"
 
 namespace enemy_test {
 
@@ -20,12 +21,11 @@ inline constexpr float kFrame = 0.02f;
 
 inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-struct EnemyScene {
-    eng::Engine engine;
+struct EnemyScene : GameScene {
     eng::SceneObject& player = engine.createObject(std::string(objname::PlayerController));
     HealthControllerPlayer* health = nullptr;
 
-    EnemyScene() {
+    EnemyScene() : GameScene(kFrame) {
         eng::SceneObject& ground = box("Ground", {0, -0.5f, 0}, {40, 1, 40});
         ground.addComponent<eng::NavigationSurface>();
         player.setTag(tag::Player);
@@ -35,20 +35,11 @@ struct EnemyScene {
         health->hitPoints = 200;
     }
 
-    eng::SceneObject& box(const std::string& name, eng::Vec3 center, eng::Vec3 size) {
-        eng::SceneObject& o = engine.createObject(name);
-        o.transform().setPosition(center);
-        o.addComponent<eng::BoxCollider>().setSize(size);
-        return o;
-    }
     // The floor and whatever static obstacles stand on it now.
     bool buildMesh() { return engine.navigation().build(); }
     // Where the player's feet are.
     void placePlayer(eng::Vec3 feet) { player.transform().setPosition(feet + eng::Vec3{0, 1, 0}); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     void runFor(float seconds) { engine.run(seconds, kFrame); }
 
     // What a bullet flying from `from` to `to` meets first: the name of the

@@ -22,6 +22,7 @@
 #include "game/damage.h"
 #include "game_content.h"
 #include "weapons/script_weapon.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -39,12 +40,9 @@ eng::Template decoyTemplate() {
             }};
 }
 
-struct Sky {
-    eng::Engine engine;
+struct Sky : GameScene {
+    Sky() : GameScene(kFrame) {}
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
     eng::SceneObject& point(const std::string& name, Vec3 at) {
         eng::SceneObject& o = engine.createObject(name);
         o.transform().setPosition(at);

@@ -11,7 +11,7 @@
 #include "engine/store.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 #include "weapons/script_weapon.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace {
 constexpr float kFrame = 0.02f;
 const eng::Name kFire1{"Fire1"};
 
-struct LauncherLock : HostedEngine {
-    LauncherLock() {
+struct LauncherLock : GameScene {
+    LauncherLock() : GameScene(kFrame) {
         // The gun shop's gun 5, the launcher, in slot 0 of the wave level.
         engine.store().setInt("SelectedWeapon", 5);
         engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
@@ -39,7 +39,7 @@ struct LauncherLock : HostedEngine {
             jet->getComponent<FollowWaypointsNew>()->setEnabled(false);
             jet->transform().setPosition(sensor->transform().position() + sensor->transform().forward() * 8);
         }
-        engine.frame(kFrame);
+        frames();
     }
 
     CheckTargetNew* sensor = nullptr;

@@ -14,6 +14,7 @@
 #include "flow/pause_menu.h"
 #include "flow/renwu.h"
 #include "flow/volume_controller_new.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -56,14 +57,13 @@ public:
     }
 };
 
-struct AirScene {
-    eng::Engine engine;
+struct AirScene : GameScene {
     eng::SceneObject& player = engine.createObject("Player");
     Lift& lift = player.addComponent<Lift>();
     eng::SoundEmitter* emitter = nullptr;
     VolumeControllerNew* air = nullptr;
 
-    AirScene() {
+    AirScene() : GameScene(kFrame) {
         player.transform().setPosition({0, 500, 0});
         auto& mover = player.addComponent<eng::CharacterMover>();
         eng::SceneObject& sound = engine.createObject("Air Sound");

@@ -22,6 +22,7 @@
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
 #include "weapons/weapons_player.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ const std::vector<std::string> kNames{"BulletSpeed", "Exit",  "Fantastic", "Fast
 
 // A floor, the armed player and the game's display with its console: an
 // output text and the two fields, "Command_Input" and "Value_Input".
-struct ConsoleScene {
-    eng::Engine engine;
+struct ConsoleScene : GameScene {
     flow_test::Display hud;
     HUDManager* manager = nullptr;
     eng::SceneObject* player = nullptr;
@@ -43,10 +43,8 @@ struct ConsoleScene {
     eng::UiText* output = nullptr;
     float bulletSpeedAtStart = 0;
 
-    ConsoleScene() {
-        eng::SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+    ConsoleScene() : GameScene(kFrame) {
+        ground(60);
         player = &engine.spawn(game_content::named("player/armed-player"), {0, 1.02f, 0}, {});
         hud = flow_test::spawnDisplay(engine, player, nullptr);
         manager = hud.manager.get();
@@ -56,9 +54,6 @@ struct ConsoleScene {
         frames(2);
         engine.log().clear();
         bulletSpeedAtStart = weapon().bulletSpeed;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
     // What a player does: types into both fields and submits.
     void run(const std::string& c, const std::string& a = "") {

@@ -14,15 +14,20 @@
 #include "combat/manager_score.h"
 #include "flow/on_screen_controls.h"
 #include "game_content.h"
+#include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 #include "weapons/dynamic_crosshair_new.h"
 #include "weapons/script_weapon.h"
+#include "weapons/weapon_display.h"
 #include "weapons/weapons_player.h"
 
 namespace flow_test {
 
 struct Display {
     eng::Handle<HUDManager> manager;
+    // Beside it on its object: the looks' sensitivity and the weapons' parts.
+    eng::Handle<LookSensitivity> sensitivity;
+    eng::Handle<WeaponDisplay> weaponParts;
     eng::Handle<ManagerScore> score;
     eng::Handle<eng::Canvas> main, vehicle, scoreCanvas;
     eng::Handle<eng::UiImage> damage, fade, hitCross;
@@ -47,6 +52,8 @@ inline Display spawnDisplay(eng::Engine& e, eng::SceneObject* player, LevelManag
     auto text = [&](eng::SceneObject& root, const char* path) { return in(root, path).getComponent<eng::UiText>(); };
     auto button = [&](const char* path) { return in(canvas, path).getComponent<eng::UiButton>(); };
     d.manager = hud.getComponent<HUDManager>();
+    d.sensitivity = hud.getComponent<LookSensitivity>();
+    d.weaponParts = hud.getComponent<WeaponDisplay>();
     d.main = in(hud, "HUD_Main").getComponent<eng::Canvas>();
     d.vehicle = in(hud, "HUD_Vehicle").getComponent<eng::Canvas>();
     d.scoreCanvas = in(hud, "HUD_ScoreManager").getComponent<eng::Canvas>();
@@ -82,7 +89,7 @@ inline Display spawnDisplay(eng::Engine& e, eng::SceneObject* player, LevelManag
     eng::SceneObject& slash = in(canvas, "Controls Panel/Slash Button");
 
     if (player) {
-        for (MouseLookNew* look : player->getComponentsInChildren<MouseLookNew>(true)) look->HUD = d.manager;
+        for (MouseLookNew* look : player->getComponentsInChildren<MouseLookNew>(true)) look->HUD = d.sensitivity;
         if (auto* inventory = player->getComponentInChildren<WeaponsPlayer>(true)) {
             // The display carries the crosshair and the slash button.
             if (eng::Transform* own = player->transform().find("Weapon Display")) own->object().setActive(false);

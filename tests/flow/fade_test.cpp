@@ -17,8 +17,7 @@
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/reload_current_level_new.h"
-#include "host/test_host.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -35,15 +34,13 @@ eng::Template deadBodyWithFade(float fadeTime) {
 }
 
 // Campaign level 0 with one kill to make, the player, and the display with the level's panels.
-class FadeScene : public HostedEngine {
+class FadeScene : public GameScene {
 public:
-    explicit FadeScene(float fadeTime = 5) {
+    explicit FadeScene(float fadeTime = 5) : GameScene(kFrame) {
         engine.store().setInt("SelectedLevel", 0);
         {
             eng::Engine::BuildScope scope(engine);
-            eng::SceneObject& ground = engine.createObject("Ground");
-            ground.transform().setPosition({0, -0.5f, 0});
-            ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+            ground(60);
             flow = &engine.createObject("LevelManager").addComponent<LevelManager>();
             flow->m_levels.resize(1);
             flow->m_levels[0].EnemyKills = 1;
@@ -55,19 +52,11 @@ public:
         frames(2);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     ReloadCurrentLevelNew* fade() const { return engine.findComponent<ReloadCurrentLevelNew>(); }
     bool panelShown(int i) const { return hud.panels[static_cast<std::size_t>(i)]->activeSelf(); }
     int logged(std::string_view line) {
         int n = 0;
         for (const std::string& l : engine.log().lines()) n += l == line;
-        return n;
-    }
-    int hostCalls(std::string_view method) const {
-        int n = 0;
-        for (const std::string& c : host.calls()) n += c == method;
         return n;
     }
 
@@ -119,7 +108,7 @@ TEST(ReloadCurrentLevelNewTest, TheOutcomePanelOpensSixSecondsInAndIsReportedOnc
 
         s.frames(40);
         EXPECT_EQ(s.logged("失败"), 1);
-        EXPECT_EQ(s.hostCalls("OnPanelCha"), c.panelRequests);
+        EXPECT_EQ(s.calls("OnPanelCha"), c.panelRequests);
         EXPECT_TRUE(s.panelShown(c.panel));
         EXPECT_EQ(s.engine.store().getInt("SurLock"), c.panel == LevelManager::kCompletePanel ? 1 : 0);
     }

@@ -18,12 +18,10 @@
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
-#include "host/hosted_engine.h"
 #include "flow/enemy_creator.h"
-#include "flow/level_manager.h"
 #include "player/skill_manager.h"
 #include "game_content.h"
-#include "host/test_host.h"
+#include "game_scene.h"
 
 namespace fight_test {
 namespace {
@@ -44,7 +42,7 @@ float yawOf(Vec3 v) { return std::atan2(v.x, v.z) * kDegrees; }
 float pitchOf(Vec3 v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * kDegrees; }
 float angleDiff(float from, float to) { return std::remainder(to - from, 360.f); }
 
-class Fight : public HostedEngine {
+class Fight : public GameScene {
 public:
     // The wave level's parts in the game scene.
     struct Parts {
@@ -55,13 +53,11 @@ public:
     std::vector<int> chosen;
     std::vector<std::string> labels;
 
-    Fight() {
+    Fight() : GameScene(kFrame) {
         // The gun shop's rifle in slot 0.
         engine.store().setInt("SelectedWeapon", 2);
         engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
-        engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
-        engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
-        engine.loadSceneNow(1);
+        loadGameScene(1, "Game");
         using game_content::at;
         level.player = &at(engine, "PlayerController");
         level.boss = &at(engine, "Wave Level/Boss");
@@ -78,10 +74,6 @@ public:
     HealthControllerPlayer& health() const { return *level.player->getComponent<HealthControllerPlayer>(); }
     MonsterSolider& boss() const { return *level.boss->getComponent<MonsterSolider>(); }
     bool bossDead() const { return boss().MonState == State::Death; }
-    int hostCalls(std::string_view method) const {
-        return static_cast<int>(std::count(host.calls().begin(), host.calls().end(), method));
-    }
-
     // One frame of the player's hands, then the frame.
     void step() {
         if (!between()) aimAndFire();
@@ -173,14 +165,14 @@ TEST(WaveFight, FourWavesFourSelectionsTheBossDiesAndTheRunRepeats) {
     double firstEnd = 0;
     {
         Fight f;
-        EXPECT_EQ(f.hostCalls("TeShuCha"), 1);
+        EXPECT_EQ(f.calls("TeShuCha"), 1);
         fightToTheEnd(f);
         EXPECT_TRUE(f.level.player->activeSelf()) << "the player died at " << f.engine.time().time << " s";
         EXPECT_EQ(f.level.creator->Curwave, 4);
         EXPECT_EQ(f.labels,
                   (std::vector<std::string>{"当前回合:1/4", "当前回合:2/4", "当前回合:3/4", "当前回合:4/4"}));
         EXPECT_EQ(f.chosen.size(), 4u);
-        EXPECT_EQ(f.hostCalls("TeShuCha"), 4);
+        EXPECT_EQ(f.calls("TeShuCha"), 4);
         EXPECT_TRUE(f.bossDead());
         EXPECT_TRUE(f.completed());
         EXPECT_EQ(f.engine.log().countStartingWith("Fault"), 0u);

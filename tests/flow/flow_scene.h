@@ -20,19 +20,15 @@
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
-#include "host/hosted_engine.h"
 #include "flow/folding_button.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "host/test_host.h"
 #include "weapons/weapons_player.h"
 
 namespace flow_test {
 
 inline constexpr float kFrame = 0.25f;  // exact in binary, so waits end on frame boundaries
-
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
 
 // The card panel's widgets (flow/skill-select).
 struct SkillPanel {
@@ -63,7 +59,7 @@ struct SceneOptions {
     std::vector<std::pair<std::string, int>> store;
 };
 
-class FlowScene : public HostedEngine {
+class FlowScene : public GameScene {
 public:
     SkillPanel panel;
     WaveHud hud;
@@ -74,12 +70,10 @@ public:
     std::vector<eng::SceneObject*> points;
     eng::SceneObject* boss = nullptr;
 
-    explicit FlowScene(const SceneOptions& o = {}) {
+    explicit FlowScene(const SceneOptions& o = {}) : GameScene(kFrame) {
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         eng::Engine::BuildScope scope(engine);
-        eng::SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({50, 1, 50});
+        ground(50);
         eng::SceneObject& display = engine.spawn(game_content::named("flow/wave-hud"));
         hud.label = display.transform().find("Wave Label")->object().getComponent<eng::UiText>();
         hud.bar = display.transform().find("Wave Progress")->object().getComponent<eng::ProgressBar>();
@@ -115,10 +109,6 @@ public:
         creator->wave_txt = hud.label;
         creator->levelwave = o.waves;
         bindPanel();
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
 
     // The game scene's bindings: the start button starts the wave before it
@@ -161,11 +151,6 @@ public:
     }
     static eng::Name state(const eng::SceneObject& o) {
         return o.getComponent<eng::AnimationStateController>()->currentState();
-    }
-    int hostCalls(std::string_view method) const {
-        int n = 0;
-        for (const std::string& c : host.calls()) n += c == method;
-        return n;
     }
 
     // --- The player's fingers ---------------------------------------------------------

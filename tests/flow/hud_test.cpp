@@ -27,6 +27,7 @@
 #include "weapons/weapon_controller_script.h"
 #include "weapons/info_weapon.h"
 #include "weapons/weapons_player.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -40,12 +41,10 @@ enum Gun : int { kPistol = 1, kRifle = 2, kShotgun = 4, kSniper = 5 };
 // A floor, the player (armed or not, with the gun-shop weapon `gun`) and the
 // display built on it. No frame has run: the display's first frame is the
 // test's first.
-class HudScene {
+class HudScene : public GameScene {
 public:
-    explicit HudScene(bool armed = false, Gun gun = kShotgun) {
-        eng::SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+    explicit HudScene(bool armed = false, Gun gun = kShotgun) : GameScene(kFrame) {
+        ground(60);
         player = &engine.spawn(game_content::named(armed ? "player/armed-player" : "player/player"), {0, 1.02f, 0}, {});
         // The gun-shop number the menu would store for `gun`, read before the first frame.
         if (const auto* shop = player->getComponentInChildren<WeaponControllerScript>(true)) {
@@ -53,13 +52,6 @@ public:
             engine.store().setInt("SelectedWeapon", static_cast<int>(std::find(guns.begin(), guns.end(), gun) - guns.begin()));
         }
         hud = flow_test::spawnDisplay(engine, player, nullptr);
-    }
-    ~HudScene() {
-        for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
     // A figure that scores `points` for each body hit, far enough not to be in the way.
     eng::SceneObject& enemy(int points, Vec3 at) {
@@ -78,7 +70,7 @@ public:
     }
     bool shown(const eng::Handle<eng::Canvas>& canvas) const { return canvas->object().activeInHierarchy(); }
     bool crosshairShown() const { return hud.manager->RootCross->object().activeInHierarchy(); }
-    bool scopeShown() const { return hud.manager->ScopeRoot->activeInHierarchy(); }
+    bool scopeShown() const { return hud.weaponParts->ScopeRoot->activeInHierarchy(); }
 
     // The armed player's inventory and the firearm of a weapon-list entry.
     WeaponsPlayer& inventory() const { return *player->getComponentInChildren<WeaponsPlayer>(); }
@@ -102,7 +94,6 @@ public:
     }
     void aim(bool held) { engine.input().setButton(eng::Name("Fire2"), held); }
 
-    eng::Engine engine;
     eng::SceneObject* player = nullptr;
     flow_test::Display hud;
 };
@@ -283,7 +274,7 @@ TEST(HudManagerTest, TheScopeOverlayShowsWhileTheSniperIsZoomedWithAScopePicture
 
 TEST(HudManagerTest, TheSlotStripPlaysTheClipOfTheFirearmSlotDrawn) {
     HudScene s(true, kRifle);
-    const HUDManager& hud = *s.hud.manager;
+    const WeaponDisplay& hud = *s.hud.weaponParts;
     const eng::ClipPlayer& slots = *hud.Slots;
     const auto playing = [&] {
         if (slots.isPlaying(hud.AnimSlot1)) return hud.AnimSlot1.str();

@@ -27,9 +27,8 @@
 #include "flow/off_screen_indicator.h"
 #include "flow/pause_menu.h"
 #include "player/skill_manager.h"
-#include "host/hosted_engine.h"
 #include "game_content.h"
-#include "host/test_host.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -91,31 +90,20 @@ struct LevelOptions {
     eng::Screen screen{1920, 1080, true};
 };
 
-class Level : public HostedEngine {
+class Level : public GameScene {
 public:
     std::optional<GameParts> scene;
     LevelManager* flow = nullptr;
 
-    explicit Level(const LevelOptions& o = {}) {
+    explicit Level(const LevelOptions& o = {}) : GameScene(kFrame) {
         engine.store().setInt("SelectedLevel", o.level);
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         engine.screen() = o.screen;
-        engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
-        engine.registerScene(kGameScene, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
-        engine.loadSceneNow(kGameScene);
+        loadGameScene(kGameScene, "Game");
         scene.emplace(engine);
         flow = scene->flow.get();
     }
-    ~Level() { EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u); }
 
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    void tap(const eng::Handle<eng::UiButton>& b) {
-        ASSERT_TRUE(b->click()) << b->name() << " cannot be tapped";
-        frames();
-    }
     // The device's back button: down in one frame, up in the next.
     void back() {
         engine.input().setKey(eng::Key::Escape, true);
@@ -124,17 +112,7 @@ public:
         frames();
     }
 
-    std::vector<int> shownPanels() const {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < scene->panels.size(); ++i)
-            if (scene->panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
-        return out;
-    }
-    int calls(std::string_view method) const {
-        int n = 0;
-        for (const std::string& c : host.calls()) n += c == method;
-        return n;
-    }
+    std::vector<int> shownPanels() const { return shownOf(scene->panels); }
     eng::SceneObject& player() const { return *scene->player; }
     HealthControllerPlayer& health() const { return *player().getComponent<HealthControllerPlayer>(); }
     eng::SceneObject* missionPanel() const { return &scene->missionText->transform().parent()->object(); }

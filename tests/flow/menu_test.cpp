@@ -17,9 +17,8 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/mainmenu_manager.h"
-#include "host/hosted_engine.h"
 #include "game_content.h"
-#include "host/test_host.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -83,51 +82,21 @@ struct MenuParts {
     }
 };
 
-class Menu : public HostedEngine {
+class Menu : public GameScene {
 public:
     std::optional<MenuParts> scene;
     MainmenuManager* menu = nullptr;
 
-    explicit Menu(const MenuOptions& o = {}) {
+    explicit Menu(const MenuOptions& o = {}) : GameScene(kFrame) {
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         // The game scene is not under test: an empty one stands in for it.
-        engine.registerScene(1, "Game", [](eng::Engine&) {});
-        engine.registerScene(0, "MainMenu", [](eng::Engine& e) { game_content::content().buildScene(e, "MainMenu"); });
-        engine.loadSceneNow(0);
+        loadGameScene(0, "MainMenu");
         scene.emplace(engine);
         menu = engine.findComponent<MainmenuManager>();
-        engine.frame(kFrame);
-    }
-    ~Menu() {
-        if (!faultsExpected) {
-            EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
-        }
-    }
-    bool faultsExpected = false;
-
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    // A finger on a button; the test fails when the button cannot be tapped.
-    void tap(const eng::Handle<eng::UiButton>& b) {
-        ASSERT_TRUE(b) << "no such button";
-        ASSERT_TRUE(b->click()) << b->name() << " cannot be tapped";
         frames();
     }
-    void tap(eng::UiButton* b) { tap(eng::Handle<eng::UiButton>(b)); }
 
-    // The panels shown, by index.
-    std::vector<int> shownPanels() const {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < scene->panels.size(); ++i)
-            if (scene->panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
-        return out;
-    }
-    int calls(std::string_view method) const {
-        int n = 0;
-        for (const std::string& c : host.calls()) n += c == method;
-        return n;
-    }
+    std::vector<int> shownPanels() const { return shownOf(scene->panels); }
     int gold() { return engine.store().getInt("TotalGold"); }
     eng::SceneObject& levelButton(int n) const { return scene->levelButton(n)->object(); }
     bool locked(int n) const {

@@ -24,7 +24,7 @@
 #include "flow/level_manager.h"
 #include "flow/mainmenu_manager.h"
 #include "game_content.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 #include "player/health_controller_player.h"
 #include "player/mouse_look_new.h"
 #include "player/parkour_controller_new.h"
@@ -39,30 +39,19 @@ using eng::Vec3;
 constexpr float kFrame = 0.125f;
 
 // One of the game's scenes, built from the content as the game loads it.
-class Scene : public HostedEngine {
+class Scene : public GameScene {
 public:
-    Scene(int index, std::vector<std::pair<std::string, int>> store = {}) {
+    Scene(int index, std::vector<std::pair<std::string, int>> store = {}) : GameScene(kFrame) {
         for (const auto& [key, value] : store) engine.store().setInt(key, value);
         engine.registerScene(0, "MainMenu", [](eng::Engine& e) { game_content::content().buildScene(e, "MainMenu"); });
         engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
         engine.loadSceneNow(index);
         frames();
     }
-    ~Scene() { EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u); }
-
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     void tap(std::string_view path) {
         auto* button = componentAt<eng::UiButton>(engine, path);
         ASSERT_TRUE(button && button->click()) << path << " cannot be tapped";
         frames();
-    }
-    int calls(std::string_view method) const {
-        int n = 0;
-        for (const std::string& c : host.calls()) n += c == method;
-        return n;
     }
     int named(std::string_view name) const {
         int n = 0;

@@ -10,21 +10,21 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "combat/manager_score.h"
+#include "game_scene.h"
 
 namespace {
 
 // Quarter-second frames add up exactly, so "one second later" is four frames.
 constexpr float kFrame = 0.25f;
 
-struct ScoreScene {
-    eng::Engine engine;
+struct ScoreScene : GameScene {
     eng::SceneObject& object = engine.createObject("Score");
     eng::SoundEmitter& own = object.addComponent<eng::SoundEmitter>();
     eng::SoundEmitter& reward = engine.createObject("Reward", &object.transform()).addComponent<eng::SoundEmitter>();
     eng::SoundEmitter& announcer = engine.createObject("Quake", &object.transform()).addComponent<eng::SoundEmitter>();
     ManagerScore& score = object.addComponent<ManagerScore>();
 
-    ScoreScene() {
+    ScoreScene() : GameScene(kFrame) {
         object.setTag(tag::ScoreManager);
         score.aSource = &reward;
         score.quakeASource = &announcer;
@@ -33,9 +33,6 @@ struct ScoreScene {
         score.buySound = eng::makeSound("buy", 0.5f);
         score.UTKillSounds = {eng::makeSound("double kill", 1), eng::makeSound("triple kill", 1)};
         frames(1);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
 };
 

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkillLocksAtCreation,
 TEST(SkillLocks, TheBreathHealVideoAndItsRewardUnlockForGood) {
     FlowScene s;
     ASSERT_TRUE(s.tap(*s.panel.breathLock));
-    EXPECT_EQ(s.hostCalls("GameVideobreathheal"), 1);
+    EXPECT_EQ(s.calls("GameVideobreathheal"), 1);
     EXPECT_FALSE(showsUnlocked(*s.panel.breathLock));
 
     s.host.deliver("PlayerController", "breathCallBack");
@@ -215,7 +215,7 @@ TEST(SkillLocks, TheBreathHealVideoAndItsRewardUnlockForGood) {
     EXPECT_FLOAT_EQ(s.health->regenerationSpeed, 1);
     EXPECT_TRUE(showsUnlocked(*s.panel.breathLock));
     EXPECT_FALSE(s.panel.breathLock->getComponent<eng::UiButton>()->click());
-    EXPECT_EQ(s.hostCalls("GameVideobreathheal"), 1);
+    EXPECT_EQ(s.calls("GameVideobreathheal"), 1);
 }
 
 TEST(SkillLocks, TheHealthVideoRefillsAndRegeneratesThroughTheSameCall) {
@@ -228,7 +228,7 @@ TEST(SkillLocks, TheHealthVideoRefillsAndRegeneratesThroughTheSameCall) {
 
 TEST(SkillSelection, AsksForTheSpecialInterstitialOnceTheCardsAreOnScreen) {
     FlowScene s;
-    EXPECT_EQ(s.hostCalls("TeShuCha"), 1);
+    EXPECT_EQ(s.calls("TeShuCha"), 1);
     EXPECT_EQ(s.cards().size(), 3u);
     EXPECT_TRUE(s.panel.panel->activeSelf());
     EXPECT_EQ(FlowScene::state(*s.panel.panel), kOpen);
@@ -240,7 +240,7 @@ TEST(SkillSelection, AsksForTheSpecialInterstitialOnceTheCardsAreOnScreen) {
     s.frames(1);
     for (int k = 0; k < 4; ++k) s.kill();
     EXPECT_THROW(s.kill(), host::HostCallError);
-    EXPECT_EQ(s.hostCalls("TeShuCha"), 2);
+    EXPECT_EQ(s.calls("TeShuCha"), 2);
     EXPECT_EQ(s.creator->Curwave, 1);
     EXPECT_EQ(s.cards().size(), 3u);
     EXPECT_TRUE(s.panel.panel->activeSelf());
@@ -252,7 +252,7 @@ TEST(SkillSelection, WithoutCardsInTheLevelNothingOpensAtCreation) {
     o.cards = false;
     FlowScene s(o);
     s.frames(2);
-    EXPECT_EQ(s.hostCalls("TeShuCha"), 0);
+    EXPECT_EQ(s.calls("TeShuCha"), 0);
     EXPECT_TRUE(s.cards().empty());
     EXPECT_FALSE(s.panel.panel->activeSelf());
     EXPECT_TRUE(s.skills->Skillbtns.empty());

@@ -19,6 +19,7 @@
 #include "game_content.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -50,18 +51,15 @@ SkillRow rowAt(eng::SceneObject& row) {
 
 // The player and the game's display, its skill screen shown with `points`
 // points; `row` is the screen's row of skill `skill`.
-struct SkillScene {
-    eng::Engine engine;
+struct SkillScene : GameScene {
     flow_test::Display hud;
     HUDManager* manager = nullptr;
     PlayerController* motor = nullptr;
     HealthControllerPlayer* health = nullptr;
     SkillRow row{};
 
-    explicit SkillScene(int points = 3, int skill = 0) {
-        eng::SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({60, 1, 60});
+    explicit SkillScene(int points = 3, int skill = 0) : GameScene(kFrame) {
+        ground(60);
         eng::SceneObject& player = engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         motor = &player.requireComponent<PlayerController>();
         health = &player.requireComponent<HealthControllerPlayer>();
@@ -72,9 +70,6 @@ struct SkillScene {
         screen.setActive(true);
         row = rowAt(screen.transform().find("Skill " + std::to_string(skill))->object());
         frames(1);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
     const SkillConfig& skill() const { return manager->Skills[static_cast<std::size_t>(row.item->SkillIndex)]; }
 };

@@ -129,24 +129,24 @@ TEST(WaveKills, TheFifthKillOfFiveOpensTheSelectionOnceAndAdvancesTheWave) {
     s.chooseAndStart();
     EXPECT_EQ(s.label(), "当前回合:2/4");
     s.frames(1);
-    const int selections = s.hostCalls("TeShuCha");
+    const int selections = s.calls("TeShuCha");
     for (int k = 0; k < 4; ++k) s.kill();
     EXPECT_EQ(s.creator->Curwave, 1);
     EXPECT_FLOAT_EQ(s.hud.bar->value(), 0.8f);
     EXPECT_TRUE(s.engine.log().contains("进度条的值0.8"));
-    EXPECT_EQ(s.hostCalls("TeShuCha"), selections);
+    EXPECT_EQ(s.calls("TeShuCha"), selections);
     EXPECT_TRUE(s.cards().empty()) << "the last selection's cards went at the start";
 
     s.kill();
     EXPECT_FLOAT_EQ(s.hud.bar->value(), 1);
     EXPECT_TRUE(s.engine.log().contains("进度条的值1"));
     EXPECT_EQ(s.creator->Curwave, 2);
-    EXPECT_EQ(s.hostCalls("TeShuCha"), selections + 1);
+    EXPECT_EQ(s.calls("TeShuCha"), selections + 1);
     EXPECT_EQ(s.cards().size(), 3u);
     EXPECT_TRUE(s.panel.panel->activeSelf());
     s.frames(8);
     EXPECT_EQ(s.label(), "当前回合:2/4");
-    EXPECT_EQ(s.hostCalls("TeShuCha"), selections + 1);
+    EXPECT_EQ(s.calls("TeShuCha"), selections + 1);
 
     s.chooseAndStart();
     EXPECT_EQ(s.label(), "当前回合:3/4");
@@ -190,13 +190,13 @@ TEST(WaveEnd, TheLastWaveOpensNoSelectionAndAnotherStartDoesNothing) {
     playUntil(s, 3);
     s.chooseAndStart();
     s.frames(1);
-    const int selections = s.hostCalls("TeShuCha");
+    const int selections = s.calls("TeShuCha");
     EXPECT_EQ(selections, 4);
     const eng::UiButton& start = *s.panel.startButton->getComponent<eng::UiButton>();
 
     s.kill();
     EXPECT_EQ(s.creator->Curwave, 4);
-    EXPECT_EQ(s.hostCalls("TeShuCha"), selections);
+    EXPECT_EQ(s.calls("TeShuCha"), selections);
     EXPECT_FALSE(s.panel.panel->activeSelf());
     EXPECT_TRUE(s.cards().empty());
     s.frames(8);

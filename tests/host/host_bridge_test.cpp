@@ -16,6 +16,7 @@
 #include "host/guanggao.h"
 #include "host/qudao_script.h"
 #include "host/test_host.h"
+#include "game_scene.h"
 
 using namespace eng;
 using Lines = std::vector<std::string>;
@@ -54,8 +55,9 @@ struct Marker : Component {
     void onFirstFrame() override { engine().log("next component"); }
 };
 
-class HostBridgeTest : public ::testing::Test {
+class HostBridgeTest : public ::testing::Test, public GameScene {
 protected:
+    HostBridgeTest() : GameScene(0.1f) {}
     Requester& requester(std::function<void(Engine&)> request) {
         auto& r = engine.createObject("Button").addComponent<Requester>();
         r.request = std::move(request);
@@ -68,9 +70,6 @@ protected:
     }
     const Lines& lines() { return engine.log().lines(); }
 
-    Engine engine;
-    host::TestHost testHost{engine};
-    host::HostScope use{testHost};
 };
 
 TEST_F(HostBridgeTest, OneAndroidObjLivesAcrossSceneLoads) {
@@ -90,7 +89,7 @@ TEST_F(HostBridgeTest, OneAndroidObjLivesAcrossSceneLoads) {
     EXPECT_EQ(ADController::instance->instanceId(), first);
     EXPECT_TRUE(ADController::instance->object().keptAcrossLoads());
     EXPECT_EQ(lines(), (Lines{"初始化", "一个普通的插屏", "一个普通的插屏", "一个普通的插屏"}));
-    EXPECT_EQ(testHost.calls(), (Lines{"ChaPing", "ChaPing", "ChaPing"}));
+    EXPECT_EQ(host.calls(), (Lines{"ChaPing", "ChaPing", "ChaPing"}));
 }
 
 TEST_F(HostBridgeTest, AStaleInstanceReadsAsAbsentAndTheNextUseRebuilds) {
@@ -144,12 +143,14 @@ TEST_F(HostBridgeTest, EachCallWritesItsLineAndThenCallsTheHost) {
     engine.frame(0.1f);
 
     EXPECT_EQ(lines(), expectedLines);
-    EXPECT_EQ(testHost.calls(), expectedCalls);
+    EXPECT_EQ(host.calls(), expectedCalls);
 }
 
 TEST_F(HostBridgeTest, AFailingHostCallEndsItsOperationAndTheFrameGoesOn) {
-    testHost.fail("ChaPing");
-    testHost.fail("OnPanelCha");
+    // The faults are this test's subject: it reads them from the log itself.
+    faultsExpected = true;
+    host.fail("ChaPing");
+    host.fail("OnPanelCha");
     engine.createObject("Ad").addComponent<guanggao>();
     requester([](Engine& e) {
         ADController::of(e).OnPanelCha();
@@ -166,13 +167,13 @@ TEST_F(HostBridgeTest, AFailingHostCallEndsItsOperationAndTheFrameGoesOn) {
                            "Fault in Requester.onFirstFrame: host call \"OnPanelCha\" failed",
                            "next component",
                        }));
-    EXPECT_EQ(testHost.calls(), (Lines{"ChaPing", "OnPanelCha"}));
+    EXPECT_EQ(host.calls(), (Lines{"ChaPing", "OnPanelCha"}));
 }
 
 TEST_F(HostBridgeTest, ARewardThatArrivesTwiceAppliesTwice) {
     engine.createObject("Menu").addComponent<GoldReceiver>();
-    testHost.deliver("Menu", "RewarGold");
-    testHost.deliver("Menu", "RewarGold");
+    host.deliver("Menu", "RewarGold");
+    host.deliver("Menu", "RewarGold");
     EXPECT_EQ(engine.store().getInt("TotalGold"), 10);
 }
 
@@ -180,7 +181,7 @@ TEST_F(HostBridgeTest, OneCallbackReachesEveryReceiverOnItsObject) {
     SceneObject& player = engine.createObject("PlayerController");
     auto& health = player.addComponent<HealthReceiver>();
     auto& regeneration = player.addComponent<RegenerationReceiver>();
-    testHost.deliver("PlayerController", "HealthCallBack");
+    host.deliver("PlayerController", "HealthCallBack");
     EXPECT_EQ(health.hitPoints, 200);
     EXPECT_EQ(regeneration.regenerationSpeed, 1);
 }
@@ -202,7 +203,7 @@ TEST_F(HostBridgeTest, CallbacksReachOnlyRewardReceiversOnExistingObjects) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.callback);
         engine.log().clear();
-        testHost.deliver(c.object, c.callback);
+        host.deliver(c.object, c.callback);
         EXPECT_EQ(lines(), (Lines{c.line}));
     }
     EXPECT_EQ(target.hits, 0);
@@ -227,7 +228,7 @@ TEST_F(HostBridgeTest, OnlyTheChannelNoticeOneChangesTheCustomerServicePicture) 
         EXPECT_EQ(channel.Kefu.get(), &kefuButton);
         EXPECT_EQ(channel.yinsi.get(), &yinsiButton);
 
-        testHost.deliver("ChannelMenu", "QudaoReward", c.notice);
+        host.deliver("ChannelMenu", "QudaoReward", c.notice);
         EXPECT_EQ(picture.sprite->name, c.picture);
         engine.destroy(menu);
         engine.frame(0.1f);
@@ -273,7 +274,7 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
 TEST_F(HostBridgeTest, AHostServesOnlyTheEngineItIsInstalledInAndGoesWithItsScope) {
     Engine other;
     host::request(other, "ChaPing");
-    EXPECT_TRUE(testHost.calls().empty()) << "another engine reached this one's host";
+    EXPECT_TRUE(host.calls().empty()) << "another engine reached this one's host";
     {
         host::TestHost inner{engine};
         host::HostScope nested{inner};
@@ -281,7 +282,7 @@ TEST_F(HostBridgeTest, AHostServesOnlyTheEngineItIsInstalledInAndGoesWithItsScop
         EXPECT_EQ(inner.calls(), Lines{"ChaPing"});
     }
     host::request(engine, "ChaPing");
-    EXPECT_EQ(testHost.calls(), Lines{"ChaPing"}) << "the outer host is back once the inner scope ends";
+    EXPECT_EQ(host.calls(), Lines{"ChaPing"}) << "the outer host is back once the inner scope ends";
 }
 
 }  // namespace

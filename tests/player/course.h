@@ -32,6 +32,7 @@
 #include "player/slow_motion_new.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapons_player.h"
+#include "game_scene.h"
 
 namespace course {
 
@@ -70,9 +71,9 @@ struct Played {
     float volume;
 };
 
-class Course {
+class Course : public GameScene {
 public:
-    explicit Course(Vec3 feet, float yaw = 0, bool armed = true) {
+    explicit Course(Vec3 feet, float yaw = 0, bool armed = true) : GameScene(kFrame) {
         box("Ground", {0, -0.5f, 0}, {200, 1, 200});
         box("Box", {0, kBoxTop / 2, (kBoxFront + kBoxBack) / 2}, {3, kBoxTop, 1});
         // The template's volume is the box's: 1.5 m high, onto the box.
@@ -117,12 +118,6 @@ public:
         for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
     }
 
-    eng::SceneObject& box(const char* name, Vec3 at, Vec3 size) {
-        eng::SceneObject& o = engine.createObject(name);
-        o.transform().setPosition(at);
-        o.addComponent<eng::BoxCollider>().setSize(size);
-        return o;
-    }
     // The game's parkour volume (a trigger on the parkour layer with a mesh to hide) at `at`.
     ParkourConfigNew& volume(Vec3 at) {
         return *engine.spawn(game_content::named("player/parkour_volume"), at, eng::Quat::identity())
@@ -146,6 +141,7 @@ public:
         return *inventory->weaponsInUse[static_cast<std::size_t>(inventory->currentWeapon)];
     }
 
+    // Each frame here also records the one-shot sounds it started.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine.frame(kFrame);
@@ -203,7 +199,6 @@ public:
         }
     }
 
-    eng::Engine engine;
     eng::SceneObject* ladder = nullptr;
     LadderEntity* ladderEntity = nullptr;
     ParkourConfigNew* boxVolume = nullptr;

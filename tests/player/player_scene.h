@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_content.h"
+#include "game_scene.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -37,9 +38,9 @@ inline constexpr eng::Vec3 kOnLowPlatform{70, 6, 3};
 // after 1.2 m.
 inline constexpr float kCeilingHeadroom = 1.2f;
 
-class PlayerScene : public testing::Test {
+class PlayerScene : public testing::Test, public GameScene {
 protected:
-    PlayerScene() {
+    PlayerScene() : GameScene(kFrame) {
         box("Ground", {0, -0.5f, 0}, {400, 1, 400});
         box("Ceiling", {0, 1.7f + 0.25f, 20}, {4, 0.5f, 4});
         box("High Platform", {40, 6, 0}, {10, 12, 10});
@@ -48,13 +49,6 @@ protected:
         ramp->transform().setRotation(eng::Quat::euler(0, 0, 50));
         eng::SceneObject& hud = engine.createObject("HUD");
         sensitivity = &hud.addComponent<LookSensitivity>();
-    }
-
-    eng::SceneObject& box(const char* name, eng::Vec3 at, eng::Vec3 size) {
-        eng::SceneObject& o = engine.createObject(name);
-        o.transform().setPosition(at);
-        o.addComponent<eng::BoxCollider>().setSize(size);
-        return o;
     }
 
     // The player standing with its feet at `feet` (a hair above, to settle),
@@ -80,9 +74,6 @@ protected:
         throw std::runtime_error(part);
     }
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
     // Runs until the motor reports ground under it: the frame count, or -1 after `limit`.
     int framesUntilGrounded(int limit = 400) {
         for (int i = 1; i <= limit; ++i) {
@@ -94,13 +85,6 @@ protected:
     void axes(float h, float v) {
         engine.input().setAxis(kHorizontal, h);
         engine.input().setAxis(kVertical, v);
-    }
-    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
-    // One frame with the button going down, then it is let go.
-    void press(eng::Name button) {
-        hold(button);
-        frames(1);
-        hold(button, false);
     }
 
     float eyeHeight() const { return holder->localPosition().y; }
@@ -118,7 +102,6 @@ protected:
         return notes;
     }
 
-    eng::Engine engine;
     eng::SceneObject* ramp = nullptr;
     LookSensitivity* sensitivity = nullptr;
     eng::SceneObject* player = nullptr;

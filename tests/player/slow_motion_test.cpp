@@ -13,14 +13,15 @@
 #include "game_content.h"
 #include "host/hosted_engine.h"
 #include "player/slow_motion_new.h"
+#include "game_scene.h"
 
 namespace {
 
 constexpr float kFrame = 0.02f;
 
-class SlowMotionScene {
+class SlowMotionScene : public GameScene {
 public:
-    SlowMotionScene() {
+    SlowMotionScene() : GameScene(kFrame) {
         slowMotion = engine.spawn(game_content::named("player/slow_motion"), {1, 2, 3}, eng::Quat::identity())
                          .getComponent<SlowMotionNew>();
         control = &engine.createObject("Slow Motion Button").addComponent<OnScreenControl>();
@@ -52,7 +53,6 @@ public:
         return out;
     }
 
-    eng::Engine engine;
     SlowMotionNew* slowMotion = nullptr;
     OnScreenControl* control = nullptr;
     std::vector<eng::SoundEmitter*> emitters;

@@ -3,15 +3,16 @@
 
 #include "engine/engine.h"
 #include "vehicles/vehicle_camera_new.h"
+#include "game_scene.h"
 
 namespace {
 
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kScroll{"Mouse ScrollWheel"};
 constexpr float kFrame = 0.02f;
 
-class VehicleCameraTest : public testing::Test {
+class VehicleCameraTest : public testing::Test, public GameScene {
 protected:
-    VehicleCameraTest() {
+    VehicleCameraTest() : GameScene(kFrame) {
         target = &engine.createObject("Target");
         target->transform().setPosition({10, 0, 5});
         eng::SceneObject& o = engine.createObject("Chase Camera");
@@ -31,16 +32,12 @@ protected:
         camera->rotationDampening = 3;
         camera->distmod = 1;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     void release(eng::Key button) {
         engine.input().setKey(button, true);
         frames(1);
         engine.input().setKey(button, false);
         frames(1);
     }
-    eng::Engine engine;
     eng::SceneObject* target = nullptr;
     VehicleCameraNew* camera = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "flow/off_screen_indicator.h"
 #include "game_content.h"
 #include "host/test_host.h"
+#include "player/look_sensitivity.h"
 #include "player/player_controller.h"
 #include "vehicles/buggy_damage.h"
 #include "vehicles/buggy_feel.h"
@@ -34,8 +35,7 @@
 #include "vehicles/use_vehicle_new2.h"
 #include "vehicles/use_vehicle_script_new.h"
 #include "vehicles/vehicle_parts.h"
-#include "engine/ui.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 
 namespace vehicle_scene {
 
@@ -49,9 +49,9 @@ using vehicle_parts::Helicopter;
 using vehicle_parts::kVehicleLayer;
 using vehicle_parts::MessageLog;
 
-class VehicleScene : public testing::Test, public HostedEngine {
+class VehicleScene : public testing::Test, public GameScene {
 protected:
-    VehicleScene() {
+    VehicleScene() : GameScene(kFrame) {
         LevelManager::m_CurrentPanel = 0;
         box("Ground", {0, -0.5f, 0}, {600, 1, 600});
         buildHud();
@@ -68,6 +68,8 @@ protected:
     void buildHud() {
         eng::SceneObject& o = engine.createObject("HUDManager");
         hud = &o.addComponent<HUDManager>();
+        // The looks' sensitivity sits beside the display, as in the game.
+        o.addComponent<LookSensitivity>();
         hud->RootCross = &child("Cross", o).addComponent<eng::TintedRect>();
         hud->UseKey = &child("Use Key", o).addComponent<eng::UiRect>();
         hud->HUD_Main = &child("HUD Main", o).addComponent<eng::Canvas>();
@@ -117,10 +119,6 @@ protected:
         return o.addComponent<MessageLog>();
     }
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     // Runs until `done` holds: the frame count, or -1 after `limit`.
     template <class F>
     int framesUntil(F done, int limit = 1000) {
@@ -129,12 +127,6 @@ protected:
             if (done()) return i;
         }
         return -1;
-    }
-    // One frame with the key going down, then it is let go.
-    void press(eng::Key k) {
-        engine.input().setKey(k, true);
-        frames(1);
-        engine.input().setKey(k, false);
     }
     void axes(float h, float v) {
         engine.input().setAxis(kHorizontal, h);
@@ -145,7 +137,7 @@ protected:
         engine.input().setAxis(kMouseY, y);
     }
 
-    eng::Template explosion{"Explosion", [](eng::Engine& e) -> eng::SceneObject& { return e.createObject("Explosion"); }};
+    eng::Template explosion = marker("Explosion");
     HUDManager* hud = nullptr;
     LevelManager* flow = nullptr;
     OffScreenIndicator* indicator = nullptr;

@@ -3,7 +3,6 @@
 // and the charge as the level editor would set them up.
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "weapons/claymore_mine_new.h"
 #include "weapons/explosions.h"
 #include "weapons/grenades.h"
+#include "game_scene.h"
 
 namespace explosives_test {
 
@@ -33,11 +33,6 @@ struct DamageLog : eng::Component {
     }
     static void answers(eng::AnswerTable& t) { t.on<&DamageLog::ApplyDamage>(msg::ApplyDamage); }
 };
-
-// A template whose object carries only its name.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
 
 struct Blast {
     float radius = 5, power = 10, damage = 100, timeout = 2;
@@ -150,16 +145,9 @@ inline eng::Template chargeTemplate(eng::Template explosion, float speed = 8, fl
     });
 }
 
-struct ExplosivesScene {
-    eng::Engine engine;
+struct ExplosivesScene : GameScene {
+    ExplosivesScene() : GameScene(kFrame) {}
 
-    eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size, eng::Transform* parent = nullptr) {
-        eng::SceneObject& o = engine.createObject(name, parent);
-        o.transform().setPosition(at);
-        o.addComponent<eng::BoxCollider>().setSize(size);
-        return o;
-    }
-    eng::SceneObject& ground() { return box("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
     // A dynamic box that floats (no gravity) and records its damage.
     eng::SceneObject& body(const std::string& name, eng::Vec3 at, eng::Vec3 size) {
         eng::SceneObject& o = box(name, at, size);
@@ -168,28 +156,9 @@ struct ExplosivesScene {
         return o;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    void runFor(float seconds) { frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Runs frames until `done` holds; false after `limit`.
-    bool until(const std::function<bool()>& done, int limit = 2000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine.frame(kFrame);
-        }
-        return done();
-    }
+    void runFor(float s) { seconds(s); }
+    bool until(const std::function<bool()>& done, int limit = 2000) { return GameScene::until(done, limit); }
     double now() const { return engine.time().time; }
-
-    std::vector<eng::SceneObject*> named(const std::string& name) const {
-        std::vector<eng::SceneObject*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
-        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
-        return out;
-    }
-    std::size_t count(const std::string& name) const { return named(name).size(); }
 };
 
 }  // namespace explosives_test

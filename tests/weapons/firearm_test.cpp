@@ -30,6 +30,7 @@
 #include "weapons/weapon_script_animations.h"
 #include "weapons/weapons_player.h"
 #include "game_content.h"
+#include "game_scene.h"
 
 namespace firearm_test {
 namespace {
@@ -87,8 +88,7 @@ struct Clips {
                       shellIn = eng::makeSound("shell in", 0.3f), pump = eng::makeSound("pump", 0.4f);
 };
 
-struct FirearmRig {
-    eng::Engine engine;
+struct FirearmRig : GameScene {
     Clips clips;
     eng::SceneObject* player = nullptr;
     PlayerController* motor = nullptr;
@@ -100,10 +100,8 @@ struct FirearmRig {
     ScriptWeapon* scoped = nullptr;
 
     // Slots 0 and 1 start with these weapon-list entries; slot 0 is drawn.
-    explicit FirearmRig(int slot0 = kRifle, int slot1 = kShotgun) {
-        auto& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    explicit FirearmRig(int slot0 = kRifle, int slot1 = kShotgun) : GameScene(kFrame) {
+        ground(200);
 
         player = &engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         motor = player->getComponent<PlayerController>();
@@ -230,17 +228,7 @@ struct FirearmRig {
     }
 
     // --- Driving -------------------------------------------------------------------
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    // Runs frames until `done` holds; false after `limit`.
-    bool until(const std::function<bool()>& done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine.frame(kFrame);
-        }
-        return done();
-    }
+    bool until(const std::function<bool()>& done, int limit = 600) { return GameScene::until(done, limit); }
     void ready(const ScriptWeapon& w) {
         ASSERT_TRUE(until([&] { return w.gunActive; })) << w.name() << " never got ready";
     }
@@ -253,28 +241,9 @@ struct FirearmRig {
         hold(kFire1, false);
         press(eng::Key::R);
     }
-    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
-    // One frame with the button going down, then it is let go.
-    void press(eng::Name button) {
-        hold(button);
-        frames(1);
-        hold(button, false);
-    }
-    void press(eng::Key key) {
-        engine.input().setKey(key, true);
-        frames(1);
-        engine.input().setKey(key, false);
-    }
     std::int64_t frame() const { return engine.time().frameCount; }
 
     // --- Reading -------------------------------------------------------------------
-    std::vector<eng::SceneObject*> named(const std::string& name) const {
-        std::vector<eng::SceneObject*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
-        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
-        return out;
-    }
     // The bullets fired so far, oldest first.
     std::vector<const ShotLog*> shots() const {
         std::vector<const ShotLog*> out;

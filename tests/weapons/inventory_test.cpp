@@ -28,7 +28,7 @@
 #include "weapons/throwables.h"
 #include "weapons/weapon_run_pose.h"
 #include "weapons/weapons_player.h"
-#include "host/hosted_engine.h"
+#include "game_scene.h"
 
 namespace inventory_test {
 namespace {
@@ -62,12 +62,10 @@ const eng::Name kNextWeapon{"Select Next Weapon"}, kScrollWheel{"Mouse ScrollWhe
 int index(RigWeapon w) { return static_cast<int>(w); }
 
 // A flat floor, the score manager, the host, and the armed player at the origin.
-class Scene : public HostedEngine {
+class Scene : public GameScene {
 public:
-    explicit Scene(int selectedWeapon = 2, int sentrygunUnits = 0, bool slashUnlocked = false) {
-        eng::SceneObject& ground = engine.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
+    explicit Scene(int selectedWeapon = 2, int sentrygunUnits = 0, bool slashUnlocked = false) : GameScene(kFrame) {
+        ground(200);
         score = engine.spawn(game_content::named("combat/score-manager")).getComponent<ManagerScore>();
         engine.store().setInt("SelectedWeapon", selectedWeapon);
         if (slashUnlocked) engine.store().setInt("zhanji", 1);
@@ -78,24 +76,6 @@ public:
         inventory->sentrygunUnits = sentrygunUnits;
         motor = player->getComponent<PlayerController>();
         EXPECT_TRUE(untilReady());
-    }
-    ~Scene() {
-        for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    void press(eng::Key key) {
-        engine.input().setKey(key, true);
-        frames(1);
-        engine.input().setKey(key, false);
-    }
-    void pressButton(eng::Name button) {
-        engine.input().setButton(button, true);
-        frames(1);
-        engine.input().setButton(button, false);
     }
     void scrollDown() {
         engine.input().setAxis(kScrollWheel, -1);
@@ -198,8 +178,8 @@ TEST(InventoryTest, SlotKeysNextWeaponAndWheelDrawEachSlotAsItsKind) {
     const auto key = [](eng::Key k) { return [k](Scene& s) { s.press(k); }; };
     const Step steps[] = {
         {"key 2", key(eng::Key::Alpha2), 1, RigWeapon::Pistol},
-        {"next on slot 1 goes to the gadget", [](Scene& s) { s.pressButton(kNextWeapon); }, kGadgetSlot, {}},
-        {"next on slot 2 wraps to slot 0", [](Scene& s) { s.pressButton(kNextWeapon); }, 0, RigWeapon::Rifle},
+        {"next on slot 1 goes to the gadget", [](Scene& s) { s.press(kNextWeapon); }, kGadgetSlot, {}},
+        {"next on slot 2 wraps to slot 0", [](Scene& s) { s.press(kNextWeapon); }, 0, RigWeapon::Rifle},
         {"wheel on slot 0 goes to the last slot", [](Scene& s) { s.scrollDown(); }, kGadgetSlot, {}},
         {"wheel on slot 2", [](Scene& s) { s.scrollDown(); }, 1, RigWeapon::Pistol},
         {"key 3", key(eng::Key::Alpha3), kGadgetSlot, {}},
@@ -253,7 +233,7 @@ TEST(InventoryTest, KeyFourSpendsAUnitAtOnceAndThePreviewPlacesTheGun) {
         EXPECT_EQ(s.engine.findWithTag(kSentryGunTag), nullptr);
 
         EXPECT_EQ(preview.getComponent<eng::Renderer>()->material().color, eng::Color(0.3f, 0.8f, 0.3f, 0.5f));
-        s.pressButton(kFire1);
+        s.press(kFire1);
         EXPECT_FALSE(preview.activeSelf());
         EXPECT_FALSE(s.inventory->specialSelected);
         eng::SceneObject* gun = s.engine.findWithTag(kSentryGunTag);
@@ -275,7 +255,7 @@ TEST(InventoryTest, ThePreviewPlacesNothingWhereSomethingStands) {
     eng::SceneObject& preview = s.part("Sentry Gun Preview");
     ASSERT_TRUE(preview.activeSelf());
     EXPECT_EQ(preview.getComponent<eng::Renderer>()->material().color, eng::Color(1, 0, 0, 0.5f));
-    s.pressButton(kFire1);
+    s.press(kFire1);
     EXPECT_TRUE(preview.activeSelf());
     EXPECT_TRUE(s.inventory->specialSelected);
     EXPECT_EQ(s.engine.findWithTag(kSentryGunTag), nullptr);

@@ -38,10 +38,10 @@ struct SlashRig : combat_test::CombatScene {
         knife->audioEnemy = eng::makeSound("Flesh", 0.5f);
         knife->audioMetal = eng::makeSound("Clang", 0.5f);
         knife->audioConcrete = eng::makeSound("Scrape", 0.05f);
-        knife->bloodParticles = combat_test::marker("Blood");
-        knife->woodParticles = combat_test::marker("Splinters");
-        knife->metalParticles = combat_test::marker("Sparks");
-        knife->concreteParticles = combat_test::marker("Dust");
+        knife->bloodParticles = marker("Blood");
+        knife->woodParticles = marker("Splinters");
+        knife->metalParticles = marker("Sparks");
+        knife->concreteParticles = marker("Dust");
         frames(1);
     }
 

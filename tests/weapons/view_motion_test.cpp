@@ -16,6 +16,7 @@
 #include "weapons/script_weapon.h"
 #include "weapons/tilt_weapon.h"
 #include "weapons/weapon_on_delay.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -26,13 +27,10 @@ const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mouse
 const eng::Name kAim{"Fire2"};
 const eng::Name kSway{"Sway"}, kIdle{"Idle"};
 
-struct Scene {
-    eng::Engine engine;
+struct Scene : GameScene {
+    Scene() : GameScene(kFrame) {}
 
     eng::SceneObject& pivot(const char* name) { return engine.createObject(name); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
     void axis(eng::Name name, float value) { engine.input().setAxis(name, value); }
 };
 

@@ -70,6 +70,8 @@ TEST(MiniMapTest, WithoutAFrameNothingIsDrawnWithoutACameraNothingIsPlaced) {
 
 TEST(IndicatorsTest, BarsFollowHealthAndHydrationAndTheFuelGaugeShowsOnlyWhileDriving) {
     WorldScene s;
+    // The bare cars have no engine sound set, so their own frames fault; the gauges are under test.
+    s.faultsExpected = true;
     auto& character = s.player->addComponent<CharacterControl>();
     auto bar = [&](const char* name) { return &s.engine.createObject(name).addComponent<eng::UiScrollBar>(); };
     auto& gauges = s.engine.createObject("Gauges").addComponent<Indicators>();

@@ -144,9 +144,9 @@ TEST(GlassBreakerTest, TheSixthHitShattersThePaneAndLaterHitsDoNothing) {
     GlassScene s;
     for (int i = 0; i < 5; ++i) s.shoot();
     EXPECT_EQ(s.glass->health, 0);
-    EXPECT_EQ(s.count("Shards"), 0) << "at 0 the pane still holds";
+    EXPECT_EQ(s.count("Shards"), 0u) << "at 0 the pane still holds";
     s.throwAt();  // a collision counts as a hit
-    ASSERT_EQ(s.count("Shards"), 1);
+    ASSERT_EQ(s.count("Shards"), 1u);
 
     EXPECT_FALSE(s.pane->getComponent<eng::Renderer>()->enabled());
     EXPECT_FALSE(s.pane->getComponent<eng::BoxCollider>()->enabled());
@@ -167,7 +167,7 @@ TEST(GlassBreakerTest, TheSixthHitShattersThePaneAndLaterHitsDoNothing) {
 
     s.shoot();
     s.throwAt();
-    EXPECT_EQ(s.count("Shards"), 1) << "a broken pane ignores hits";
+    EXPECT_EQ(s.count("Shards"), 1u) << "a broken pane ignores hits";
     EXPECT_EQ(s.pane->getComponents<eng::SoundEmitter>().size(), 1u);
     EXPECT_EQ(sound->playCount(), 1);
 
@@ -183,7 +183,7 @@ TEST(GlassBreakerTest, BreakitShattersThePaneOnTheNextFrame) {
     s.glass->Breakit = true;
     s.frames(1);
     EXPECT_FALSE(s.glass->Breakit);
-    EXPECT_EQ(s.count("Shards"), 1);
+    EXPECT_EQ(s.count("Shards"), 1u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(PoolManagerTest, HandsOutInactiveCopiesInOrderAndGrowsOnlyWhenAllowed) {
         EXPECT_EQ(PoolManager::current, &pool) << "set at creation";
         s.frames(1);
         ASSERT_EQ(pool.pooledObjects.size(), 20u);
-        EXPECT_EQ(s.count("Crate"), 20);
+        EXPECT_EQ(s.count("Crate"), 20u);
 
         std::set<eng::SceneObject*> handedOut;
         for (int i = 0; i < 20; ++i) {

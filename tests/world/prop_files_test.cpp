@@ -51,10 +51,10 @@ TEST(PropFilesTest, ThePaneShattersOnTheSixthShotIntoItsBrokenCopy) {
         s.frames(1);
     }
     EXPECT_FALSE(pane.getComponent<eng::Renderer>()->enabled());
-    EXPECT_EQ(s.count("Broken glass"), 1);
+    EXPECT_EQ(s.count("Broken glass"), 1u);
     s.seconds(5.5f);
-    EXPECT_EQ(s.count("Glass pane"), 0);
-    EXPECT_EQ(s.count("Broken glass"), 0);
+    EXPECT_EQ(s.count("Glass pane"), 0u);
+    EXPECT_EQ(s.count("Broken glass"), 0u);
 }
 
 TEST(PropFilesTest, TheTeleporterSendsABodyToItsExit) {
@@ -70,10 +70,10 @@ TEST(PropFilesTest, TheSkullIsGoneOnceThePlayerWalksIntoIt) {
     WorldScene s;
     place(s, "world/skull", {0, 1, 5});
     s.frames(1, kStepFrame);
-    EXPECT_EQ(s.count("Skull"), 1);
+    EXPECT_EQ(s.count("Skull"), 1u);
     s.player->transform().setPosition({0, 1.02f, 5});
     s.frames(1, kStepFrame);
-    EXPECT_EQ(s.count("Skull"), 0);
+    EXPECT_EQ(s.count("Skull"), 0u);
     EXPECT_EQ(s.oneShots().size(), 1u);
 }
 
@@ -85,8 +85,8 @@ TEST(PropFilesTest, AHardHitBreaksTheHighHedgeAndHandsTheLowOneToPhysics) {
     s.ball("Car", {-5, 1, 3}, {0, 0, 3});
     s.ball("Car", {5, 0.4f, 3}, {0, 0, 3});
     s.seconds(2, kStepFrame);
-    EXPECT_EQ(s.count("Hedge high"), 0);
-    EXPECT_EQ(s.count("Hedge high broken"), 1);
+    EXPECT_EQ(s.count("Hedge high"), 0u);
+    EXPECT_EQ(s.count("Hedge high broken"), 1u);
     EXPECT_NE(low.getComponent<eng::RigidBody>(), nullptr);
 }
 

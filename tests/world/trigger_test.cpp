@@ -206,7 +206,7 @@ TEST(CollidePhysicsTest, OnlyAHitFasterThanOneReactsAndOnlyTheFirst) {
         s.prop->transform().setEulerAngles({0, 45, 0});
         s.hit(3);
         EXPECT_EQ(s.find("Hedge"), nullptr) << "the high hedge is swapped";
-        ASSERT_EQ(s.count("Broken hedge"), 1);
+        ASSERT_EQ(s.count("Broken hedge"), 1u);
         const eng::Transform& broken = s.find("Broken hedge")->transform();
         EXPECT_EQ(broken.position(), eng::Vec3(0, 1, 0));
         EXPECT_NEAR(eng::angle(broken.rotation(), eng::Quat::euler(0, 45, 0)), 0, 0.01f);

@@ -15,6 +15,8 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "flow/hud_manager.h"
+#include "game_scene.h"
+#include "player/look_sensitivity.h"
 
 namespace world_test {
 
@@ -23,17 +25,12 @@ inline constexpr float kFrame = 0.25f;
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kStepFrame = 0.02f;
 
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
-}
-
-class WorldScene {
+class WorldScene : public GameScene {
 public:
-    eng::Engine engine;
     eng::SceneObject* player = nullptr;
     HUDManager* hud = nullptr;
 
-    WorldScene() {
+    WorldScene() : GameScene(kFrame) {
         eng::SceneObject& ground = engine.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<eng::BoxCollider>().setSize({100, 1, 100});
@@ -41,13 +38,12 @@ public:
         player->setTag(tag::Player);
         player->transform().setPosition({0, 1, -30});
         player->addComponent<eng::CharacterMover>();
-        hud = &engine.createObject("HUDManager").addComponent<HUDManager>();
+        eng::SceneObject& display = engine.createObject("HUDManager");
+        hud = &display.addComponent<HUDManager>();
+        // The looks' sensitivity sits beside the display, as in the game.
+        display.addComponent<LookSensitivity>();
     }
 
-    void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
-    }
-    void seconds(float s, float dt = kFrame) { frames(static_cast<int>(s / dt + 0.5f), dt); }
 
     // A box of `size` at `at`, a trigger volume when asked.
     eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size = eng::Vec3::one(),
@@ -70,19 +66,6 @@ public:
         return o;
     }
 
-    // The one-shot sound objects alive now.
-    std::vector<eng::SoundEmitter*> oneShots() const {
-        std::vector<eng::SoundEmitter*> out;
-        for (const auto& o : engine.allObjects())
-            if (o->name() == "One shot audio" && !o->destroyRequested())
-                if (auto* e = o->getComponent<eng::SoundEmitter>()) out.push_back(e);
-        return out;
-    }
-    int count(std::string_view name) const {
-        int n = 0;
-        for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
-        return n;
-    }
     eng::SceneObject* find(std::string_view name) const {
         for (const auto& o : engine.allObjects())
             if (o->name() == name && !o->destroyRequested()) return o.get();

@@ -1,0 +1,135 @@
+// The base of the folders' test scenes: an engine with a test host installed
+// (host/hosted_engine.h) and the game's content at hand (game_content.h),
+// driven in frames of one fixed length. A binary fraction of a second keeps
+// the waits on frame boundaries. Each folder extends it with the objects of
+// its own scenes and the ways its tests act on them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/scene_object.h"
+#include "engine/template.h"
+#include "engine/ui.h"
+#include "game_content.h"
+#include "host/hosted_engine.h"
+#include "host/test_host.h"
+
+// A template whose object carries only its name: a stand-in for a spawned
+// effect, enemy or body that a test only counts or finds by name.
+inline eng::Template marker(const std::string& name) {
+    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+}
+
+class GameScene : public HostedEngine {
+public:
+    explicit GameScene(float frame) : frame_(frame) {}
+    // Every test's frames run without a fault, unless it says otherwise.
+    ~GameScene() {
+        if (faultsExpected) return;
+        std::string faults;
+        for (const std::string& line : engine.log().lines())
+            if (line.starts_with("Fault in")) faults += line + "\n";
+        EXPECT_EQ(faults, "");
+    }
+    bool faultsExpected = false;
+
+    float frameLength() const { return frame_; }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.frame(frame_);
+    }
+    void seconds(float s) { frames(static_cast<int>(s / frame_ + 0.5f)); }
+    // Frames of another length, for a test about the frame length.
+    void frames(int n, float dt) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+    void seconds(float s, float dt) { frames(static_cast<int>(s / dt + 0.5f), dt); }
+    // Runs frames until `done` holds; false after `limit`.
+    bool until(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            engine.frame(frame_);
+        }
+        return done();
+    }
+    // The scene of the game's content named `name`, registered under build
+    // index `index` as the program registers it, and loaded now; the other
+    // of the two scenes stands in empty.
+    void loadGameScene(int index, const char* name) {
+        const int other = 1 - index;
+        engine.registerScene(other, other == 0 ? "MainMenu" : "Game", [](eng::Engine&) {});
+        engine.registerScene(index, name, [name](eng::Engine& e) { game_content::content().buildScene(e, name); });
+        engine.loadSceneNow(index);
+    }
+
+    // A button of the input service held down or let go.
+    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
+    // One frame with the button (or the key) going down, then it is let go.
+    void press(eng::Name button) {
+        hold(button);
+        frames();
+        hold(button, false);
+    }
+    void press(eng::Key key) {
+        engine.input().setKey(key, true);
+        frames();
+        engine.input().setKey(key, false);
+    }
+    // A finger on a button, then a frame; the test fails when the button cannot be tapped.
+    void tap(const eng::Handle<eng::UiButton>& b) {
+        ASSERT_TRUE(b) << "no such button";
+        ASSERT_TRUE(b->click()) << b->name() << " cannot be tapped";
+        frames();
+    }
+    void tap(eng::UiButton* b) { tap(eng::Handle<eng::UiButton>(b)); }
+    // The indexes of the objects of `panels` that are shown.
+    static std::vector<int> shownOf(const std::vector<eng::Handle<eng::SceneObject>>& panels) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < panels.size(); ++i)
+            if (panels[i]->activeSelf()) out.push_back(static_cast<int>(i));
+        return out;
+    }
+
+    // How often the host was asked for `method`.
+    int calls(std::string_view method) const {
+        int n = 0;
+        for (const std::string& c : host.calls()) n += c == method;
+        return n;
+    }
+    // The objects named `name` that are not on their way out, in creation order.
+    std::vector<eng::SceneObject*> named(const std::string& name) const {
+        std::vector<eng::SceneObject*> out;
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && !o->destroyRequested()) out.push_back(o.get());
+        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->instanceId() < b->instanceId(); });
+        return out;
+    }
+    std::size_t count(const std::string& name) const { return named(name).size(); }
+    // The one-shot sounds ("One shot audio") alive now, oldest first.
+    std::vector<eng::SoundEmitter*> oneShots() const {
+        std::vector<eng::SoundEmitter*> out;
+        for (eng::SceneObject* o : named("One shot audio"))
+            if (auto* e = o->getComponent<eng::SoundEmitter>()) out.push_back(e);
+        return out;
+    }
+    // A static box collider of `size` centred at `at`.
+    eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size, eng::Transform* parent = nullptr) {
+        eng::SceneObject& o = engine.createObject(name, parent);
+        o.transform().setPosition(at);
+        o.addComponent<eng::BoxCollider>().setSize(size);
+        return o;
+    }
+    // A flat floor `size` wide whose top is at height 0.
+    eng::SceneObject& ground(float size = 100) { return box("Ground", {0, -0.5f, 0}, {size, 1, size}); }
+
+private:
+    float frame_;
+};
