@@ -25,7 +25,7 @@ using namespace pilot;
 namespace {
 
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"},
-    kFire1{"Fire1"};
+    kFire1{"Fire1"}, kEnemyTag{"Enemy"};
 
 // How often the scene is looked over for the player (the seats are looked for once).
 constexpr double kSweep = 0.25;
@@ -246,7 +246,8 @@ void ObjectivePilot::drive(const Seat& seat, const Levels& level, double time, H
     if (const eng::SceneObject* enemies = level.EnemyObj.get())
         for (std::size_t i = 0; i < enemies->transform().childCount(); ++i) {
             const eng::Transform& e = enemies->transform().child(i);
-            if (!e.object().activeInHierarchy() || e.object().destroyRequested()) continue;
+            // The level's soldiers, not the cover points beside them.
+            if (!e.object().hasTag(kEnemyTag) || !e.object().activeInHierarchy() || e.object().destroyRequested()) continue;
             const float d = eng::distance(flat(e.position()), flat(body.position()));
             if (!town || d < gap) {
                 town = &e;

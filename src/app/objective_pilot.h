@@ -12,7 +12,8 @@
 //                 it goes round what stands in the way, and takes a detour
 //                 when it comes no nearer for a while
 //   Drive         seated, the kill target not met: drives toward the
-//                 nearest of the level's enemies (the town) and, some way
+//                 nearest of the level's soldiers (the town; tagged
+//                 "Enemy", so not their cover points) and, some way
 //                 short of them (or when the car is stuck), brakes to a stop
 //                 and gets out
 //   ToHelicopter  the kill target met: walks to the shown helicopter and
