@@ -34,7 +34,11 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 void CampaignSoldier::answers(eng::AnswerTable& t) { t.on<&CampaignSoldier::ApplyDamage>(msg::ApplyDamage); }
 
-void CampaignSoldier::onFirstFrame() {
+void CampaignSoldier::onFirstFrame() { lookAround(); }
+
+void CampaignSoldier::lookAround() {
+    if (lookedAround_) return;
+    lookedAround_ = true;
     player_ = engine().findWithTag(tag::Player);
     if (eng::SceneObject* p = player_.get())
         for (ScriptWeapon* w : p->getComponentsInChildren<ScriptWeapon>(true)) {
@@ -74,6 +78,8 @@ void CampaignSoldier::ApplyDamage(float) { Alert(); }
 
 void CampaignSoldier::Alert() {
     if (alert || !alive) return;
+    // Woken before its first frame, it first finds what it fights with.
+    lookAround();
     alert = true;
     const double now = engine().time().time;
     aimFrom_ = now + reactionTime;

@@ -84,6 +84,8 @@ public:
     static void fields(eng::FieldTable& t);
 
 private:
+    // The player, its firearms, the soldier's senses and legs, the level's difficulty: once.
+    void lookAround();
     void takeDifficulty();
     // Guarding: the senses and the player's shots, a few times a second.
     void watch();
@@ -103,5 +105,5 @@ private:
     std::vector<std::int32_t> gunRounds_;
     double nextLook_ = 0, aimFrom_ = 0, lastSeen_ = 0, nextShot_ = 0;
     std::int32_t burstLeft_ = 0;
-    bool inView_ = false, moving_ = false;
+    bool inView_ = false, moving_ = false, lookedAround_ = false;
 };

@@ -1,0 +1,147 @@
+// The campaign soldier of the game's content on the enemy arena, driven
+// through frames and the "ApplyDamage" messages bullets send: guarding until
+// it sees the player, the reaction time before its first shot and the
+// bursts of bullets it then fires at the player, waking its group within
+// earshot when hit, running to a free cover point and holding it alone, a
+// level's difficulty record over the template, and death into its ragdoll.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "combat/enemy_damage_new.h"
+#include "enemies/campaign_soldier.h"
+#include "enemies/cover_point.h"
+#include "enemies/soldier_difficulty.h"
+#include "enemy_scene.h"
+#include "engine/navigation.h"
+#include "game_content.h"
+
+namespace {
+
+using enemy_test::EnemyScene;
+using enemy_test::flatDistance;
+using eng::Vec3;
+
+// Soldiers in a group ("Level Enemies") as a level places them, looking along +Z.
+struct SoldierScene : EnemyScene {
+    eng::SceneObject& group = engine.createObject("Level Enemies");
+
+    CampaignSoldier& soldier(Vec3 at, float yaw = 0) {
+        eng::SceneObject& s =
+            engine.spawn(game_content::named("enemies/campaign-soldier"), at, eng::Quat::euler(0, yaw, 0), &group.transform());
+        return *s.getComponent<CampaignSoldier>();
+    }
+    CoverPoint& coverPoint(Vec3 at) {
+        eng::SceneObject& c = engine.spawn(game_content::named("enemies/cover-point"), at, {}, &group.transform());
+        return *c.getComponent<CoverPoint>();
+    }
+    // Runs frames, noting each bullet that appears (they live 2 s).
+    void runCounting(float seconds) {
+        for (float t = 0; t < seconds; t += enemy_test::kFrame) {
+            engine.frame(enemy_test::kFrame);
+            for (const auto& o : engine.allObjects())
+                if (o->name() == "Bullet simple") bullets_.insert(o.get());
+        }
+    }
+    int bulletsFired() const { return static_cast<int>(bullets_.size()); }
+
+private:
+    std::set<const eng::SceneObject*> bullets_;
+};
+
+struct SoldierTest : SoldierScene, ::testing::Test {};
+
+TEST(CampaignSoldierTest, GuardsUntilItSeesThePlayerThenShootsAfterItsReactionTime) {
+    struct Case {
+        const char* what;
+        Vec3 playerFeet;
+        bool seen;
+    } cases[] = {{"ahead, in the open", {0, 0, 15}, true}, {"behind it", {0, 0, -15}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoldierScene s;
+        ASSERT_TRUE(s.buildMesh());
+        CampaignSoldier& guard = s.soldier({0, 0, 0});
+        guard.reactionTime = 1;
+        guard.aimError = 0;
+        s.placePlayer(c.playerFeet);
+        s.runCounting(0.6f);
+        EXPECT_EQ(guard.alert, c.seen);
+        EXPECT_EQ(s.bulletsFired(), 0) << "within its reaction time it holds its fire";
+        s.runCounting(3);
+        EXPECT_EQ(guard.alert, c.seen);
+        // Bursts of three, a pause between them.
+        if (c.seen) EXPECT_GE(s.bulletsFired(), 3);
+        else EXPECT_EQ(s.bulletsFired(), 0);
+    }
+}
+
+TEST_F(SoldierTest, AHitWakesItAndTheOnesWithinEarshot) {
+    ASSERT_TRUE(buildMesh());
+    // All facing away from the player, who stands behind them.
+    CampaignSoldier& hit = soldier({0, 0, 0});
+    CampaignSoldier& near = soldier({6, 0, 0});
+    CampaignSoldier& far = soldier({-18, 0, 0});
+    placePlayer({0, 0, -15});
+    for (CampaignSoldier* s : {&hit, &near, &far}) s->transform().setRotation(eng::Quat::euler(0, 0, 0));
+    frames(5);
+    ASSERT_FALSE(hit.alert);
+    EnemyScene::hit(hit.object(), "Body", 10);
+    EXPECT_TRUE(hit.alert);
+    EXPECT_TRUE(near.alert);
+    EXPECT_FALSE(far.alert) << "18 m is beyond its 15 m shout";
+    EXPECT_EQ(hit.getComponent<EnemyDamageNew>()->hitPoints, 90);
+}
+
+TEST_F(SoldierTest, RunsToTheNearestFreeCoverPointAndHoldsItAlone) {
+    box("Crate", {0, 0.75f, 8}, {3, 1.5f, 1});
+    CoverPoint& taken = coverPoint({0, 0, 6.5f});
+    CoverPoint& farther = coverPoint({8, 0, 6.5f});
+    ASSERT_TRUE(buildMesh());
+    CampaignSoldier& first = soldier({1, 0, 0});
+    CampaignSoldier& second = soldier({-1, 0, 0});
+    placePlayer({0, 0, 25});
+    EnemyScene::hit(first.object(), "Body", 1);
+    ASSERT_TRUE(second.alert);
+    EXPECT_EQ(taken.occupant.get(), &first);
+    EXPECT_EQ(farther.occupant.get(), &second) << "the nearer point is held";
+    runFor(4);
+    EXPECT_LT(flatDistance(first.transform().position(), taken.transform().position()), 0.8f);
+    EXPECT_LT(flatDistance(second.transform().position(), farther.transform().position()), 0.8f);
+
+    // Dead, it lets its point go.
+    EnemyScene::hit(first.object(), "Body", 1000);
+    frames(2);
+    EXPECT_TRUE(taken.free());
+}
+
+TEST_F(SoldierTest, ALevelsDifficultyOverridesTheTemplateWhereItIsSet) {
+    auto& difficulty = group.addComponent<SoldierDifficulty>();
+    difficulty.reactionTime = 2.5f;
+    difficulty.aimError = 1;
+    ASSERT_TRUE(buildMesh());
+    CampaignSoldier& s = soldier({0, 0, 0});
+    const float templateDamage = s.damage;
+    frames(2);
+    EXPECT_EQ(s.reactionTime, 2.5f);
+    EXPECT_EQ(s.aimError, 1);
+    EXPECT_EQ(s.damage, templateDamage) << "left below 0: the template's";
+}
+
+TEST_F(SoldierTest, DiesIntoItsRagdoll) {
+    ASSERT_TRUE(buildMesh());
+    CampaignSoldier& s = soldier({3, 0, 2});
+    eng::SceneObject& object = s.object();
+    const Vec3 stood = object.transform().position();
+    frames(2);
+    EnemyScene::hit(object, "Head", 60);
+    frames(2);
+    eng::SceneObject* body = engine.findObject("Soldier Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(flatDistance(body->transform().position(), stood), 0.01f);
+    EXPECT_TRUE(object.destroyRequested() || !object.activeInHierarchy());
+    EXPECT_EQ(engine.findComponents<CampaignSoldier>().size(), 0u);
+}
+
+}  // namespace
