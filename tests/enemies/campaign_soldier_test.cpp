@@ -16,6 +16,7 @@
 #include "enemy_scene.h"
 #include "engine/navigation.h"
 #include "game_content.h"
+#include "weapons/script_weapon.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ struct SoldierScene : EnemyScene {
         for (float t = 0; t < seconds; t += enemy_test::kFrame) {
             engine.frame(enemy_test::kFrame);
             for (const auto& o : engine.allObjects())
-                if (o->name() == "Bullet simple") bullets_.insert(o.get());
+                if (o->name() == "Bullet simple") bullets_.insert(o->instanceId());
         }
     }
     int bulletsFired() const { return static_cast<int>(bullets_.size()); }
 
 private:
-    std::set<const eng::SceneObject*> bullets_;
+    std::set<std::int32_t> bullets_;
 };
 
 struct SoldierTest : SoldierScene, ::testing::Test {};
@@ -55,26 +56,46 @@ struct SoldierTest : SoldierScene, ::testing::Test {};
 TEST(CampaignSoldierTest, GuardsUntilItSeesThePlayerThenShootsAfterItsReactionTime) {
     struct Case {
         const char* what;
-        Vec3 playerFeet;
+        float yaw;
         bool seen;
-    } cases[] = {{"ahead, in the open", {0, 0, 15}, true}, {"behind it", {0, 0, -15}, false}};
+    } cases[] = {{"facing the player", 0, true}, {"with its back to the player", 180, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SoldierScene s;
         ASSERT_TRUE(s.buildMesh());
-        CampaignSoldier& guard = s.soldier({0, 0, 0});
+        CampaignSoldier& guard = s.soldier({0, 0, 0}, c.yaw);
         guard.reactionTime = 1;
         guard.aimError = 0;
-        s.placePlayer(c.playerFeet);
         s.runCounting(0.6f);
         EXPECT_EQ(guard.alert, c.seen);
         EXPECT_EQ(s.bulletsFired(), 0) << "within its reaction time it holds its fire";
+        EXPECT_EQ(s.health->hitPoints, 200);
         s.runCounting(3);
         EXPECT_EQ(guard.alert, c.seen);
-        // Bursts of three, a pause between them.
-        if (c.seen) EXPECT_GE(s.bulletsFired(), 3);
-        else EXPECT_EQ(s.bulletsFired(), 0);
+        if (!c.seen) {
+            EXPECT_EQ(s.bulletsFired(), 0);
+            EXPECT_EQ(s.health->hitPoints, 200);
+            continue;
+        }
+        // Bursts of three; aimed straight, every bullet lands for its damage.
+        EXPECT_GE(s.bulletsFired(), 3);
+        const float taken = 200 - s.health->hitPoints;
+        EXPECT_GT(taken, 0);
+        EXPECT_EQ(static_cast<int>(taken) % static_cast<int>(guard.damage), 0);
     }
+}
+
+TEST_F(SoldierTest, TheSkillCardsArmourTakesOffEachBullet) {
+    ASSERT_TRUE(buildMesh());
+    CampaignSoldier& guard = soldier({0, 0, 0});
+    guard.aimError = 0;
+    guard.damage = 8;
+    health->protectFromDamage = 5;
+    runCounting(3);
+    ASSERT_GE(bulletsFired(), 3);
+    const int landed = static_cast<int>(200 - health->hitPoints) / 3;
+    EXPECT_GT(landed, 0);
+    EXPECT_EQ(200 - health->hitPoints, landed * 3.f) << "each bullet of 8 takes 3 past an armour of 5";
 }
 
 TEST_F(SoldierTest, AHitWakesItAndTheOnesWithinEarshot) {
@@ -92,6 +113,34 @@ TEST_F(SoldierTest, AHitWakesItAndTheOnesWithinEarshot) {
     EXPECT_TRUE(near.alert);
     EXPECT_FALSE(far.alert) << "18 m is beyond its 15 m shout";
     EXPECT_EQ(hit.getComponent<EnemyDamageNew>()->hitPoints, 90);
+}
+
+TEST(CampaignSoldierTest, AShotOfThePlayersPassingNearWakesIt) {
+    struct Case {
+        const char* what;
+        float aimX;  // where along x the shot crosses the soldier's line
+        bool wakes;
+    } cases[] = {{"a metre beside its chest", 1, true}, {"ten metres off", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoldierScene s;
+        ASSERT_TRUE(s.buildMesh());
+        // The player's gun, its muzzle at the player's eye; the soldier 20 m
+        // ahead of the player, its back turned.
+        eng::SceneObject& gun = s.engine.createObject("Gun", &s.player.transform());
+        eng::SceneObject& muzzle = s.engine.createObject("Muzzle", &gun.transform());
+        auto& firearm = gun.addComponent<ScriptWeapon>();
+        firearm.bulletPosition = &muzzle;
+        firearm.bulletsLeft = 30;
+        CampaignSoldier& guard = s.soldier({0, 0, 30}, 0);
+        s.frames(20);
+        ASSERT_FALSE(guard.alert);
+        const Vec3 from = muzzle.transform().position();
+        muzzle.transform().setRotation(eng::Quat::lookRotation(Vec3{c.aimX, 1.2f, 30} - from));
+        firearm.bulletsLeft = 29;
+        s.frames(20);
+        EXPECT_EQ(guard.alert, c.wakes);
+    }
 }
 
 TEST_F(SoldierTest, RunsToTheNearestFreeCoverPointAndHoldsItAlone) {
