@@ -6,7 +6,8 @@
 //   alert      its senses (EnemySences, a child) see the player, a shot of
 //              the player's passes within `shotAlertRadius`, or it is hit;
 //              an alert soldier calls the others of its group within
-//              `shoutRadius` to arms
+//              `shoutRadius` to arms and, no longer guarding, switches its
+//              senses off
 //   fighting   faces the player and, `reactionTime` after it last came to
 //              see the player, fires bursts of `burstShots` bullets (the
 //              simple bullet, `damage` each, straying up to `aimError`

@@ -3,12 +3,15 @@
 // and the UI, and the wave level after them.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path temp(const std::string& name) {
-    fs::path p = fs::path(testing::TempDir()) / ("campaign_test_" + name);
-    fs::remove_all(p);
-    return p;
-}
+// A fresh folder of the test's own, removed with it: runs of the suite side
+// by side (other checkouts, other jobs) never share a store.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::path(testing::TempDir()) / "campaign_test_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
 
 Outcome campaign(std::vector<std::string> args) {
     args.insert(args.begin(), "campaign");
@@ -142,8 +160,9 @@ std::string fileText(const fs::path& p) {
 std::string withoutWallTime(const std::string& out) { return out.substr(0, out.rfind("wall time: ")); }
 
 TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuThenTheWaveLevelTheSameWayEachRun) {
-    const fs::path store = temp("whole.db"), again = temp("again.db");
-    const fs::path log = temp("whole.log"), againLog = temp("again.log");
+    const TempFolder temp;
+    const fs::path store = temp / "whole.db", again = temp / "again.db";
+    const fs::path log = temp / "whole.log", againLog = temp / "again.log";
     Outcome r = campaign({"--store", store.string(), "--log", log.string()});
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
@@ -156,6 +175,10 @@ TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuThenTheWaveLevel
                             "kills against the target: "),
                   std::string::npos)
             << line;
+        // The soldiers fought back: every level's bullets reached the player.
+        const std::size_t taken = line.find("; damage taken: ");
+        ASSERT_NE(taken, std::string::npos) << line;
+        EXPECT_GT(std::stof(line.substr(taken + 16)), 0) << line;
     }
     // The last campaign level's "Next" leads to the wave level, which the first completion opened.
     EXPECT_TRUE(levels[9].starts_with("level 9 (生存模式): completed in ")) << levels[9];
@@ -177,7 +200,8 @@ TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuThenTheWaveLevel
 }
 
 TEST(CampaignCommandTest, ALevelNotCompletedEndsTheRunThereWithExit1) {
-    const fs::path store = temp("short.db");
+    const TempFolder temp;
+    const fs::path store = temp / "short.db";
     Outcome r = campaign({"--store", store.string(), "--quiet", "--seconds", "20"});
     EXPECT_EQ(r.code, 1);
     const std::vector<std::string> levels = linesStartingWith(r.out, "level ");
@@ -188,7 +212,8 @@ TEST(CampaignCommandTest, ALevelNotCompletedEndsTheRunThereWithExit1) {
 }
 
 TEST(CampaignCommandTest, PlayRefusesALockedLevelAndSaysHowToGetThere) {
-    const fs::path store = temp("locked.db");
+    const TempFolder temp;
+    const fs::path store = temp / "locked.db";
     eng::Store::openFile(store)->setInt("LevelUnlocked", 2);
     struct Case {
         int level;
