@@ -85,8 +85,12 @@ void CampaignSoldier::Alert() {
     aimFrom_ = now + reactionTime;
     lastSeen_ = now;
     if (auto* patrol = getComponent<FollowWaypointsNew>()) patrol->setEnabled(false);
-    // From now on it keeps the player in view with its own line from the muzzle.
-    if (EnemySences* eyes = senses.get()) eyes->setEnabled(false);
+    // From now on it keeps the player in view with its own line from the
+    // muzzle: its sight sphere leaves the world, with the contacts it made.
+    if (EnemySences* eyes = senses.get()) {
+        eyes->setEnabled(false);
+        if (auto* sphere = eyes->getComponent<eng::SphereCollider>()) sphere->setEnabled(false);
+    }
     chooseCover();
     // The others of its group near enough to hear it.
     if (const eng::Transform* group = transform().parent())

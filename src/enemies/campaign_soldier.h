@@ -7,7 +7,8 @@
 //              the player's passes within `shotAlertRadius`, or it is hit;
 //              an alert soldier calls the others of its group within
 //              `shoutRadius` to arms and, no longer guarding, switches its
-//              senses off
+//              senses and their sight sphere off (the sphere would otherwise
+//              stay a 25 m trigger that a helicopter's rotor strikes)
 //   fighting   faces the player and, `reactionTime` after it last came to
 //              see the player, fires bursts of `burstShots` bullets (the
 //              simple bullet, `damage` each, straying up to `aimError`
