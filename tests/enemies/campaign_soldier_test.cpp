@@ -1,9 +1,11 @@
 // The campaign soldier of the game's content on the enemy arena, driven
 // through frames and the "ApplyDamage" messages bullets send: guarding until
 // it sees the player, the reaction time before its first shot and the
-// bursts of bullets it then fires at the player, waking its group within
-// earshot when hit, running to a free cover point and holding it alone, a
-// level's difficulty record over the template, and death into its ragdoll.
+// bursts of bullets it then fires at the player (less the armour), a passing
+// shot or a hit waking it and its group within earshot, the patrol it gives
+// up when alert, running to a free cover point and holding it alone, a
+// level's difficulty record over the template, and death into its ragdoll;
+// and the navigation grid a campaign scene builds its mesh on.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +14,8 @@
 #include "combat/enemy_damage_new.h"
 #include "enemies/campaign_soldier.h"
 #include "enemies/cover_point.h"
+#include "enemies/follow_waypoints_new.h"
+#include "enemies/navigation_grid.h"
 #include "enemies/soldier_difficulty.h"
 #include "enemy_scene.h"
 #include "engine/navigation.h"
@@ -165,6 +169,29 @@ TEST_F(SoldierTest, RunsToTheNearestFreeCoverPointAndHoldsItAlone) {
     EXPECT_TRUE(taken.free());
 }
 
+TEST_F(SoldierTest, WalksItsWaypointsUntilAlertThenStopsPatrolling) {
+    ASSERT_TRUE(buildMesh());
+    // The player behind it as it walks east, so only the hit wakes it.
+    placePlayer({-19, 0, 5});
+    CampaignSoldier& s = soldier({-15, 0, 0}, 90);
+    eng::SceneObject& east = engine.createObject("East");
+    east.transform().setPosition({15, 0, 0});
+    eng::SceneObject& west = engine.createObject("West");
+    west.transform().setPosition({-15, 0, 0});
+    auto& patrol = s.object().addComponent<FollowWaypointsNew>();
+    patrol.waypoint = {&east, &west};
+    patrol.speed = 2;
+    patrol.rotationSpeed = 3;
+    runFor(3);
+    ASSERT_FALSE(s.alert);
+    EXPECT_GT(s.transform().position().x, -10) << "on its way east";
+    EnemyScene::hit(s.object(), "Body", 1);
+    EXPECT_FALSE(patrol.enabled());
+    const Vec3 stopped = s.transform().position();
+    runFor(1);
+    EXPECT_LT(flatDistance(s.transform().position(), stopped), 0.5f);
+}
+
 TEST_F(SoldierTest, ALevelsDifficultyOverridesTheTemplateWhereItIsSet) {
     auto& difficulty = group.addComponent<SoldierDifficulty>();
     difficulty.reactionTime = 2.5f;
@@ -191,6 +218,25 @@ TEST_F(SoldierTest, DiesIntoItsRagdoll) {
     EXPECT_LT(flatDistance(body->transform().position(), stood), 0.01f);
     EXPECT_TRUE(object.destroyRequested() || !object.activeInHierarchy());
     EXPECT_EQ(engine.findComponents<CampaignSoldier>().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavigationGridTest, SetsTheCellsWhileItsObjectIsInTheSceneAndGivesThemBack) {
+    eng::Engine engine;
+    const float before = engine.navigation().settings().cellSize;
+    eng::SceneObject& hidden = engine.createObject("Hidden");
+    hidden.setActive(false);
+    hidden.addComponent<NavigationGrid>().cellSize = 1;
+    eng::SceneObject& shown = engine.createObject("Shown");
+    shown.addComponent<NavigationGrid>().cellSize = 0.5f;
+    engine.frame(0.02f);
+    EXPECT_EQ(engine.navigation().settings().cellSize, 0.5f) << "an inactive object changes nothing";
+    engine.destroy(shown);
+    engine.frame(0.02f);
+    EXPECT_EQ(engine.navigation().settings().cellSize, before);
 }
 
 }  // namespace
