@@ -165,13 +165,17 @@ void CampaignSoldier::fight(float dt, double now) {
 bool CampaignSoldier::seesPlayer() const {
     const eng::SceneObject* p = player_.get();
     if (!p) return false;
-    const Vec3 from = muzzle ? muzzle->transform().position()
-                             : transform().position() + Vec3{0, kMuzzleHeight, 0} + transform().forward() * kMuzzleAhead;
+    const Vec3 from = muzzlePosition();
     const Vec3 to = p->transform().position() - from;
     const float range = to.length();
     if (range <= 0 || range > fightRange) return false;
     eng::RayHit hit;
     return engine().physics().raycast(from, to * (1 / range), range + 1, hit) && hit.transform().isChildOf(p->transform());
+}
+
+Vec3 CampaignSoldier::muzzlePosition() const {
+    if (const eng::SceneObject* m = muzzle.get()) return m->transform().position();
+    return transform().position() + Vec3{0, kMuzzleHeight, 0} + transform().forward() * kMuzzleAhead;
 }
 
 void CampaignSoldier::chooseCover() {
@@ -220,8 +224,7 @@ void CampaignSoldier::face(Vec3 at, float dt) {
 void CampaignSoldier::shoot() {
     const eng::SceneObject* p = player_.get();
     if (!bullet || !p) return;
-    const Vec3 from = muzzle ? muzzle->transform().position()
-                             : transform().position() + Vec3{0, kMuzzleHeight, 0} + transform().forward() * kMuzzleAhead;
+    const Vec3 from = muzzlePosition();
     const Vec3 way = p->transform().position() - from;
     if (way.length() <= 0) return;
     eng::Random& random = engine().random();

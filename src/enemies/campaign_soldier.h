@@ -47,22 +47,27 @@ public:
     // Read by its senses (EnemySences): a dead soldier sees nothing.
     bool alive = true;
     // --- Fighting -------------------------------------------------------------------
-    float reactionTime = 0.8f;
+    // Seconds from coming to see the player to the first shot.
+    float reactionTime = 1;
     // Bullets: `damage` each, straying up to `aimError` degrees from the aim.
-    float damage = 8;
-    float aimError = 3;
+    float damage = 3;
+    float aimError = 6;
     float bulletSpeed = 150;
     float impactForce = 5;
     // A burst: this many shots this far apart, then a pause.
     std::int32_t burstShots = 3;
     float shotInterval = 0.15f;
-    float burstPause = 1.2f;
+    float burstPause = 2;
     // It shoots at the player only this near, turning toward it at `turnSpeed` degrees a second.
     float fightRange = 35;
     float turnSpeed = 270;
     // --- Waking and moving ------------------------------------------------------------
+    // A shot of the player's passing this near its chest wakes it; awake,
+    // it calls the others of its group this near.
     float shotAlertRadius = 5;
     float shoutRadius = 15;
+    // It runs to cover no farther than this, and walks toward the player
+    // after this many seconds without seeing it.
     float coverRange = 20;
     float seekAfter = 4;
     // The simple bullet it fires, from `muzzle`.
@@ -95,6 +100,7 @@ private:
     void fight(float dt, double now);
     // The player in view of the muzzle and within range.
     bool seesPlayer() const;
+    eng::Vec3 muzzlePosition() const;
     void chooseCover();
     void leaveCover();
     void advance();
