@@ -208,15 +208,15 @@ TEST_F(SoldierTest, ALevelsDifficultyOverridesTheTemplateWhereItIsSet) {
 TEST_F(SoldierTest, DiesIntoItsRagdoll) {
     ASSERT_TRUE(buildMesh());
     CampaignSoldier& s = soldier({3, 0, 2});
-    eng::SceneObject& object = s.object();
-    const Vec3 stood = object.transform().position();
+    const eng::Handle<eng::SceneObject> living = &s.object();
+    const Vec3 stood = living->transform().position();
     frames(2);
-    EnemyScene::hit(object, "Head", 60);
+    EnemyScene::hit(*living, "Head", 60);
     frames(2);
     eng::SceneObject* body = engine.findObject("Soldier Body");
     ASSERT_NE(body, nullptr);
     EXPECT_LT(flatDistance(body->transform().position(), stood), 0.01f);
-    EXPECT_TRUE(object.destroyRequested() || !object.activeInHierarchy());
+    EXPECT_FALSE(living) << "the living soldier is gone";
     EXPECT_EQ(engine.findComponents<CampaignSoldier>().size(), 0u);
 }
 
