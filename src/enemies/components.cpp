@@ -15,6 +15,7 @@
 #include "enemies/monster_solider.h"
 #include "enemies/soldier_difficulty.h"
 #include "enemies/navigation_grid.h"
+#include "enemies/navigation_place.h"
 #include "enemies/zombie.h"
 
 void registerEnemyComponents(eng::ComponentRegistry& r) {
@@ -33,6 +34,7 @@ void registerEnemyComponents(eng::ComponentRegistry& r) {
     r.add<MonAttack>("MonAttack");
     r.add<MonsterSolider>("MonsterSolider");
     r.add<NavigationGrid>("NavigationGrid");
+    r.add<NavigationPlace>("NavigationPlace");
     r.add<SoldierDifficulty>("SoldierDifficulty");
     r.add<zhitbox>("zhitbox");
     r.add<fly>("fly");

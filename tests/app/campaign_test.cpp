@@ -18,6 +18,8 @@
 #include "app/pilot_moves.h"
 #include "app/run_program.h"
 #include "enemies/campaign_soldier.h"
+#include "enemies/cover_point.h"
+#include "enemies/soldier_difficulty.h"
 #include "enemies/flying_movers.h"
 #include "enemies/follow_waypoints_new.h"
 #include "engine/render.h"
@@ -31,6 +33,7 @@
 #include "world/combine_meshes.h"
 #include "world/indicators.h"
 #include "engine/engine.h"
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
@@ -196,15 +199,24 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
         EXPECT_LT(flatDistance(part(n, "Car").transform().position(), zone), 6);
         EXPECT_NE(part(n, "Car").getComponentInChildren<UseVehicleNew>(), nullptr);
 
-        // More soldiers than the kills asked, each with a cover point near, none nearer the car than 20 m.
+        // More soldiers than the kills asked, each with a cover point near, none nearer the car than 20 m,
+        // those on the ground on the mesh the level built of its own ground when it showed.
         const eng::SceneObject& defenders = part(n, "Defenders");
-        const std::vector<eng::SceneObject*> soldiers = named(defenders, "Soldier"), cover = named(defenders, "Cover");
+        const std::vector<eng::SceneObject*> soldiers = named(defenders, "Soldier"),
+                                             cover = named(defenders, "Cover Point");
         EXPECT_GT(static_cast<int>(soldiers.size()), record(n).EnemyKills);
         EXPECT_GE(cover.size(), 4u);
-        for (const eng::SceneObject* c : cover) EXPECT_TRUE(c->components().empty());
+        for (const eng::SceneObject* c : cover) EXPECT_NE(c->getComponent<CoverPoint>(), nullptr);
+        ASSERT_TRUE(engine().navigation().built());
         int covered = 0;
         for (const eng::SceneObject* soldier : soldiers) {
             EXPECT_TRUE(soldier->activeInHierarchy());
+            // On the ground, not up a tower or on a roof, where it holds its post.
+            const eng::Vec3 feet = soldier->transform().position();
+            eng::Vec3 onMesh;
+            if (feet.y < 0.5f)
+                EXPECT_TRUE(engine().navigation().nearestPoint(feet, onMesh) && flatDistance(onMesh, feet) < 0.5f)
+                    << feet.x << ", " << feet.z;
             EXPECT_GT(flatDistance(soldier->transform().position(), part(n, "Car").transform().position()), 30);
             for (const eng::SceneObject* c : cover)
                 if (eng::distance(c->transform().position(), soldier->transform().position()) < 6) {
@@ -224,6 +236,31 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
             else EXPECT_GT(d, 700) << k;
         }
     }
+}
+
+TEST_F(CampaignPlaceTest, EachLevelSetsItsSoldiersDifficultyAndTheLaterOnesReactFaster) {
+    float firstReaction = 0, lastReaction = 0;
+    for (int n = 0; n < 9; ++n) {
+        SCOPED_TRACE(n);
+        build(n);
+        const eng::SceneObject& defenders = part(n, "Defenders");
+        const SoldierDifficulty* difficulty = defenders.getComponent<SoldierDifficulty>();
+        ASSERT_NE(difficulty, nullptr);
+        EXPECT_GT(difficulty->reactionTime, 0);
+        EXPECT_GT(difficulty->aimError, 0);
+        EXPECT_GT(difficulty->damage, 0);
+        if (n > 0) EXPECT_LE(difficulty->reactionTime, lastReaction);
+        if (n == 0) firstReaction = difficulty->reactionTime;
+        lastReaction = difficulty->reactionTime;
+        // Every soldier of the level took it once it acted.
+        for (const eng::SceneObject* soldier : named(defenders, "Soldier")) {
+            const CampaignSoldier& s = *soldier->getComponent<CampaignSoldier>();
+            EXPECT_EQ(s.reactionTime, difficulty->reactionTime);
+            EXPECT_EQ(s.aimError, difficulty->aimError);
+            EXPECT_EQ(s.damage, difficulty->damage);
+        }
+    }
+    EXPECT_LT(lastReaction, firstReaction);
 }
 
 TEST_F(CampaignPlaceTest, TheRanchKeepsTheRiderLookingAtItsHorseAndTheTruckItsFuel) {
