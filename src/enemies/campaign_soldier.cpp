@@ -137,16 +137,19 @@ void CampaignSoldier::fight(float dt, double now) {
         inView_ = view;
         if (view) lastSeen_ = now;
         eng::NavigationAgent* legs = agent.get();
+        // Walking up, it holds off short of the player, clear of the car or
+        // the wall the player stands by.
+        const bool close = eng::distance(flat(target), flat(transform().position())) <= holdOff;
         if (moving_ && legs) {
             if (legs->remainingDistance() <= std::max(legs->stoppingDistance(), kArrived)) {
                 moving_ = false;
-            } else if (!cover && inView_) {
+            } else if (!cover && (inView_ || close)) {
                 legs->stop();
                 moving_ = false;
             } else if (!cover) {
                 legs->setDestination(target);
             }
-        } else if (!inView_ && now - lastSeen_ > seekAfter) {
+        } else if (!inView_ && !close && now - lastSeen_ > seekAfter) {
             advance();
         }
     }
@@ -258,6 +261,7 @@ void CampaignSoldier::fields(eng::FieldTable& t) {
     t.field<&CampaignSoldier::shoutRadius>("shoutRadius");
     t.field<&CampaignSoldier::coverRange>("coverRange");
     t.field<&CampaignSoldier::seekAfter>("seekAfter");
+    t.field<&CampaignSoldier::holdOff>("holdOff");
     t.field<&CampaignSoldier::bullet>("bullet");
     t.field<&CampaignSoldier::muzzle>("muzzle");
     t.field<&CampaignSoldier::senses>("senses");

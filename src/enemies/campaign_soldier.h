@@ -16,7 +16,8 @@
 //              player within `fightRange`; it first runs over the navigation
 //              mesh to the nearest free cover point (CoverPoint) within
 //              `coverRange`, and walks toward the player when it has not
-//              seen the player for `seekAfter` seconds or stands too far
+//              seen the player for `seekAfter` seconds or stands too far,
+//              no nearer than `holdOff`
 //   dead       when its health (the EnemyDamageNew on its object) runs out:
 //              reports the kill to the level flow, frees its cover point and
 //              swaps itself for its ragdoll (RagdollInstantiatorNew)
@@ -70,6 +71,8 @@ public:
     // after this many seconds without seeing it.
     float coverRange = 20;
     float seekAfter = 4;
+    // Walking toward the player, it stops this near (flat metres).
+    float holdOff = 8;
     // The simple bullet it fires, from `muzzle`.
     eng::Template bullet;
     eng::Handle<eng::SceneObject> muzzle;

@@ -206,8 +206,15 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
                                              cover = named(defenders, "Cover Point");
         EXPECT_GT(static_cast<int>(soldiers.size()), record(n).EnemyKills);
         EXPECT_GE(cover.size(), 4u);
-        for (const eng::SceneObject* c : cover) EXPECT_NE(c->getComponent<CoverPoint>(), nullptr);
         ASSERT_TRUE(engine().navigation().built());
+        // A soldier can run to each: it lies on the mesh, not on a roof or a stack.
+        for (const eng::SceneObject* c : cover) {
+            EXPECT_NE(c->getComponent<CoverPoint>(), nullptr);
+            const eng::Vec3 at = c->transform().position();
+            eng::Vec3 onMesh;
+            EXPECT_TRUE(engine().navigation().nearestPoint(at, onMesh) && eng::distance(onMesh, at) < 0.6f)
+                << at.x << ", " << at.y << ", " << at.z;
+        }
         int covered = 0;
         for (const eng::SceneObject* soldier : soldiers) {
             EXPECT_TRUE(soldier->activeInHierarchy());
