@@ -28,6 +28,8 @@ constexpr float kChest = 1.2f;
 constexpr float kArrived = 0.5f;
 // Without a muzzle, shots leave from before its chest.
 constexpr float kMuzzleAhead = 0.6f, kMuzzleHeight = 1.4f;
+// Where the player's shots would meet it: its middle, a metre up.
+constexpr float kMiddle = 1.f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -173,7 +175,21 @@ bool CampaignSoldier::seesPlayer() const {
     const float range = to.length();
     if (range <= 0 || range > fightRange) return false;
     eng::RayHit hit;
-    return engine().physics().raycast(from, to * (1 / range), range + 1, hit) && hit.transform().isChildOf(p->transform());
+    if (!engine().physics().raycast(from, to * (1 / range), range + 1, hit) || !hit.transform().isChildOf(p->transform()))
+        return false;
+    // And the player could shoot back: from its middle, the first thing past
+    // itself is this soldier's middle, not the ledge or the car its muzzle
+    // alone peeks over.
+    const Vec3 start = p->transform().position();
+    const Vec3 back = transform().position() + Vec3{0, kMiddle, 0} - start;
+    const float length = back.length();
+    if (length <= 0) return true;
+    engine().physics().raycastAll(start, back * (1 / length), length + 1, hits_);
+    for (const eng::RayHit& h : hits_) {
+        if (h.transform().isChildOf(p->transform())) continue;
+        return h.transform().isChildOf(transform());
+    }
+    return false;
 }
 
 Vec3 CampaignSoldier::muzzlePosition() const {

@@ -13,7 +13,8 @@
 //              see the player, fires bursts of `burstShots` bullets (the
 //              simple bullet, `damage` each, straying up to `aimError`
 //              degrees) while nothing stands between its muzzle and the
-//              player within `fightRange`; it first runs over the navigation
+//              player within `fightRange` and the player could shoot back
+//              at its chest; it first runs over the navigation
 //              mesh to the nearest free cover point (CoverPoint) within
 //              `coverRange`, and walks toward the player when it has not
 //              seen the player for `seekAfter` seconds or stands too far,
@@ -33,6 +34,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/physics.h"
 #include "engine/template.h"
 
 namespace eng {
@@ -116,5 +118,7 @@ private:
     std::vector<std::int32_t> gunRounds_;
     double nextLook_ = 0, aimFrom_ = 0, lastSeen_ = 0, nextShot_ = 0;
     std::int32_t burstLeft_ = 0;
+    // The sight check's ray hits, kept to spare an allocation each look.
+    mutable std::vector<eng::RayHit> hits_;
     bool inView_ = false, moving_ = false, lookedAround_ = false;
 };
