@@ -1,7 +1,8 @@
 // The campaign soldier of the game's content on the enemy arena, driven
 // through frames and the "ApplyDamage" messages bullets send: guarding until
 // it sees the player, the reaction time before its first shot and the
-// bursts of bullets it then fires at the player (less the armour), a passing
+// bursts of bullets it then fires at the player (less the armour), holding
+// its fire where the player could not shoot back, a passing
 // shot or a hit waking it and its group within earshot, the patrol it gives
 // up when alert, running to a free cover point and holding it alone, a
 // level's difficulty record over the template, and death into its ragdoll;
@@ -87,6 +88,24 @@ TEST(CampaignSoldierTest, GuardsUntilItSeesThePlayerThenShootsAfterItsReactionTi
         EXPECT_GT(taken, 0);
         EXPECT_EQ(static_cast<int>(taken) % static_cast<int>(guard.damage), 0);
     }
+}
+
+// A ledge's lip just before its feet hides its middle from the player; its
+// muzzle, 0.6 m ahead, peeks past it. It holds its fire until the player
+// could shoot back.
+TEST_F(SoldierTest, FiresOnlyWhereThePlayerCouldShootBack) {
+    eng::SceneObject& lip = box("Lip", {0, 0.65f, 0.35f}, {2, 1.3f, 0.3f});
+    ASSERT_TRUE(buildMesh());
+    CampaignSoldier& guard = soldier({0, 0, 0});
+    guard.reactionTime = 0.2f;
+    guard.aimError = 0;
+    guard.Alert();
+    runCounting(2);
+    EXPECT_EQ(bulletsFired(), 0);
+    EXPECT_EQ(health->hitPoints, 200);
+    engine.destroy(lip);
+    runCounting(2);
+    EXPECT_GT(bulletsFired(), 0);
 }
 
 TEST_F(SoldierTest, TheSkillCardsArmourTakesOffEachBullet) {
