@@ -452,6 +452,7 @@ private:
     bool askedForSlash_ = false;
     int fullClip_ = 0;
     bool active_ = false;
+    CoverPilot cover_;
 };
 
 void Autopilot::Controls::release(eng::Input& input) {
@@ -552,6 +553,11 @@ void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, b
         away = away + from * (1 / (d * d));
     });
     const eng::Vec3 forward = flat(eye_->transform().forward()).normalized();
+    if (auto cover = cover_.step(engine, *player_, forward, reloading(*inventory_), time)) {
+        hands.walk = cover->walk;
+        hands.strafe = cover->strafe;
+        return;
+    }
     const eng::Vec3 right{forward.z, 0, -forward.x};
     if (time >= nextTurnBack_) {
         nextTurnBack_ = time + kSeekTurn;

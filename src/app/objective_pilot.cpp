@@ -6,8 +6,10 @@
 #include "app/pilot_moves.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "enemies/campaign_soldier.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
+#include "player/health_controller_player.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "vehicles/car_controller.h"
@@ -23,7 +25,7 @@ using namespace pilot;
 namespace {
 
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"},
-    kFire1{"Fire1"};
+    kFire1{"Fire1"}, kEnemyTag{"Enemy"};
 
 // How often the scene is looked over for the player (the seats are looked for once).
 constexpr double kSweep = 0.25;
@@ -44,8 +46,11 @@ constexpr double kStuck = 3;
 // for kDetour seconds.
 constexpr float kBudged = 0.3f;
 constexpr double kPinned = 1.5, kDetour = 1.5;
+// Cover: hurt below this share of the hit points, a hit sends it behind
+// cover for kHurtHide seconds; the soldiers' eyes are this high above their feet.
+constexpr float kHurt = 0.5f, kSoldierEye = 1.4f;
+constexpr double kHurtHide = 2.5;
 
-const eng::Name kEnemyTag{"Enemy"};
 
 // The nearest standing enemy below `place` (a level holds its ground and
 // props beside its defenders), by flat distance from `from`, with that
@@ -292,6 +297,34 @@ void ObjectivePilot::apply(eng::Input& input, const Hands& hands) {
         input.setKey(hands.key, true);
         heldKey_ = hands.key;
     }
+}
+
+std::optional<Steps> CoverPilot::step(eng::Engine& engine, const eng::SceneObject& player, eng::Vec3 forward,
+                                      bool reloading, double time) {
+    if (soldiers_.empty() && time >= nextSearch_) {
+        // The level's soldiers show a moment after it starts.
+        nextSearch_ = time + 1;
+        for (CampaignSoldier* s : engine.findComponents<CampaignSoldier>()) soldiers_.emplace_back(s);
+    }
+    if (soldiers_.empty() || !wanted(player, reloading, time)) return std::nullopt;
+    if (time >= nextLook_) {
+        nextLook_ = time + kSweep;
+        eyes_.clear();
+        for (const auto& h : soldiers_)
+            if (const CampaignSoldier* s = h.get(); s && s->alive && s->alert && s->object().activeInHierarchy())
+                eyes_.push_back(s->transform().position() + eng::Vec3{0, kSoldierEye, 0});
+        steps_ = coverWay(engine, player.transform(), eyes_, forward);
+    }
+    return steps_;
+}
+
+bool CoverPilot::wanted(const eng::SceneObject& player, bool reloading, double time) {
+    if (!health_ || &health_->object() != &player) health_ = player.getComponent<HealthControllerPlayer>();
+    if (const HealthControllerPlayer* h = health_.get()) {
+        if (h->hitPoints < hitPoints_ && h->hitPoints < h->maximumHitPoints * kHurt) hideUntil_ = time + kHurtHide;
+        hitPoints_ = h->hitPoints;
+    }
+    return reloading || time < hideUntil_;
 }
 
 }  // namespace app

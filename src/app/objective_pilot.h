@@ -26,9 +26,11 @@
 // use keys. Each vehicle it sat in is noted for the summary.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/pilot_moves.h"
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/math.h"
@@ -37,7 +39,9 @@ namespace eng {
 class Engine;
 class SceneObject;
 }  // namespace eng
+class CampaignSoldier;
 class CarController;
+class HealthControllerPlayer;
 class HUDManager;
 class LevelManager;
 struct Levels;
@@ -106,6 +110,27 @@ private:
     eng::Handle<HUDManager> hud_;
     std::vector<Seat> seats_;
     eng::Key heldKey_ = eng::Key::None;
+};
+
+// The fight's cover: while the firearm in hand reloads, or for a moment
+// after a hit that leaves less than half the hit points, the walking gives
+// way to a step behind whatever stands between the player and the alert
+// soldiers' eyes (pilot::coverWay), looked over a few times a second.
+class CoverPilot {
+public:
+    // The step this frame while cover is wanted; none otherwise.
+    std::optional<pilot::Steps> step(eng::Engine& engine, const eng::SceneObject& player, eng::Vec3 forward,
+                                     bool reloading, double time);
+
+private:
+    bool wanted(const eng::SceneObject& player, bool reloading, double time);
+
+    eng::Handle<HealthControllerPlayer> health_;
+    std::vector<eng::Handle<CampaignSoldier>> soldiers_;
+    std::vector<eng::Vec3> eyes_;
+    pilot::Steps steps_;
+    double nextLook_ = 0, nextSearch_ = 0, hideUntil_ = 0;
+    float hitPoints_ = 0;
 };
 
 }  // namespace app

@@ -59,6 +59,46 @@ Steps clearWay(eng::Engine& engine, const eng::Transform& player, eng::Vec3 want
     return steps;
 }
 
+namespace {
+
+// Cover: how far a step goes, and where on the player the soldiers aim (its middle).
+constexpr float kCoverStep = 1.5f;
+
+int seenBy(eng::Engine& engine, eng::Vec3 spot, std::span<const eng::Vec3> eyes, const eng::Transform& player) {
+    int seen = 0;
+    eng::RayHit hit;
+    for (const eng::Vec3& eye : eyes) {
+        const eng::Vec3 way = spot - eye;
+        const float range = way.length();
+        if (range <= 0) continue;
+        // The player's own body is no cover.
+        if (!engine.physics().raycast(eye, way * (1 / range), range, hit) || hit.transform().isChildOf(player)) ++seen;
+    }
+    return seen;
+}
+
+}  // namespace
+
+Steps coverWay(eng::Engine& engine, const eng::Transform& player, std::span<const eng::Vec3> eyes, eng::Vec3 forward) {
+    Steps steps;
+    int fewest = seenBy(engine, player.position(), eyes, player);
+    if (fewest == 0) return steps;
+    const eng::Vec3 right{forward.z, 0, -forward.x};
+    const eng::Vec3 knee = player.position() - eng::Vec3{0, kKneeBelowCentre, 0};
+    eng::RayHit hit;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 0.7853982f;
+        const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
+        if (engine.physics().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player)) continue;
+        const int seen = seenBy(engine, player.position() + way * kCoverStep, eyes, player);
+        if (seen >= fewest) continue;
+        fewest = seen;
+        steps.walk = eng::dot(way, forward);
+        steps.strafe = eng::dot(way, right);
+    }
+    return steps;
+}
+
 eng::UiButton* buttonOf(eng::SceneObject* o) { return o ? o->getComponent<eng::UiButton>() : nullptr; }
 
 bool Finger::tap(eng::UiButton* button, double time) {

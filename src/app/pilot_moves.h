@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 
 #include "engine/math.h"
 
@@ -43,6 +44,12 @@ struct Steps {
 };
 Steps clearWay(eng::Engine& engine, const eng::Transform& player, eng::Vec3 wanted, eng::Vec3 forward,
                const eng::Transform* goal = nullptr);
+
+// A step into cover: of the clear ways around the player (as clearWay's),
+// the one whose spot a short step along is seen by the fewest of `eyes`
+// (nothing standing between), when that is fewer than see the player where
+// it stands. None when no step hides it better.
+Steps coverWay(eng::Engine& engine, const eng::Transform& player, std::span<const eng::Vec3> eyes, eng::Vec3 forward);
 
 eng::UiButton* buttonOf(eng::SceneObject* o);
 

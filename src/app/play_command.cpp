@@ -357,7 +357,8 @@ int runCampaign(CommandArgs args, std::ostream& out, std::ostream& err) {
         else
             out << "objectives met: " << milestonesLine(record, false, false)
                 << "; vehicles used: " << listed(run.tally().vehicles)
-                << "; kills against the target: " << killsAgainstTarget(engine) << '\n';
+                << "; kills against the target: " << killsAgainstTarget(engine)
+                << "; damage taken: " << eng::formatFloat(record.damageTaken) << '\n';
         since = now;
         if (record.outcome != RunOutcome::Completed) {
             failure = failureOf(record, run, output);

@@ -4,6 +4,7 @@
 #include "enemies/base_monster.h"
 #include "enemies/campaign_soldier.h"
 #include "enemies/check_target_new.h"
+#include "enemies/cover_point.h"
 #include "enemies/enemy_sences.h"
 #include "enemies/flying_movers.h"
 #include "enemies/follow_waypoints_new.h"
@@ -12,6 +13,9 @@
 #include "enemies/keep_size_new.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
+#include "enemies/soldier_difficulty.h"
+#include "enemies/navigation_grid.h"
+#include "enemies/navigation_place.h"
 #include "enemies/zombie.h"
 
 void registerEnemyComponents(eng::ComponentRegistry& r) {
@@ -19,6 +23,7 @@ void registerEnemyComponents(eng::ComponentRegistry& r) {
     r.add<BaseMonster>("BaseMonster");
     r.add<CampaignSoldier>("CampaignSoldier");
     r.add<CheckTargetNew>("CheckTargetNew");
+    r.add<CoverPoint>("CoverPoint");
     r.add<EagleMover>("EagleMover");
     r.add<EnemySences>("EnemySences");
     r.add<FollowWaypointsNew>("FollowWaypointsNew");
@@ -28,6 +33,9 @@ void registerEnemyComponents(eng::ComponentRegistry& r) {
     r.add<MhitBox>("MhitBox");
     r.add<MonAttack>("MonAttack");
     r.add<MonsterSolider>("MonsterSolider");
+    r.add<NavigationGrid>("NavigationGrid");
+    r.add<NavigationPlace>("NavigationPlace");
+    r.add<SoldierDifficulty>("SoldierDifficulty");
     r.add<zhitbox>("zhitbox");
     r.add<fly>("fly");
     r.add<zombie>("zombie");

@@ -124,10 +124,21 @@ bool movesItself(const SceneObject& o) {
     return false;
 }
 
-Geometry gather(const Engine& engine) {
+// On `place` or below it, and active from there down: shown with the place,
+// even while the place's own activation is still reaching it.
+bool shownWith(const SceneObject& o, const SceneObject& place) {
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        if (!t->object().activeSelf()) return false;
+        if (&t->object() == &place) return true;
+    }
+    return false;
+}
+
+Geometry gather(const Engine& engine, const SceneObject* place) {
     Geometry g;
     for (const auto& o : engine.allObjects()) {
-        if (!o->activeInHierarchy() || o->destroyRequested() || movesItself(*o)) continue;
+        if (!(place ? shownWith(*o, *place) : o->activeInHierarchy()) || o->destroyRequested() || movesItself(*o))
+            continue;
         const bool isGround = o->getComponentInParent<NavigationSurface>() != nullptr;
         const Transform& t = o->transform();
         for (Collider* c : o->getComponents<Collider>()) {
@@ -323,8 +334,8 @@ Navigation::~Navigation() {
     }
 }
 
-bool Navigation::build() {
-    const bool built = buildMesh();
+bool Navigation::build(const SceneObject* place) {
+    const bool built = buildMesh(place);
     failureUntold_ = !built;
     if (!agents_.empty()) reportMissingMesh();
     return built;
@@ -337,9 +348,9 @@ void Navigation::reportMissingMesh() {
                 "\": nothing walkable, agents stand still");
 }
 
-bool Navigation::buildMesh() {
+bool Navigation::buildMesh(const SceneObject* place) {
     reset();
-    Geometry geometry = gather(engine_);
+    Geometry geometry = gather(engine_, place);
     unsigned char* data = nullptr;
     int size = 0;
     std::string key = buildKey(settings_, geometry);

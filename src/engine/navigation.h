@@ -82,7 +82,11 @@ public:
     // walkable was found: then there is no mesh and agents stand still, and
     // the first agent left standing by it (one enabled at the build, or the
     // first enabled after) writes one log line naming the active scene.
-    bool build();
+    // Given a `place`, only the colliders on it and below it count, on the
+    // objects active from it down (so a place can build as it is shown, from
+    // its own activation): a place shown after the scene's load gets a tile
+    // of its own size, wherever the rest of the scene lies.
+    bool build(const SceneObject* place = nullptr);
     // Drops the mesh and the crowd (a scene is loading). Agents keep their
     // settings and destinations and join again at the next build.
     void reset();
@@ -110,7 +114,7 @@ private:
         void operator()(dtCrowd* p) const;
     };
 
-    bool buildMesh();
+    bool buildMesh(const SceneObject* place);
     // The log line of a failed build, once, while an agent stands for it.
     void reportMissingMesh();
     // The crowd capacity the scene's surfaces ask for.

@@ -1,6 +1,7 @@
 // The campaign played from the menu on the game's own scenes: every level's
 // drop, car and helicopter, met by the autopilot through the input service
-// and the UI, and the wave level after them.
+// and the UI, and the wave level after them; the soldiers' bullets reach the
+// player in every level, and the autopilot's step into cover from them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +16,12 @@
 #include <unistd.h>
 
 #include "app/autopilot.h"
+#include "app/objective_pilot.h"
+#include "app/pilot_moves.h"
 #include "app/run_program.h"
+#include "enemies/campaign_soldier.h"
+#include "enemies/cover_point.h"
+#include "enemies/soldier_difficulty.h"
 #include "enemies/flying_movers.h"
 #include "enemies/follow_waypoints_new.h"
 #include "engine/render.h"
@@ -29,10 +35,13 @@
 #include "world/combine_meshes.h"
 #include "world/indicators.h"
 #include "engine/engine.h"
+#include "engine/navigation.h"
+#include "engine/physics.h"
 #include "engine/store.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"
+#include "player/health_controller_player.h"
 #include "player/player_controller.h"
 #include "vehicles/use_helicopter_script.h"
 #include "vehicles/use_vehicle_new.h"
@@ -192,15 +201,31 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
         EXPECT_LT(flatDistance(part(n, "Car").transform().position(), zone), 6);
         EXPECT_NE(part(n, "Car").getComponentInChildren<UseVehicleNew>(), nullptr);
 
-        // More soldiers than the kills asked, each with a cover point near, none nearer the car than 20 m.
+        // More soldiers than the kills asked, each with a cover point near, none nearer the car than 20 m,
+        // those on the ground on the mesh the level built of its own ground when it showed.
         const eng::SceneObject& defenders = part(n, "Defenders");
-        const std::vector<eng::SceneObject*> soldiers = named(defenders, "Soldier"), cover = named(defenders, "Cover");
+        const std::vector<eng::SceneObject*> soldiers = named(defenders, "Soldier"),
+                                             cover = named(defenders, "Cover Point");
         EXPECT_GT(static_cast<int>(soldiers.size()), record(n).EnemyKills);
         EXPECT_GE(cover.size(), 4u);
-        for (const eng::SceneObject* c : cover) EXPECT_TRUE(c->components().empty());
+        ASSERT_TRUE(engine().navigation().built());
+        // A soldier can run to each: it lies on the mesh, not on a roof or a stack.
+        for (const eng::SceneObject* c : cover) {
+            EXPECT_NE(c->getComponent<CoverPoint>(), nullptr);
+            const eng::Vec3 at = c->transform().position();
+            eng::Vec3 onMesh;
+            EXPECT_TRUE(engine().navigation().nearestPoint(at, onMesh) && eng::distance(onMesh, at) < 0.6f)
+                << at.x << ", " << at.y << ", " << at.z;
+        }
         int covered = 0;
         for (const eng::SceneObject* soldier : soldiers) {
             EXPECT_TRUE(soldier->activeInHierarchy());
+            // On the ground, not up a tower or on a roof, where it holds its post.
+            const eng::Vec3 feet = soldier->transform().position();
+            eng::Vec3 onMesh;
+            if (feet.y < 0.5f)
+                EXPECT_TRUE(engine().navigation().nearestPoint(feet, onMesh) && flatDistance(onMesh, feet) < 0.5f)
+                    << feet.x << ", " << feet.z;
             EXPECT_GT(flatDistance(soldier->transform().position(), part(n, "Car").transform().position()), 30);
             for (const eng::SceneObject* c : cover)
                 if (eng::distance(c->transform().position(), soldier->transform().position()) < 6) {
@@ -220,6 +245,31 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
             else EXPECT_GT(d, 700) << k;
         }
     }
+}
+
+TEST_F(CampaignPlaceTest, EachLevelSetsItsSoldiersDifficultyAndTheLaterOnesReactFaster) {
+    float firstReaction = 0, lastReaction = 0;
+    for (int n = 0; n < 9; ++n) {
+        SCOPED_TRACE(n);
+        build(n);
+        const eng::SceneObject& defenders = part(n, "Defenders");
+        const SoldierDifficulty* difficulty = defenders.getComponent<SoldierDifficulty>();
+        ASSERT_NE(difficulty, nullptr);
+        EXPECT_GT(difficulty->reactionTime, 0);
+        EXPECT_GT(difficulty->aimError, 0);
+        EXPECT_GT(difficulty->damage, 0);
+        if (n > 0) EXPECT_LE(difficulty->reactionTime, lastReaction);
+        if (n == 0) firstReaction = difficulty->reactionTime;
+        lastReaction = difficulty->reactionTime;
+        // Every soldier of the level took it once it acted.
+        for (const eng::SceneObject* soldier : named(defenders, "Soldier")) {
+            const CampaignSoldier& s = *soldier->getComponent<CampaignSoldier>();
+            EXPECT_EQ(s.reactionTime, difficulty->reactionTime);
+            EXPECT_EQ(s.aimError, difficulty->aimError);
+            EXPECT_EQ(s.damage, difficulty->damage);
+        }
+    }
+    EXPECT_LT(lastReaction, firstReaction);
 }
 
 TEST_F(CampaignPlaceTest, TheRanchKeepsTheRiderLookingAtItsHorseAndTheTruckItsFuel) {
@@ -314,6 +364,69 @@ std::string fileText(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Under fire: a wall 3 m wide, two metres before the player along +Z, and a
+// soldier's eye 10 m beyond it; the player stands past the wall's right end,
+// in the soldier's view.
+struct CoverScene {
+    eng::Engine engine;
+    eng::SceneObject& player = engine.createObject("PlayerController");
+    const eng::Vec3 eye{0, 1.4f, 12};
+
+    CoverScene() {
+        box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+        box("Wall", {0, 1, 2}, {3, 2, 0.4f});
+        player.addComponent<eng::CharacterMover>().setCenter({0, 0, 0});
+        player.addComponent<HealthControllerPlayer>().hitPoints = 200;
+        player.transform().setPosition({2.2f, 1, 0});
+        engine.frame(1.f / 60);
+    }
+    void box(const std::string& name, eng::Vec3 at, eng::Vec3 size) {
+        eng::SceneObject& o = engine.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<eng::BoxCollider>().setSize(size);
+    }
+};
+
+TEST(CampaignCover, TheStepIntoCoverGoesBehindTheWallFromTheSoldiersEyes) {
+    CoverScene s;
+    const eng::Vec3 forward{0, 0, 1};
+    const eng::Vec3 eyes[] = {s.eye};
+    const pilot::Steps step = pilot::coverWay(s.engine, s.player.transform(), eyes, forward);
+    // Left, toward the wall's shadow; not forward into the wall's face.
+    EXPECT_LT(step.strafe, 0);
+    EXPECT_LE(step.walk, 0.75f);
+
+    // Already hidden, or with no one looking: no step.
+    EXPECT_EQ(pilot::coverWay(s.engine, s.player.transform(), {}, forward).strafe, 0);
+    s.player.transform().setPosition({0, 1, 0});
+    s.engine.frame(1.f / 60);
+    const pilot::Steps hidden = pilot::coverWay(s.engine, s.player.transform(), eyes, forward);
+    EXPECT_EQ(hidden.walk, 0);
+    EXPECT_EQ(hidden.strafe, 0);
+}
+
+TEST(CampaignCover, ItIsWantedWhileReloadingAndAfterAHitThatLeavesLessThanHalf) {
+    CoverScene s;
+    eng::SceneObject& soldier = s.engine.spawn(game_content::named("enemies/campaign-soldier"), {0, 0, 12},
+                                               eng::Quat::euler(0, 180, 0));
+    soldier.getComponent<CampaignSoldier>()->Alert();
+    CoverPilot cover;
+    auto* health = s.player.getComponent<HealthControllerPlayer>();
+    const eng::Vec3 forward{0, 0, 1};
+    double time = 0;
+    EXPECT_FALSE(cover.step(s.engine, s.player, forward, false, time));
+    EXPECT_TRUE(cover.step(s.engine, s.player, forward, true, time += 0.3));
+    // A graze at full health is no reason to hide; a hit below half is, for a while.
+    health->hitPoints = 150;
+    EXPECT_FALSE(cover.step(s.engine, s.player, forward, false, time += 0.3));
+    health->hitPoints = 90;
+    const auto hurt = cover.step(s.engine, s.player, forward, false, time += 0.3);
+    ASSERT_TRUE(hurt);
+    EXPECT_LT(hurt->strafe, 0);
+    EXPECT_TRUE(cover.step(s.engine, s.player, forward, false, time += 2));
+    EXPECT_FALSE(cover.step(s.engine, s.player, forward, false, time += 1));
+}
+
 // The summary without its last line, the wall time.
 std::string withoutWallTime(const std::string& out) { return out.substr(0, out.rfind("wall time: ")); }
 
@@ -332,6 +445,10 @@ TEST(CampaignCommandTest, TheAutopilotPlaysEveryLevelFromTheMenuThenTheWaveLevel
                             "kills against the target: "),
                   std::string::npos)
             << line;
+        // The soldiers fought back: every level's bullets reached the player.
+        const std::size_t taken = line.find("; damage taken: ");
+        ASSERT_NE(taken, std::string::npos) << line;
+        EXPECT_GT(std::stof(line.substr(taken + 16)), 0) << line;
     }
     // The last campaign level's "Next" leads to the wave level, which the first completion opened.
     EXPECT_TRUE(levels[9].starts_with("level 9 (生存模式): completed in ")) << levels[9];

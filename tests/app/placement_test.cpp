@@ -42,9 +42,6 @@ constexpr Unplaced kCodeOnly[] = {
                     "one, and the player's launcher fires the ray-cast homing rocket"},
     {"UiScrollBar", "the third-person character's gauges (Indicators) drive scroll bars on a display of its "
                     "own, which the first-person game never shows: the ranch's rider carries them unbound"},
-    {"RagdollInstantiatorNew", "swaps its owner for a ragdoll when death logic calls Die, and none here "
-                               "does: the zombies and the boss play their deaths, the player's health swaps "
-                               "its own body"},
 };
 
 

@@ -30,7 +30,8 @@ struct EnemyScene : GameScene {
         ground.addComponent<eng::NavigationSurface>();
         player.setTag(tag::Player);
         player.transform().setPosition({0, 1, 10});
-        player.addComponent<eng::CharacterMover>();
+        // Centred on the origin as the game's player is (a mover's own default is a metre up).
+        player.addComponent<eng::CharacterMover>().setCenter({0, 0, 0});
         health = &player.addComponent<HealthControllerPlayer>();
         health->hitPoints = 200;
     }

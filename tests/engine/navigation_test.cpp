@@ -289,6 +289,43 @@ TEST_F(NavigationScene, AnAgentToldBeforeTheBuildHeadsThereOnceTheMeshExists) {
     EXPECT_LE(flatDistance(at(a), {4, 0, 4}), 0.06f);
 }
 
+// --- A place of its own ----------------------------------------------------------------
+
+// Builds the mesh of its object's place when the object is shown.
+struct BuildOnShow : Component {
+    bool built = false;
+    void onEnable() override { built = engine().navigation().build(&object()); }
+};
+
+TEST_F(NavigationScene, APlaceBuildsFromItsOwnCollidersAsItIsShownWhereverTheRestLies) {
+    groundBox();  // the scene's own ground, a kilometre off
+    SceneObject& place = engine.createObject("Place");
+    place.transform().setPosition({1000, 0, 1000});
+    place.setActive(false);
+    SceneObject& ground = box("Place Ground", {1000, -0.5f, 1000}, {20, 1, 20});
+    ground.addComponent<NavigationSurface>();
+    ground.transform().setParent(&place.transform());
+    box("Wall", {1000, 1, 1000}, {2, 2, 2}).transform().setParent(&place.transform());
+    SceneObject& hidden = box("Hidden Block", {1005, 1, 1005}, {2, 2, 2});
+    hidden.transform().setParent(&place.transform());
+    hidden.setActive(false);
+    BuildOnShow& shower = place.addComponent<BuildOnShow>();
+    EXPECT_FALSE(shower.built);
+
+    place.setActive(true);
+    ASSERT_TRUE(shower.built);
+    Vec3 p;
+    // The place's ground, round its wall; the hidden block stands in no way.
+    ASSERT_TRUE(navigation.nearestPoint({1008, 0, 1008}, p));
+    EXPECT_LE(flatDistance(p, {1008, 0, 1008}), 0.01f);
+    ASSERT_TRUE(navigation.nearestPoint({1005, 0, 1005}, p));
+    EXPECT_LE(flatDistance(p, {1005, 0, 1005}), 0.01f);
+    ASSERT_TRUE(navigation.nearestPoint({1000, 0, 1000}, p));
+    EXPECT_GE(flatDistance(p, {1000, 0, 1000}), 1.4f);
+    // Not the scene's ground outside it.
+    EXPECT_FALSE(navigation.nearestPoint({0, 0, 0}, p));
+}
+
 // --- A scene with nothing walkable ---------------------------------------------------
 
 TEST(NavigationSceneLoad, ABuildThatFindsNothingWalkableIsLoggedOnceWithTheSceneNameWhenAnAgentStands) {
