@@ -35,7 +35,10 @@ TEST(CampaignBatchTest, EachLevelTakesTheTimeTheCampaignSays) {
         const std::string seconds = c.out.substr(in, c.out.find(" s;", in) - in);
         const std::string row = levelRow(b.out, level);
         EXPECT_NE(row.find("1 of 1 = 100.0 %"), std::string::npos) << row;
-        EXPECT_NE(row.find(" " + seconds + " "), std::string::npos) << level << ": " << seconds << " in " << row;
+        // The campaign takes its level's time as a difference of doubles, the
+        // batch of its float milestones, so a tie at the last decimal may round apart.
+        const double median = std::stod(row.substr(row.find(") ") + 2));
+        EXPECT_NEAR(median, std::stod(seconds), 0.1 + 1e-6) << level << ": " << seconds << " in " << row;
     }
 }
 
