@@ -19,6 +19,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "flow/enemy_creator.h"
+#include "player/look_sensitivity.h"
 #include "player/skill_manager.h"
 #include "flow/folding_button.h"
 #include "game_content.h"
@@ -34,7 +35,7 @@ inline constexpr float kFrame = 0.25f;  // exact in binary, so waits end on fram
 struct SkillPanel {
     eng::Handle<eng::SceneObject> panel, cards, startButton, slashLock, breathLock;
 };
-// The wave label and bar (flow/wave-hud).
+// The wave label and bar, as the display holds them.
 struct WaveHud {
     eng::Handle<eng::UiText> label;
     eng::Handle<eng::ProgressBar> bar;
@@ -74,9 +75,12 @@ public:
         for (const auto& [key, value] : o.store) engine.store().setInt(key, value);
         eng::Engine::BuildScope scope(engine);
         ground(50);
-        eng::SceneObject& display = engine.spawn(game_content::named("flow/wave-hud"));
-        hud.label = display.transform().find("Wave Label")->object().getComponent<eng::UiText>();
-        hud.bar = display.transform().find("Wave Progress")->object().getComponent<eng::ProgressBar>();
+        // The display's wave label and bar, and the sensitivity the look reads.
+        eng::SceneObject& display = engine.createObject("HUD");
+        display.addComponent<eng::Canvas>();
+        display.addComponent<LookSensitivity>();
+        hud.label = &engine.createObject("Wave Label", &display.transform()).addComponent<eng::UiText>();
+        hud.bar = &engine.createObject("Wave Progress", &display.transform()).addComponent<eng::ProgressBar>();
         eng::SceneObject& select = engine.spawn(game_content::named("flow/skill-select"));
         auto part = [&select](const char* name) { return &select.transform().find(name)->object(); };
         panel = {&select, part("Skill Parent"), part("Start Wave Button"), part("Zhansha Lock"), part("Breath Heal Lock")};
