@@ -65,9 +65,9 @@ constexpr const char* kAllCores = "BM_BatchAllCores/iterations:1/real_time";
 constexpr const char* kOneAfterAnother = "BM_BatchOneAfterAnother/iterations:1/real_time";
 const bool cpuGoal = bench::goal(bench::CounterGoal{"batch CPU time on all cores vs one after another", "child_cpu_s",
                                                     kAllCores, kOneAfterAnother, 1.3});
-const bool wallGoal = app::availableCores() >= 2 &&
-                      bench::goal(bench::CounterGoal{"batch wall time on all cores vs one after another", "wall_s",
-                                                     kAllCores, kOneAfterAnother, 0.5});
+const bool wallGoal =
+    app::availableCores() >= 2 && bench::goal(bench::CounterGoal{"batch wall time on all cores vs one after another",
+                                                                 "wall_s", kAllCores, kOneAfterAnother, 0.5});
 
 constexpr int kSweepJobs = 4;
 constexpr const char* kDamages[] = {"10", "15", "20", "25", "30", "35", "40"};

@@ -26,8 +26,8 @@ void BM_AutopilotCampaignRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotCampaignRun)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
-const bool kFast = bench::floorGoal(bench::FloorGoal{"the whole campaign, simulated seconds per wall second",
-                                                "simulated_s_per_wall_s",
-                                                "BM_AutopilotCampaignRun/iterations:3/real_time", 500});
+const bool kFast =
+    bench::floorGoal(bench::FloorGoal{"the whole campaign, simulated seconds per wall second", "simulated_s_per_wall_s",
+                                      "BM_AutopilotCampaignRun/iterations:3/real_time", 500});
 
 }  // namespace

@@ -29,8 +29,9 @@ void BM_LoadGameSceneFromFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameSceneFromFiles)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool kLoadGoal = bench::goal(
-    {"game scene from its files vs a wave level run", "BM_LoadGameSceneFromFiles", "BM_AutopilotWaveLevelRun/iterations:3/real_time", 0.1});
+[[maybe_unused]] const bool kLoadGoal =
+    bench::goal({"game scene from its files vs a wave level run", "BM_LoadGameSceneFromFiles",
+                 "BM_AutopilotWaveLevelRun/iterations:3/real_time", 0.1});
 
 void BM_SpawnBulletTemplate(benchmark::State& state) {
     const eng::Template bullet = bench::gameContent().findTemplate("combat/bullet-simple");

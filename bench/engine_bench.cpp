@@ -62,8 +62,8 @@ void BM_UpwardDamageMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_UpwardDamageMessage);
 
-const bool messageGoal = bench::goal({"upward message vs direct call", "BM_UpwardDamageMessage",
-                                      "BM_DirectDamageCall", 2.0});
+const bool messageGoal =
+    bench::goal({"upward message vs direct call", "BM_UpwardDamageMessage", "BM_DirectDamageCall", 2.0});
 
 struct Sleeper : Component {
     Routine sleep() {
@@ -77,14 +77,15 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     std::vector<Sleeper*> hosts;
     for (int i = 0; i < 100; ++i) hosts.push_back(&engine.createObject("host").addComponent<Sleeper>());
     const auto n = state.range(0);
-    for (std::int64_t i = 0; i < n; ++i) hosts[static_cast<std::size_t>(i % 100)]->startRoutine(hosts[static_cast<std::size_t>(i % 100)]->sleep());
+    for (std::int64_t i = 0; i < n; ++i)
+        hosts[static_cast<std::size_t>(i % 100)]->startRoutine(hosts[static_cast<std::size_t>(i % 100)]->sleep());
     engine.frame(1.f / 60.f);
     for (auto _ : state) engine.frame(1.f / 60.f);
     state.counters["routines"] = static_cast<double>(engine.scheduler().activeRoutines());
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(100)->Arg(100000);
 
-const bool routineGoal = bench::goal({"frame with 100000 waiting routines vs 100",
-                                      "BM_FrameWithWaitingRoutines/100000", "BM_FrameWithWaitingRoutines/100", 1.2});
+const bool routineGoal = bench::goal({"frame with 100000 waiting routines vs 100", "BM_FrameWithWaitingRoutines/100000",
+                                      "BM_FrameWithWaitingRoutines/100", 1.2});
 
 }  // namespace

@@ -75,8 +75,8 @@ void BM_HordeFrameWithGrenadeBlast(benchmark::State& state) {
     state.counters["allocs_added"] = perFrame - plain;
 }
 BENCHMARK(BM_HordeFrameWithGrenadeBlast)->Unit(benchmark::kMillisecond)->MinTime(2);
-[[maybe_unused]] const bool kBlastGoal = bench::goal(bench::RatioGoal{
-    "a grenade blast in the horde against a horde frame", "BM_HordeFrameWithGrenadeBlast/min_time:2.000",
-    "BM_ZombieHordeFrame/300/0/min_time:2.000", 1.5});
+[[maybe_unused]] const bool kBlastGoal = bench::goal(
+    bench::RatioGoal{"a grenade blast in the horde against a horde frame",
+                     "BM_HordeFrameWithGrenadeBlast/min_time:2.000", "BM_ZombieHordeFrame/300/0/min_time:2.000", 1.5});
 
 }  // namespace

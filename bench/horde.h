@@ -47,7 +47,8 @@ struct Horde {
                     if (x * x + z * z >= kClear * kClear) spots.push_back({x, 0, z});
             std::stable_sort(spots.begin(), spots.end(),
                              [](eng::Vec3 a, eng::Vec3 b) { return a.x * a.x + a.z * a.z < b.x * b.x + b.z * b.z; });
-            if (static_cast<std::size_t>(count) > spots.size()) throw std::runtime_error("the arena holds fewer zombies");
+            if (static_cast<std::size_t>(count) > spots.size())
+                throw std::runtime_error("the arena holds fewer zombies");
             const eng::Template walker = gameContent().templateNamed("enemies/zombie");
             for (int i = 0; i < count; ++i) {
                 const eng::Vec3 at = spots[static_cast<std::size_t>(i)];

@@ -69,7 +69,8 @@ void navigationStep(benchmark::State& state, int count) {
         state.PauseTiming();
         auto arena = std::make_unique<Arena>(count);
         auto headFor = [&](int leg) {
-            for (std::size_t i = 0; i < arena->agents.size(); ++i) arena->agents[i]->setDestination(arena->ends[leg][i]);
+            for (std::size_t i = 0; i < arena->agents.size(); ++i)
+                arena->agents[i]->setDestination(arena->ends[leg][i]);
         };
         headFor(1);
         state.ResumeTiming();
@@ -148,7 +149,7 @@ BENCHMARK(BM_NavigationStep32);
 BENCHMARK(BM_RawCrowdUpdate32);
 BENCHMARK(BM_NavigationStep300);
 
-const bool stepGoal = bench::goal(
-    {"navigation step vs raw crowd update, 32 agents", "BM_NavigationStep32", "BM_RawCrowdUpdate32", 1.05});
+const bool stepGoal =
+    bench::goal({"navigation step vs raw crowd update, 32 agents", "BM_NavigationStep32", "BM_RawCrowdUpdate32", 1.05});
 
 }  // namespace

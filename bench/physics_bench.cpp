@@ -67,7 +67,8 @@ struct Field {
                 o.transform().setPosition({4.f * float(i) - 200, 2 * unit(rng), 4.f * float(j) - 200});
                 o.transform().setEulerAngles({0, 90 * unit(rng), 0});
                 o.setLayer((i + j) % 2 ? 0 : 9);
-                o.addComponent<BoxCollider>().setSize({0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng), 0.5f + 2 * unit(rng)});
+                o.addComponent<BoxCollider>().setSize(
+                    {0.5f + 2 * unit(rng), 0.5f + 3 * unit(rng), 0.5f + 2 * unit(rng)});
             }
         for (int k = 0; k < kRays; ++k) {
             // Above every box, so no ray starts inside one.
@@ -89,7 +90,9 @@ struct Field {
         return cb.m_collisionObject;
     }
 
-    bool engineRay(const Ray& r, RayHit& hit) { return engine.physics().raycast(r.origin, r.direction, kReach, hit, kMask); }
+    bool engineRay(const Ray& r, RayHit& hit) {
+        return engine.physics().raycast(r.origin, r.direction, kReach, hit, kMask);
+    }
 };
 
 Field& field() {
@@ -141,6 +144,7 @@ void RayCastBullet(benchmark::State& state) {
 
 BENCHMARK(RayCastEngine);
 BENCHMARK(RayCastBullet);
-[[maybe_unused]] const bool kRayGoal = bench::goal({"masked engine ray over raw Bullet ray", "RayCastEngine", "RayCastBullet", 1.1});
+[[maybe_unused]] const bool kRayGoal =
+    bench::goal({"masked engine ray over raw Bullet ray", "RayCastEngine", "RayCastBullet", 1.1});
 
 }  // namespace

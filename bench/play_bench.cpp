@@ -27,7 +27,7 @@ void BM_AutopilotWaveLevelRun(benchmark::State& state) {
 BENCHMARK(BM_AutopilotWaveLevelRun)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
 const bool kFast = bench::floorGoal(bench::FloorGoal{"a whole wave-level run, simulated seconds per wall second",
-                                                "simulated_s_per_wall_s",
-                                                "BM_AutopilotWaveLevelRun/iterations:3/real_time", 500});
+                                                     "simulated_s_per_wall_s",
+                                                     "BM_AutopilotWaveLevelRun/iterations:3/real_time", 500});
 
 }  // namespace

@@ -85,7 +85,8 @@ struct RawScene {
     std::unique_ptr<btDefaultCollisionConfiguration> config = std::make_unique<btDefaultCollisionConfiguration>();
     std::unique_ptr<btCollisionDispatcher> dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
+        std::make_unique<btSequentialImpulseConstraintSolver>();
     std::unique_ptr<btDiscreteDynamicsWorld> world =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     btBoxShape groundShape{btVector3(kGroundSize / 2, 0.5f, kGroundSize / 2)};
@@ -121,7 +122,8 @@ struct RawScene {
             btRaycastVehicle& v = *vehicles.back();
             v.setCoordinateSystem(0, 1, 2);
             for (Vec3 p : kWheelPoints) {
-                btWheelInfo& w = v.addWheel(toBt(p), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.4f, 0.4f, tuning, false);
+                btWheelInfo& w =
+                    v.addWheel(toBt(p), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.4f, 0.4f, tuning, false);
                 w.m_maxSuspensionTravelCm = 30;
                 w.m_suspensionStiffness = 30;
                 w.m_wheelsDampingCompression = 4.4f;

@@ -45,7 +45,7 @@ void BM_ViewerHordeGather(benchmark::State& state) {
     viewer::SceneBatch batch;
     for (auto _ : state) {
         viewer::findShown(horde.engine, shown);
-        viewer::gatherScene(shown, {shown.camera, 16.f / 9.f}, batch);
+        viewer::gatherScene(shown, {.camera = shown.camera, .aspect = 16.f / 9.f}, batch);
         benchmark::DoNotOptimize(batch.closed.data());
     }
     state.counters["triangles"] = static_cast<double>(

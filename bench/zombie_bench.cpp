@@ -2,7 +2,6 @@
 // files) with a horde of zombies chasing the player, once they crowd round it.
 #include <benchmark/benchmark.h>
 
-
 #include "horde.h"
 #include "ratio.h"
 
@@ -27,8 +26,8 @@ BENCHMARK(BM_ZombieHordeFrame)
     ->Args({300, 40})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
-[[maybe_unused]] const bool kHordeGoal =
-    bench::goal(bench::TimeGoal{"frame of 300 zombies round the player", "BM_ZombieHordeFrame/300/0/min_time:2.000", 1});
+[[maybe_unused]] const bool kHordeGoal = bench::goal(
+    bench::TimeGoal{"frame of 300 zombies round the player", "BM_ZombieHordeFrame/300/0/min_time:2.000", 1});
 [[maybe_unused]] const bool kBigHordeGoal = bench::goal(
     bench::TimeGoal{"frame of 1000 zombies round the player", "BM_ZombieHordeFrame/1000/0/min_time:2.000", 3});
 

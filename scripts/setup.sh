@@ -11,6 +11,7 @@ packages=(cmake g++ make libbullet-dev librecast-dev libsqlite3-dev nlohmann-jso
 packages+=(parallel)  # the shards of batches and sweeps, run by a test
 packages+=(sqlite3)   # scripts/pictures.sh opens levels in a fresh store
 packages+=(valgrind)  # the instruction-count check of CI (callgrind)
+packages+=(clang-format)  # the format check of CI
 
 packages+=(python3-jsonschema)  # validates the content files against their schema in a test
 missing=()

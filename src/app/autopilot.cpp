@@ -70,7 +70,6 @@ bool isEnemy(const eng::SceneObject& o) {
     return true;
 }
 
-
 void addHitBoxes(const eng::Transform& t, eng::Vec3& sum, int& count) {
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const eng::Transform& c = t.child(i);
@@ -158,9 +157,7 @@ void Autopilot::MenuTaps::feed(eng::Engine& engine, double time, AutopilotTally&
         case MainmenuManager::kMain: mainPanel(*menu, time); break;
         case MainmenuManager::kGunShop: gunShop(engine, *menu, time); break;
         case MainmenuManager::kLevelSelect: levelSelect(*menu, time, tally); break;
-        case MainmenuManager::kBriefing:
-            finger_.tap(named(*menu, MainmenuManager::kBriefing, "Play"), time);
-            break;
+        case MainmenuManager::kBriefing: finger_.tap(named(*menu, MainmenuManager::kBriefing, "Play"), time); break;
         case MainmenuManager::kLoading: break;
         default: finger_.tap(buttonOf(engine.findObject("Back")), time); break;
     }
@@ -229,8 +226,8 @@ void Autopilot::MenuTaps::levelSelect(MainmenuManager& menu, double time, Autopi
         return;
     }
     stuck = lockedMode ? "level " + std::to_string(plan_.level) + " stays locked: its unlocking video was refused"
-                       : "level " + std::to_string(plan_.level) + " is locked: level " + std::to_string(plan_.level - 1) +
-                             " has not been completed";
+                       : "level " + std::to_string(plan_.level) + " is locked: level " +
+                             std::to_string(plan_.level - 1) + " has not been completed";
 }
 
 // --- The card panel --------------------------------------------------------------------
@@ -351,8 +348,8 @@ void Autopilot::EnemyWatch::feed(eng::Engine& engine, double time, AutopilotTall
             bool known = false;
             for (const Enemy& e : enemies_) known |= e.object.get() == o.get();
             if (!known)
-                enemies_.push_back(
-                    {o.get(), o->getComponent<zombie>(), o->getComponent<MonsterSolider>(), o->getComponent<EnemyDamageNew>()});
+                enemies_.push_back({o.get(), o->getComponent<zombie>(), o->getComponent<MonsterSolider>(),
+                                    o->getComponent<EnemyDamageNew>()});
         }
     }
     for (Enemy& e : enemies_) {
@@ -504,7 +501,8 @@ void Autopilot::Controls::manageAmmo(const WeaponsPlayer& inventory, bool fighti
     const int slot = inventory.currentWeapon;
     if (!hasAmmo(inventory, slot)) {
         for (int other : {0, 1})
-            if (other != slot && hasAmmo(inventory, other)) hands.key = other == 0 ? eng::Key::Alpha1 : eng::Key::Alpha2;
+            if (other != slot && hasAmmo(inventory, other))
+                hands.key = other == 0 ? eng::Key::Alpha1 : eng::Key::Alpha2;
         return;
     }
     if (inventory.mags > 0 && (bullets == 0 || (!fighting && bullets < fullClip_))) hands.key = eng::Key::R;
@@ -524,8 +522,8 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
 
     // On target: within the angle half a metre spans at its range, and nothing in between.
     const float tolerance = std::fmax(1.f, degrees(std::atan2(0.25f, want.length())));
-    const bool onTarget = std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance &&
-                          inSight(engine, lines(), enemy);
+    const bool onTarget =
+        std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance && inSight(engine, lines(), enemy);
     // Taps, so single-shot guns fire as well as automatic ones.
     hands.fire = onTarget && inventory.bullets > 0 && !held_.fire;
 
@@ -539,7 +537,7 @@ bool Autopilot::Controls::engage(eng::Engine& engine, const eng::SceneObject& en
 }
 
 void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, bool seekTarget, double time,
-                              Hands& hands) {
+                               Hands& hands) {
     const eng::Transform& player = player_->transform();
     const eng::Vec3 at = flat(player.position());
     // Each enemy near pushes the harder the nearer it is.
@@ -564,7 +562,8 @@ void Autopilot::Controls::move(eng::Engine& engine, const EnemyWatch& enemies, b
         seekSide_ = -seekSide_;
     }
     // Home is open ground: fleeing leans toward it, so a crowd does not drive the player into a corner.
-    const eng::Vec3 homeward = home_ && eng::distance(at, flat(*home_)) > kHome ? (flat(*home_) - at).normalized() : eng::Vec3{};
+    const eng::Vec3 homeward =
+        home_ && eng::distance(at, flat(*home_)) > kHome ? (flat(*home_) - at).normalized() : eng::Vec3{};
     eng::Vec3 wanted;
     if (nearest < kKeepAway) wanted = away.normalized() + homeward * kHomePull;
     else if (seekTarget) wanted = right * seekSide_;

@@ -93,7 +93,8 @@ void shares(cairo_t* c, const Box& b, const std::string& word, const std::vector
             cairo_stroke(c);
         }
     for (std::size_t i = 0; i < n; ++i)
-        text(c, b.x + static_cast<double>(i) * slot + slot * 0.4, b.y + b.h + 16, word + " " + std::to_string(i + 1), 11);
+        text(c, b.x + static_cast<double>(i) * slot + slot * 0.4, b.y + b.h + 16, word + " " + std::to_string(i + 1),
+             11);
     text(c, b.x - 40, b.y + 10, "100 %", 11);
     text(c, b.x - 25, b.y + b.h, "0", 11);
 }

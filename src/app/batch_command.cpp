@@ -167,7 +167,8 @@ int runMerge(CommandArgs args, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].starts_with("-")) {
             optionArgs.push_back(args[i]);
-            if (args[i].find('=') == std::string_view::npos && (args[i] == "--csv" || args[i] == "--chart") && i + 1 < args.size())
+            if (args[i].find('=') == std::string_view::npos && (args[i] == "--csv" || args[i] == "--chart") &&
+                i + 1 < args.size())
                 optionArgs.push_back(args[++i]);
         } else {
             files.emplace_back(args[i]);
@@ -248,7 +249,8 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
         .path("--store", o.store, "PATH", "each run starts from a copy of this store (default: a first-start store)")
-        .positive("--runs", o.runs, "N", "the number of runs, at most " + std::to_string(kMaxBatchRuns) + " (default 100)")
+        .positive("--runs", o.runs, "N",
+                  "the number of runs, at most " + std::to_string(kMaxBatchRuns) + " (default 100)")
         .positive("--jobs", o.jobs, "J", "runs at once (default: the cores)")
         .list("--set", o.sets, "TEMPLATE:CLASS.field=VALUE",
               "change a template's field for every run, as its file would (a scene or derived template "
@@ -292,8 +294,8 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (o.runs > kMaxBatchRuns)
         return refuse("--runs " + std::to_string(o.runs) + " is more than the " + std::to_string(kMaxBatchRuns) +
                       " runs a batch holds: shard a larger one (--shard) and merge the shards' rows");
-    if (o.seed + (o.runs - 1) < o.seed) return refuse("--seed " + std::to_string(o.seed) + " leaves no room for " +
-                                                          std::to_string(o.runs) + " seeds");
+    if (o.seed + (o.runs - 1) < o.seed)
+        return refuse("--seed " + std::to_string(o.seed) + " leaves no room for " + std::to_string(o.runs) + " seeds");
     std::vector<ContentOverride> sets, otherSets;
     // The class and field are the command line's to get right; the template
     // and the value the content's, which the loader checks.
@@ -319,13 +321,15 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!heatKind) return refuse("--heatmap-of wants damage, deaths or kills, not '" + o.heatmapOf + "'");
     if (!o.heatmap.empty() && (comparing || !o.shard.empty()))
         return refuse("--heatmap draws one whole batch: not with --vs or --shard");
-    if (comparing && !o.csv.empty()) return refuse("--vs and --csv do not go together: write each batch's rows on its own");
+    if (comparing && !o.csv.empty())
+        return refuse("--vs and --csv do not go together: write each batch's rows on its own");
     for (const std::string& output : {o.csv, o.chart, o.heatmap}) {
         if (output.empty()) continue;
         if (!o.store.empty() && sameFile(output, o.store)) return refuse("'" + output + "' is the store");
         if (!o.input.empty() && sameFile(output, o.input)) return refuse("'" + output + "' is the input file");
     }
-    if (!o.csv.empty() && !o.chart.empty() && sameFile(o.csv, o.chart)) return refuse("--csv and --chart name one file");
+    if (!o.csv.empty() && !o.chart.empty() && sameFile(o.csv, o.chart))
+        return refuse("--csv and --chart name one file");
 
     std::optional<eng::InputScript> script;
     TempDir stores;
@@ -353,23 +357,27 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     const std::vector<std::uint64_t> seeds = key.shardSeeds();
     ProgressLine progress(err, isTerminal(err));
     auto batchOf = [&](const eng::Content& played) {
-        return runSeeds(seeds, jobs, kMilestones, [&](std::uint64_t seed) {
-            const fs::path file = stores.path() / ("run-" + std::to_string(::getpid()) + ".db");
-            if (!o.store.empty()) fs::copy_file(storeCopy, file);
-            PlaySettings settings = o;
-            settings.seed = seed;
-            PlayRun run(played, settings, eng::Store::openFile(file), script);
-            RunRecord r = run.play({});
-            // The spots go back beside the row, the level's boxes with the first run's.
-            if (!o.heatmap.empty()) {
-                HeatSpots spots{seed == seeds.front() ? groundBoxesOf(run.engine()) : std::vector<GroundBox>{}, r.spots};
-                if (auto why = writeHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
-                    throw std::runtime_error(*why);
-            }
-            // The run's own store goes with it; the directory goes at the end.
-            for (const char* end : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + end);
-            return r;
-        }, progress);
+        return runSeeds(
+            seeds, jobs, kMilestones,
+            [&](std::uint64_t seed) {
+                const fs::path file = stores.path() / ("run-" + std::to_string(::getpid()) + ".db");
+                if (!o.store.empty()) fs::copy_file(storeCopy, file);
+                PlaySettings settings = o;
+                settings.seed = seed;
+                PlayRun run(played, settings, eng::Store::openFile(file), script);
+                RunRecord r = run.play({});
+                // The spots go back beside the row, the level's boxes with the first run's.
+                if (!o.heatmap.empty()) {
+                    HeatSpots spots{seed == seeds.front() ? groundBoxesOf(run.engine()) : std::vector<GroundBox>{},
+                                    r.spots};
+                    if (auto why = writeHeatSpots((stores.path() / ("spots-" + std::to_string(seed))).string(), spots))
+                        throw std::runtime_error(*why);
+                }
+                // The run's own store goes with it; the directory goes at the end.
+                for (const char* end : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + end);
+                return r;
+            },
+            progress);
     };
     const std::vector<RunRecord> rows = batchOf(*content);
     std::vector<std::optional<std::string>> failures;

@@ -79,9 +79,9 @@ std::vector<double> milestoneTimes(const std::vector<RunRecord>& rows, std::size
 }
 
 void printBatchLines(std::ostream& out, const BatchKey& k, std::size_t runs) {
-    out << "batch: level " << k.level << (k.level == LevelManager::kWaveLevel ? " (the wave level)" : " (a campaign level)")
-        << ", gun " << k.gun << ", " << runs << " runs, seeds " << k.firstSeed << " to " << k.firstSeed + k.runs - 1
-        << '\n';
+    out << "batch: level " << k.level
+        << (k.level == LevelManager::kWaveLevel ? " (the wave level)" : " (a campaign level)") << ", gun " << k.gun
+        << ", " << runs << " runs, seeds " << k.firstSeed << " to " << k.firstSeed + k.runs - 1 << '\n';
     out << "sets:";
     for (std::size_t i = 0; i < k.sets.size(); ++i) out << (i ? ", " : " ") << k.sets[i];
     out << (k.sets.empty() ? " none" : "") << '\n';
@@ -121,15 +121,17 @@ void printReport(std::ostream& out, const BatchKey& key, const std::vector<RunRe
         if (o == RunOutcome::Quit && n == 0) continue;
         out << (o == RunOutcome::Completed ? " " : ", ") << outcomeName(o) << ' ' << n;
     }
-    out << "\n\n" << left("measure", 20) << column("runs", 6) << column("mean", 10) << column("median", 10)
-        << column("p10", 10) << column("p90", 10) << '\n';
+    out << "\n\n"
+        << left("measure", 20) << column("runs", 6) << column("mean", 10) << column("median", 10) << column("p10", 10)
+        << column("p90", 10) << '\n';
     for (const Measure& m : measures()) {
         const std::vector<double> v = valuesOf(m, rows);
         out << left(m.name, 20) << column(std::to_string(v.size()), 6) << spreadCells(spreadOf(v)) << '\n';
     }
     const std::string word = milestoneWord(key.level);
-    out << '\n' << left(word, 11) << left(milestoneVerb(key.level), 48) << "time (s):" << column("mean", 10) << column("median", 10)
-        << column("p10", 10) << column("p90", 10) << '\n';
+    out << '\n'
+        << left(word, 11) << left(milestoneVerb(key.level), 48) << "time (s):" << column("mean", 10)
+        << column("median", 10) << column("p10", 10) << column("p90", 10) << '\n';
     for (std::size_t i = 0; i < f.milestones.size(); ++i) {
         const Share& s = f.milestones[i];
         out << left(std::to_string(i + 1), 11)
@@ -151,8 +153,8 @@ void printComparison(std::ostream& out, const BatchKey& first, const std::vector
         out << left(name, 36);
         if (!d) out << "-\n";
         else
-            out << (d->estimate >= 0 ? "+" : "") << fixed(d->estimate * scale) << " (" << fixed(d->low * scale) << " to "
-                << fixed(d->high * scale) << ", " << d->n << " pairs)\n";
+            out << (d->estimate >= 0 ? "+" : "") << fixed(d->estimate * scale) << " (" << fixed(d->low * scale)
+                << " to " << fixed(d->high * scale) << ", " << d->n << " pairs)\n";
     };
     const BatchFigures fa = figuresOf(a), fb = figuresOf(b);
     line("completed (points of %)", shareDifference(fa.completed, fb.completed), 100);

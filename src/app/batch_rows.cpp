@@ -46,8 +46,8 @@ std::optional<std::string> measured(const std::string& text, const std::string& 
 
 bool BatchKey::sameBatch(const BatchKey& o) const {
     return level == o.level && gun == o.gun && seconds == o.seconds && rewardDelay == o.rewardDelay &&
-           rewards == o.rewards && input == o.input && content == o.content && sets == o.sets && firstSeed == o.firstSeed && runs == o.runs &&
-           shards == o.shards;
+           rewards == o.rewards && input == o.input && content == o.content && sets == o.sets &&
+           firstSeed == o.firstSeed && runs == o.runs && shards == o.shards;
 }
 
 std::vector<std::uint64_t> BatchKey::shardSeeds() const {
@@ -60,8 +60,8 @@ std::vector<std::uint64_t> BatchKey::shardSeeds() const {
 
 void writeHeader(std::ostream& to, const BatchKey& k, std::size_t milestones) {
     to << "# shooter batch\n# level: " << k.level << "\n# gun: " << k.gun << "\n# seconds: " << k.seconds
-       << "\n# reward delay: " << k.rewardDelay << "\n# rewards: " << (k.rewards ? "yes" : "no") << "\n# input: " << k.input
-       << "\n# content: " << k.content << '\n';
+       << "\n# reward delay: " << k.rewardDelay << "\n# rewards: " << (k.rewards ? "yes" : "no")
+       << "\n# input: " << k.input << "\n# content: " << k.content << '\n';
     for (const std::string& s : k.sets) to << "# set: " << s << '\n';
     to << "# seeds: " << k.firstSeed << " to " << k.firstSeed + k.runs - 1 << "\n# shard: " << k.shard << " of "
        << k.shards << '\n'
@@ -71,9 +71,10 @@ void writeHeader(std::ostream& to, const BatchKey& k, std::size_t milestones) {
 }
 
 std::string formatRow(const RunRecord& r) {
-    std::string s = std::to_string(r.seed) + "," + outcomeName(r.outcome) + "," + eng::formatFloat(r.levelSeconds) + "," +
-                    std::to_string(r.kills) + "," + eng::formatFloat(r.damageTaken) + "," +
-                    eng::formatFloat(r.hitPointsLeft) + "," + std::to_string(r.shotsFired) + "," + std::to_string(r.hits);
+    std::string s = std::to_string(r.seed) + "," + outcomeName(r.outcome) + "," + eng::formatFloat(r.levelSeconds) +
+                    "," + std::to_string(r.kills) + "," + eng::formatFloat(r.damageTaken) + "," +
+                    eng::formatFloat(r.hitPointsLeft) + "," + std::to_string(r.shotsFired) + "," +
+                    std::to_string(r.hits);
     for (const auto& m : r.milestones) s += "," + (m ? eng::formatFloat(*m) : std::string());
     return s;
 }
@@ -165,8 +166,9 @@ std::optional<std::string> readRows(const std::string& path, BatchRows& out) {
     }
     if (!columns) return path + ": no header of a batch's rows";
     const auto expected = b.key.shardSeeds();
-    if (b.rows.size() != expected.size()) return path + ": " + std::to_string(b.rows.size()) + " rows, not the " +
-                                                  std::to_string(expected.size()) + " of its shard";
+    if (b.rows.size() != expected.size())
+        return path + ": " + std::to_string(b.rows.size()) + " rows, not the " + std::to_string(expected.size()) +
+               " of its shard";
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (b.rows[i].seed != expected[i])
             return path + ": the row of seed " + std::to_string(b.rows[i].seed) + " is not its shard's";

@@ -60,7 +60,8 @@ std::string endedHow(int status) {
 }  // namespace
 
 struct StopOnSignals::Saved {
-    struct sigaction interrupt {}, terminate {};
+    struct sigaction interrupt {
+    }, terminate{};
 };
 
 StopOnSignals::StopOnSignals() : saved_(std::make_unique<Saved>()) {
@@ -137,8 +138,7 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
             for (const Child& c : running) ::kill(c.pid, SIGKILL);
             for (const Child& c : running) {
                 ::close(c.fd);
-                while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
-                }
+                while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {}
             }
             progress.end();
             throw BatchStopped(signal);
@@ -164,8 +164,7 @@ std::vector<RunRecord> runSeeds(const std::vector<std::uint64_t>& seeds, int job
             }
             ::close(c.fd);
             int status = 0;
-            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {}
             const std::string seed = std::to_string(seeds[c.index]);
             std::string row = c.row.ends_with('\n') ? c.row.substr(0, c.row.size() - 1) : c.row;
             if (failure.empty()) {

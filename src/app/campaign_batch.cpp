@@ -86,8 +86,9 @@ void printCampaigns(std::ostream& out, const PlaySettings& o, std::uint64_t runs
             return std::string(t.size() < 8 ? 8 - t.size() : 1, ' ') + t;
         };
         out << pad(std::to_string(level), 7) << pad(std::to_string(reached), 9) << pad(shareText(completed), 44)
-            << "               " << (spread ? cell(spread->median) + cell(spread->p10) + cell(spread->p90)
-                                            : std::string("       -       -       -"));
+            << "               "
+            << (spread ? cell(spread->median) + cell(spread->p10) + cell(spread->p90)
+                       : std::string("       -       -       -"));
         std::string there;
         for (const auto& [outcome, n] : ended) there += (there.empty() ? "" : ", ") + outcome + " " + std::to_string(n);
         out << "  " << (there.empty() ? "-" : there) << '\n';
@@ -125,14 +126,17 @@ int runCampaignBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t i = 0; i < runs; ++i) seeds.push_back(o.seed + i);
     ProgressLine progress(err, isTerminal(err));
-    const std::vector<RunRecord> rows = runSeeds(seeds, jobs > 0 ? jobs : availableCores(), kLevels, [&](std::uint64_t seed) {
-        const auto file = stores.path() / ("run-" + std::to_string(::getpid()) + ".db");
-        PlaySettings settings = o;
-        settings.seed = seed;
-        RunRecord r = playCampaign(*opened, settings, file);
-        for (const char* end : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
-        return r;
-    }, progress);
+    const std::vector<RunRecord> rows = runSeeds(
+        seeds, jobs > 0 ? jobs : availableCores(), kLevels,
+        [&](std::uint64_t seed) {
+            const auto file = stores.path() / ("run-" + std::to_string(::getpid()) + ".db");
+            PlaySettings settings = o;
+            settings.seed = seed;
+            RunRecord r = playCampaign(*opened, settings, file);
+            for (const char* end : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
+            return r;
+        },
+        progress);
     printCampaigns(out, o, runs, rows);
     return 0;
 }

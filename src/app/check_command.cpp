@@ -12,7 +12,9 @@ namespace app {
 
 namespace {
 
-std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ int runCheck(CommandArgs args, std::ostream& out, std::ostream& err) {
         return kUsageExit;
     }
     if (watch) {
-        if (!contentDirectoryUsable(contentDirectory(dir.empty() ? option : dir), "shooter check", err)) return kUsageExit;
+        if (!contentDirectoryUsable(contentDirectory(dir.empty() ? option : dir), "shooter check", err))
+            return kUsageExit;
         watchCheck(dir.empty() ? option : dir, out, [] { return true; });
         return 0;
     }
@@ -38,8 +41,8 @@ int runCheck(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::optional<eng::Content> content = openContent(dir.empty() ? option : dir, "shooter check", out, {}, kAllScenes);
     if (!content) return kUsageExit;
     const eng::Content::Counts c = content->counts();
-    out << "content ok: " << counted(c.scenes, "scene", "scenes") << ", " << counted(c.templates, "template", "templates")
-        << ", " << counted(c.objects, "object", "objects") << '\n';
+    out << "content ok: " << counted(c.scenes, "scene", "scenes") << ", "
+        << counted(c.templates, "template", "templates") << ", " << counted(c.objects, "object", "objects") << '\n';
     return 0;
 }
 

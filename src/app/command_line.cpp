@@ -50,7 +50,8 @@ const Command* findCommand(std::string_view name) {
 
 void printCommands(std::ostream& to) {
     to << "usage: shooter <command> [options]\ncommands:\n";
-    for (const Command& c : kCommands) to << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
+    for (const Command& c : kCommands)
+        to << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
 }
 
 constexpr std::string_view kHelpUsage = "usage: shooter help [command]";

@@ -7,8 +7,9 @@
 namespace app {
 
 void addContentOption(OptionParser& options, std::string& dir) {
-    options.text("--content", dir, "DIR",
-                 "read scenes, templates and assets from DIR (default " + eng::defaultContentDirectory().string() + ")");
+    options.text(
+        "--content", dir, "DIR",
+        "read scenes, templates and assets from DIR (default " + eng::defaultContentDirectory().string() + ")");
 }
 
 std::filesystem::path contentDirectory(const std::string& dir) {
@@ -40,8 +41,8 @@ std::optional<eng::Content> openContent(const std::string& dir, std::string_view
     if (errors.empty())
         for (const NeededScene& n : needs)
             if (!content.hasScene(n.index))
-                errors.push_back({n.file, "", "missing: no scene has build index " + std::to_string(n.index) + " (" +
-                                                  n.what + ")"});
+                errors.push_back(
+                    {n.file, "", "missing: no scene has build index " + std::to_string(n.index) + " (" + n.what + ")"});
     if (errors.empty()) return content;
     for (const eng::ContentError& e : errors) err << e.text() << '\n';
     return std::nullopt;

@@ -12,8 +12,8 @@ std::optional<std::string> parseOverride(std::string_view text, ContentOverride&
     const auto eq = text.find('=');
     const auto colon = text.substr(0, eq).find(':');
     const auto dot = colon == std::string_view::npos ? colon : text.substr(0, eq).find('.', colon);
-    if (eq == std::string_view::npos || colon == std::string_view::npos || dot == std::string_view::npos || colon == 0 ||
-        dot == colon + 1 || eq == dot + 1 || eq + 1 == text.size())
+    if (eq == std::string_view::npos || colon == std::string_view::npos || dot == std::string_view::npos ||
+        colon == 0 || dot == colon + 1 || eq == dot + 1 || eq + 1 == text.size())
         return "--set wants TEMPLATE:CLASS.field=VALUE (weapons/rifle:ScriptWeapon.damage=40), not '" +
                std::string(text) + "'";
     out = {std::string(text.substr(0, colon)), std::string(text.substr(colon + 1, dot - colon - 1)),

@@ -41,7 +41,8 @@ public:
         std::string path;
         for (const eng::SceneObject* at = &o;; at = &at->transform().parent()->object()) {
             if (at == &root_) return path.empty() ? "." : path;
-            if (auto a = anchors_.find(at); a != anchors_.end()) return "@" + a->second + (path.empty() ? "" : "/" + path);
+            if (auto a = anchors_.find(at); a != anchors_.end())
+                return "@" + a->second + (path.empty() ? "" : "/" + path);
             if (!at->transform().parent()) return std::nullopt;
             path = at->name() + (path.empty() ? "" : "/" + path);
         }
@@ -176,7 +177,8 @@ std::string pretty(const json& v, const std::string& pad) {
         std::size_t i = 0;
         for (auto it = v.begin(); it != v.end(); ++it, ++i)
             line += (i ? ", " : "") + (v.is_object() ? json(it.key()).dump() + ": " : "") + it.value().dump();
-        if (line.size() < 100 && (v.is_array() || v.size() <= 2)) return v.is_array() ? "[" + line + "]" : "{" + line + "}";
+        if (line.size() < 100 && (v.is_array() || v.size() <= 2))
+            return v.is_array() ? "[" + line + "]" : "{" + line + "}";
     }
     std::string s = v.is_array() ? "[\n" : "{\n";
     std::size_t i = 0;
@@ -226,7 +228,8 @@ public:
         References refs(root);
         refs.componentNames = componentNames_;
         std::string body = object(root, refs, "  ");
-        return "// As the loader builds it; each field says where its value came from.\n{\n  \"object\": " + body + "\n}\n";
+        return "// As the loader builds it; each field says where its value came from.\n{\n  \"object\": " + body +
+               "\n}\n";
     }
 
 private:
@@ -273,14 +276,16 @@ private:
         if (!protoComponents.empty()) {
             std::string list = "[\n";
             for (std::size_t i = 0; i < protoComponents.size(); ++i)
-                list += pad + "    " + component(*o.components()[i], proto_.components[protoComponents[i]], refs, pad + "    ") +
+                list += pad + "    " +
+                        component(*o.components()[i], proto_.components[protoComponents[i]], refs, pad + "    ") +
                         (i + 1 < protoComponents.size() ? "," : "") + "\n";
             entries.push_back({"components", list + pad + "  ]", {}});
         }
         if (t.childCount() > 0) {
             std::string list = "[\n";
             for (std::size_t i = 0; i < t.childCount(); ++i)
-                list += pad + "    " + object(t.child(i).object(), refs, pad + "    ") + (i + 1 < t.childCount() ? "," : "") + "\n";
+                list += pad + "    " + object(t.child(i).object(), refs, pad + "    ") +
+                        (i + 1 < t.childCount() ? "," : "") + "\n";
             entries.push_back({"children", list + pad + "  ]", {}});
         }
         return objectText(entries, pad);
@@ -368,12 +373,14 @@ const eng::SceneObject* findPath(const eng::SceneObject& holder, const std::stri
         const eng::SceneObject* found = nullptr;
         int count = 0;
         for (std::size_t i = 0; i < at->transform().childCount(); ++i)
-            if (at->transform().child(i).object().name() == segment && count++ == 0) found = &at->transform().child(i).object();
+            if (at->transform().child(i).object().name() == segment && count++ == 0)
+                found = &at->transform().child(i).object();
         if (count != 1) {
-            why = "'" + path + "' " + (count == 0 ? "names nothing: " : "is ambiguous: ") +
-                  (at == &holder ? std::string(count == 0 ? "no root object '" : "more than one root object '")
-                                 : "'" + at->name() + (count == 0 ? "' has no child '" : "' has more than one child '")) +
-                  segment + "'";
+            why =
+                "'" + path + "' " + (count == 0 ? "names nothing: " : "is ambiguous: ") +
+                (at == &holder ? std::string(count == 0 ? "no root object '" : "more than one root object '")
+                               : "'" + at->name() + (count == 0 ? "' has no child '" : "' has more than one child '")) +
+                segment + "'";
             return nullptr;
         }
         at = found;
@@ -388,19 +395,22 @@ std::string dumpTemplate(const eng::Content& content, const std::string& content
     const eng::Prototype* proto = content.templatePrototype(name);
     if (!proto) throw std::out_of_range("no template named " + name);
     std::string missing = "no object";
-    return dumpBuilt(*proto, "templates/" + name + ".json", basesOf(contentDirectory(contentDir), name),
-                     [](const eng::SceneObject& holder) { return &holder.transform().child(0).object(); }, missing);
+    return dumpBuilt(
+        *proto, "templates/" + name + ".json", basesOf(contentDirectory(contentDir), name),
+        [](const eng::SceneObject& holder) { return &holder.transform().child(0).object(); }, missing);
 }
 
 int runDump(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::string target, scene, dir;
     OptionParser options("shooter dump");
-    options.argument(target, "TEMPLATE|PATH", "the template to print, or with --scene the path of an object in that scene")
+    options
+        .argument(target, "TEMPLATE|PATH", "the template to print, or with --scene the path of an object in that scene")
         .text("--scene", scene, "NAME", "print the object at PATH of the scene NAME (\"Game\") instead");
     addContentOption(options, dir);
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     if (target.empty()) {
-        err << "shooter dump: " << (scene.empty() ? "name a template" : "name the path of an object of the scene") << '\n'
+        err << "shooter dump: " << (scene.empty() ? "name a template" : "name the path of an object of the scene")
+            << '\n'
             << options.usage() << '\n';
         return kUsageExit;
     }
@@ -420,8 +430,8 @@ int runDump(CommandArgs args, std::ostream& out, std::ostream& err) {
         return kUsageExit;
     }
     std::string why;
-    const std::string text =
-        dumpBuilt(*proto, "scenes/", {}, [&](const eng::SceneObject& holder) { return findPath(holder, target, why); }, why);
+    const std::string text = dumpBuilt(
+        *proto, "scenes/", {}, [&](const eng::SceneObject& holder) { return findPath(holder, target, why); }, why);
     if (!why.empty()) {
         err << "shooter dump: " << why << '\n';
         return kUsageExit;

@@ -183,8 +183,9 @@ std::optional<std::string> drawHeatmap(const std::string& path, Spot::Kind kind,
     cairo_show_text(c, title.c_str());
     cairo_set_font_size(c, 12);
     cairo_move_to(c, kMargin, 56);
-    const std::string scaleText = std::string(heatKindName(kind)) + ": " + eng::formatFixed(static_cast<float>(total), 0) +
-                                  " in all; the picture is " + eng::formatFixed(v.span, 0) + " m across (x right, z up)" +
+    const std::string scaleText = std::string(heatKindName(kind)) + ": " +
+                                  eng::formatFixed(static_cast<float>(total), 0) + " in all; the picture is " +
+                                  eng::formatFixed(v.span, 0) + " m across (x right, z up)" +
                                   (s.boxes.empty() ? "; the level has no solid colliders to draw" : "");
     cairo_show_text(c, scaleText.c_str());
     cairo_surface_flush(surface.get());

@@ -51,7 +51,6 @@ constexpr double kPinned = 1.5, kDetour = 1.5;
 constexpr float kHurt = 0.5f, kSoldierEye = 1.4f;
 constexpr double kHurtHide = 2.5;
 
-
 // The nearest standing enemy below `place` (a level holds its ground and
 // props beside its defenders), by flat distance from `from`, with that
 // distance; an enemy's tagged parts count as the enemy.
@@ -143,9 +142,11 @@ const ObjectivePilot::Seat* ObjectivePilot::nearestShown(bool helicopter) const 
 ObjectivePilot::Stage ObjectivePilot::decide(eng::Engine& engine, double time, std::vector<std::string>& used) {
     look(engine, time);
     LevelManager* flow = LevelManager::m_instance.get();
-    const Levels* level = flow && LevelManager::m_CurrentLevel != LevelManager::kWaveLevel ? flow->currentLevel() : nullptr;
+    const Levels* level =
+        flow && LevelManager::m_CurrentLevel != LevelManager::kWaveLevel ? flow->currentLevel() : nullptr;
     if (!level) return Stage::None;
-    if (const Seat* s = taken(); s && std::find(used.begin(), used.end(), s->kind) == used.end()) used.push_back(s->kind);
+    if (const Seat* s = taken(); s && std::find(used.begin(), used.end(), s->kind) == used.end())
+        used.push_back(s->kind);
     return stageOf(engine, *level);
 }
 
@@ -208,7 +209,8 @@ void ObjectivePilot::drop(eng::Engine& engine, const LevelManager& flow, double 
     const float off = ahead(player, at);
     hands.lookX = lookInput(off, turnPerUnit(engine, yawLook_.get()));
     eng::RayHit below;
-    const float height = engine.physics().raycast(player.position(), eng::Vec3::down(), 1000, below) ? below.distance : 1000;
+    const float height =
+        engine.physics().raycast(player.position(), eng::Vec3::down(), 1000, below) ? below.distance : 1000;
     const float along = eng::distance(flat(at), flat(player.position())) * std::cos(off / degrees(1));
     const float wanted = along / std::max(height / kSink, 0.5f);
     hands.walk = eng::clamp((wanted - kGlideBase) / kGlidePerInput, -1.f, 1.f);
@@ -262,7 +264,8 @@ void ObjectivePilot::drive(const Seat& seat, const Levels& level, double time, H
     const eng::Transform& body = seat.body->transform();
     // The town is where the level's enemies still stand.
     float gap = 0;
-    const eng::Transform* town = level.EnemyObj ? nearestDefender(level.EnemyObj->transform(), body.position(), gap) : nullptr;
+    const eng::Transform* town =
+        level.EnemyObj ? nearestDefender(level.EnemyObj->transform(), body.position(), gap) : nullptr;
     const float speed = car ? car->vSpeed : 0;
     if (speed > kStill) stillSince_ = -1;
     else if (stillSince_ < 0) stillSince_ = time;

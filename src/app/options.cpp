@@ -31,8 +31,7 @@ OptionParser& OptionParser::list(std::string name, std::vector<std::string>& tar
 }
 
 OptionParser& OptionParser::path(std::string name, std::string& target, std::string valueName, std::string help) {
-    return add({std::move(name), std::move(valueName), std::move(help), "a file path",
-                [&target](std::string_view v) {
+    return add({std::move(name), std::move(valueName), std::move(help), "a file path", [&target](std::string_view v) {
                     if (v.empty()) return Fit::Unfit;
                     target = std::string(v);
                     return Fit::Stored;
@@ -123,7 +122,8 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
                 fail(it->name + " wants " + it->wants +
                      (it->problem ? ": " + it->problem(value) : ", not '" + eng::printable(value) + "'"));
             case Fit::TooLarge:
-                fail(it->name + " " + eng::printable(value) + (value.starts_with('-') ? " is too small" : " is too large"));
+                fail(it->name + " " + eng::printable(value) +
+                     (value.starts_with('-') ? " is too small" : " is too large"));
         }
     }
     return true;

@@ -83,10 +83,10 @@ public:
 private:
     enum class Fit { Stored, Unfit, TooLarge };
     struct Option {
-        std::string name;  // empty for the plain argument
+        std::string name;       // empty for the plain argument
         std::string valueName;  // empty for a flag
         std::string help;
-        std::string wants;      // "a whole number", for the error
+        std::string wants;  // "a whole number", for the error
         // Stores the value; or says why it does not fit: Unfit for "wants
         // <wants>", TooLarge for a number beyond its type.
         std::function<Fit(std::string_view value)> set;
@@ -99,12 +99,16 @@ private:
     static std::string label(const Option& o);
     [[noreturn]] void fail(const std::string& reason) const;
     template <class T>
-    static std::string wantsNumber() { return std::is_floating_point_v<T> ? "a number" : "a whole number"; }
+    static std::string wantsNumber() {
+        return std::is_floating_point_v<T> ? "a number" : "a whole number";
+    }
     // What is wrong with `value` as a number of the kind: not a number, not
     // finite, negative, not whole, or 0 where it must be above.
     static std::string numberProblem(std::string_view value, bool whole);
     template <class T>
-    static std::string problemOf(std::string_view value) { return numberProblem(value, std::is_integral_v<T>); }
+    static std::string problemOf(std::string_view value) {
+        return numberProblem(value, std::is_integral_v<T>);
+    }
     template <class T, class Check, class Store>
     OptionParser& numberIf(std::string name, std::string valueName, std::string help, std::string wants, Check check,
                            Store store);
@@ -118,21 +122,24 @@ private:
 
 template <class T>
 OptionParser& OptionParser::number(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
-                       [](T) { return true; }, [&target](T v) { target = v; });
+    return numberIf<T>(
+        std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(), [](T) { return true; },
+        [&target](T v) { target = v; });
 }
 
 template <class T>
 OptionParser& OptionParser::number(std::string name, std::optional<T>& target, std::string valueName,
                                    std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(),
-                       [](T) { return true; }, [&target](T v) { target = v; });
+    return numberIf<T>(
+        std::move(name), std::move(valueName), std::move(help), wantsNumber<T>(), [](T) { return true; },
+        [&target](T v) { target = v; });
 }
 
 template <class T>
 OptionParser& OptionParser::positive(std::string name, T& target, std::string valueName, std::string help) {
-    return numberIf<T>(std::move(name), std::move(valueName), std::move(help), wantsNumber<T>() + " above 0",
-                       [](T v) { return v > 0; }, [&target](T v) { target = v; });
+    return numberIf<T>(
+        std::move(name), std::move(valueName), std::move(help), wantsNumber<T>() + " above 0",
+        [](T v) { return v > 0; }, [&target](T v) { target = v; });
 }
 
 template <class T, class Check, class Store>

@@ -158,34 +158,39 @@ std::string progressText(eng::Engine& engine, const PlayOptions& o, const Autopi
 void addRunOptions(OptionParser& options, PlayOptions& o, bool play) {
     options.number("--seed", o.seed, "N", "seed of the random generator (default 1)");
     if (play) options.number("--level", o.level, "N", "the level to play, 0 to 9 (default 9, the wave level)");
-    options.number("--gun", o.gun, "N", "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)");
+    options.number("--gun", o.gun, "N",
+                   "the gun to choose in the gun shop first, 0 to 5 (default: keep the selected one)");
     if (play)
         options.path("--input", o.input, "FILE",
                      "play the controls from a scripted input timeline instead of the autopilot");
     options
-        .positive("--seconds", o.seconds, "S",
-                  play ? "simulated seconds at most (default 900)"
-                       : "simulated seconds at most for each level (default 900)")
+        .positive(
+            "--seconds", o.seconds, "S",
+            play ? "simulated seconds at most (default 900)" : "simulated seconds at most for each level (default 900)")
         .number("--reward-delay", o.rewardDelay, "S", "seconds until the host grants a rewarded video (default 2)")
         .flag("--no-rewards", o.noRewards, "the host refuses every rewarded video")
-        .path("--store", o.store, "PATH", "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
+        .path("--store", o.store, "PATH",
+              "the persistent store file (default " + eng::Store::defaultPath().string() + ")")
         .path("--log", o.log, "FILE", "write the log lines to FILE instead of the standard output")
         .flag("--quiet", o.quiet, "leave the log lines out of the standard output");
     addContentOption(options, o.content);
     if (play)
         options
-            .note("Timeline times count from the game scene's load, not from the start of the run: the menu's "
-                  "seconds come out of --seconds first. Events the run ends before are named in one warning on "
-                  "the standard error.")
-            .note("Exit codes: 0 the level played to an outcome: completed, failed, time up (--seconds ran out) or "
-                  "quit (the game was quit, as by the console's Exit); 1 the run could not go on: stopped (the "
-                  "store, the log file or the standard output failed a write) or stuck in the menu; 2 bad input "
-                  "(an option, the content, the store or the input file), refused before anything runs.");
+            .note(
+                "Timeline times count from the game scene's load, not from the start of the run: the menu's "
+                "seconds come out of --seconds first. Events the run ends before are named in one warning on "
+                "the standard error.")
+            .note(
+                "Exit codes: 0 the level played to an outcome: completed, failed, time up (--seconds ran out) or "
+                "quit (the game was quit, as by the console's Exit); 1 the run could not go on: stopped (the "
+                "store, the log file or the standard output failed a write) or stuck in the menu; 2 bad input "
+                "(an option, the content, the store or the input file), refused before anything runs.");
     else
-        options.note("Exit codes: 0 all ten levels completed, or the game was quit; 1 a level ended otherwise "
-                     "(failed, time up, stuck in the menu: the campaign stops there) or the run could not go on "
-                     "(the store, the log file or the standard output failed a write); 2 bad input (an option, "
-                     "the content or the store), refused before anything runs.");
+        options.note(
+            "Exit codes: 0 all ten levels completed, or the game was quit; 1 a level ended otherwise "
+            "(failed, time up, stuck in the menu: the campaign stops there) or the run could not go on "
+            "(the store, the log file or the standard output failed a write); 2 bad input (an option, "
+            "the content or the store), refused before anything runs.");
 }
 
 // Whether the store lets the menu open a level: level 0 and the wave level
@@ -220,7 +225,8 @@ Opened openRun(const PlayOptions& o, const OptionParser& options, std::ostream& 
     if (!opened.content) return Opened{std::nullopt, std::nullopt, nullptr, kUsageExit};
     if (auto why = checkSettings(o)) return refuse(*why);
 
-    const std::filesystem::path storePath = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
+    const std::filesystem::path storePath =
+        o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
     // Opening the log truncates it, so it must not be a file the run reads.
     if (auto why = logFileRefusal(o.log, storePath, o.input)) return refuse(*why);
     try {

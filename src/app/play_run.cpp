@@ -201,12 +201,12 @@ const RunRecord& PlayRun::end() {
     record_.seed = parts_->settings.seed;
     record_.kills = pilot.tally().kills;
     why_ = l.stop ? l.stop : pilot.stuck();
-    record_.outcome = l.stop                        ? RunOutcome::Stopped
+    record_.outcome = l.stop                           ? RunOutcome::Stopped
                       : parts_->engine.quitRequested() ? RunOutcome::Quit
-                      : l.panel == Panel::Completed ? RunOutcome::Completed
-                      : l.panel == Panel::Failed    ? RunOutcome::Failed
-                      : pilot.stuck()               ? RunOutcome::Stuck
-                                                    : RunOutcome::TimeUp;
+                      : l.panel == Panel::Completed    ? RunOutcome::Completed
+                      : l.panel == Panel::Failed       ? RunOutcome::Failed
+                      : pilot.stuck()                  ? RunOutcome::Stuck
+                                                       : RunOutcome::TimeUp;
     // A completed wave level got through every wave: the boss's fall ends the
     // last one. A campaign level's objectives are only those it met.
     if (record_.outcome == RunOutcome::Completed && record_.level == LevelManager::kWaveLevel)

@@ -34,7 +34,6 @@ class Store;
 
 namespace app {
 
-
 // What decides how a run plays: the options `play` and `batch` share.
 struct PlaySettings {
     std::uint64_t seed = 1;

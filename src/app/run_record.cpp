@@ -21,11 +21,11 @@ namespace {
 constexpr double kSweep = 0.25;
 
 constexpr std::array<std::pair<RunOutcome, const char*>, 6> kOutcomeNames{{{RunOutcome::Completed, "completed"},
-                                                                            {RunOutcome::Failed, "failed"},
-                                                                            {RunOutcome::TimeUp, "time up"},
-                                                                            {RunOutcome::Stuck, "stuck"},
-                                                                            {RunOutcome::Stopped, "stopped"},
-                                                                            {RunOutcome::Quit, "quit"}}};
+                                                                           {RunOutcome::Failed, "failed"},
+                                                                           {RunOutcome::TimeUp, "time up"},
+                                                                           {RunOutcome::Stuck, "stuck"},
+                                                                           {RunOutcome::Stopped, "stopped"},
+                                                                           {RunOutcome::Quit, "quit"}}};
 
 }  // namespace
 

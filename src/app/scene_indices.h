@@ -12,8 +12,8 @@ inline constexpr int kMenuScene = 0, kGameScene = 1, kFiringRangeScene = 100;
 // before anything runs.
 struct NeededScene {
     int index;
-    const char* file;   // where the source tree's content keeps it
-    const char* what;   // "the menu, which play, campaign, batch and watch start on"
+    const char* file;  // where the source tree's content keeps it
+    const char* what;  // "the menu, which play, campaign, batch and watch start on"
 };
 inline constexpr NeededScene kMenuNeed{kMenuScene, "scenes/main_menu.json",
                                        "the menu, which play, campaign, batch and watch start on"};

@@ -33,8 +33,8 @@ Names namesIn(const fs::path& dir) {
     Names names;
     std::error_code ec;
     std::vector<std::string> templates;
-    for (auto it = fs::recursive_directory_iterator(dir / "templates", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir / "templates", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json")
             templates.push_back(it->path().lexically_relative(dir / "templates").replace_extension().generic_string());
     std::sort(templates.begin(), templates.end());
@@ -66,7 +66,8 @@ class SchemaWriter;
 // schema instead of reading anything.
 class KindProbe final : public eng::ValueReader {
 public:
-    KindProbe(SchemaWriter& schema, const eng::FieldHints& hints, json& out) : schema_(schema), hints_(hints), out_(out) {}
+    KindProbe(SchemaWriter& schema, const eng::FieldHints& hints, json& out)
+        : schema_(schema), hints_(hints), out_(out) {}
 
     bool readInt(std::int64_t&, std::int64_t min, std::int64_t max) override {
         out_ = {{"type", "integer"}};
@@ -106,7 +107,9 @@ public:
     bool readSound(eng::SoundClipRef&) override;
     bool readTexture(eng::TextureRef&) override;
     bool readAnimation(eng::AnimationClipRef&) override;
-    bool readEvents(std::vector<eng::EventCall>&) override { return put({{"type", "array"}, {"items", definition("call")}}); }
+    bool readEvents(std::vector<eng::EventCall>&) override {
+        return put({{"type", "array"}, {"items", definition("call")}});
+    }
 
 private:
     bool kind(const char* type) { return put({{"type", type}}); }
@@ -139,10 +142,13 @@ public:
             eng::FieldApply unused;
             f.compile(probe, unused);
             std::string about = f.hints.about;
-            if (f.hints.ranged()) about += (about.empty() ? "" : " (") + f.hints.rangeText() + (about.empty() ? "" : ")");
-            else if (!f.hints.unit.empty()) about += (about.empty() ? "in " : " (in ") + f.hints.unit + (about.empty() ? "" : ")");
+            if (f.hints.ranged())
+                about += (about.empty() ? "" : " (") + f.hints.rangeText() + (about.empty() ? "" : ")");
+            else if (!f.hints.unit.empty())
+                about += (about.empty() ? "in " : " (in ") + f.hints.unit + (about.empty() ? "" : ")");
             if (!about.empty()) {
-                if (schema.contains("$ref") || schema.contains("anyOf")) schema = json{{"allOf", json::array({schema})}};
+                if (schema.contains("$ref") || schema.contains("anyOf"))
+                    schema = json{{"allOf", json::array({schema})}};
                 schema["description"] = about;
             }
             props[f.name] = std::move(schema);
@@ -164,11 +170,12 @@ public:
         json classes = json::array();
         for (const eng::ComponentClass* c : registry_.classes())
             if (accepts(*c)) classes.push_back(c->name());
-        return nullOr({{"type", "object"},
-                       {"properties", {{"component", {{"type", "string"}, {"pattern", alternatives(classes)}}},
-                                       {"on", {{"type", "string"}}}}},
-                       {"required", {"component"}},
-                       {"additionalProperties", false}});
+        return nullOr(
+            {{"type", "object"},
+             {"properties",
+              {{"component", {{"type", "string"}, {"pattern", alternatives(classes)}}}, {"on", {{"type", "string"}}}}},
+             {"required", {"component"}},
+             {"additionalProperties", false}});
     }
 
     const Names& names() const { return names_; }
@@ -181,7 +188,8 @@ public:
             classNames.push_back(c->name());
             json props = {{"class", {{"const", c->name()}}}, {"enabled", {{"type", "boolean"}}}};
             props.update(properties(c->fields()));
-            definitions_["class " + c->name()] = {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+            definitions_["class " + c->name()] = {
+                {"type", "object"}, {"properties", props}, {"additionalProperties", false}};
             dispatch.push_back({{"if", {{"properties", {{"class", {{"const", c->name()}}}}}, {"required", {"class"}}}},
                                 {"then", definition("class " + c->name())}});
             patterns["^" + c->name() + "(#[0-9]+)?$"] = definition("class " + c->name());
@@ -191,7 +199,10 @@ public:
         rotation["description"] = "Euler degrees: roll about Z, then pitch about X, then yaw about Y";
         json objectKeys = {
             {"name", {{"type", "string"}}},
-            {"anchor", {{"type", "string"}, {"pattern", "^[^@/][^/]*$"}, {"description", "a name unique among the anchors of the file; references reach it as \"@name\""}}},
+            {"anchor",
+             {{"type", "string"},
+              {"pattern", "^[^@/][^/]*$"},
+              {"description", "a name unique among the anchors of the file; references reach it as \"@name\""}}},
             {"tag", {{"type", "string"}}},
             {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
             {"active", {{"type", "boolean"}}},
@@ -219,47 +230,67 @@ public:
         overrideKeys.update(parts);
         definitions_["overrides"] = {
             {"type", "object"},
-            {"description", "paths from the root (\"\" the root itself, \"@anchor\" as in references) to keys and classes to set"},
+            {"description",
+             "paths from the root (\"\" the root itself, \"@anchor\" as in references) to keys and classes to set"},
             {"additionalProperties",
-             {{"type", "object"}, {"properties", overrideKeys}, {"patternProperties", patterns}, {"additionalProperties", false}}}};
-        definitions_["objectReference"] = {{"type", "object"},
-                                           {"properties", {{"object", {{"type", "string"}, {"description", "a path from the file's root object, \"@anchor\" or \".\""}}}}},
-                                           {"required", {"object"}},
-                                           {"additionalProperties", false}};
-        definitions_["call"] = {{"type", "object"},
-                                {"properties", {{"target", definition("objectReference")}, {"call", {{"type", "string"}}}, {"value", json::object()}}},
-                                {"required", {"target", "call"}},
-                                {"additionalProperties", false}};
+             {{"type", "object"},
+              {"properties", overrideKeys},
+              {"patternProperties", patterns},
+              {"additionalProperties", false}}}};
+        definitions_["objectReference"] = {
+            {"type", "object"},
+            {"properties",
+             {{"object",
+               {{"type", "string"}, {"description", "a path from the file's root object, \"@anchor\" or \".\""}}}}},
+            {"required", {"object"}},
+            {"additionalProperties", false}};
+        definitions_["call"] = {
+            {"type", "object"},
+            {"properties",
+             {{"target", definition("objectReference")}, {"call", {{"type", "string"}}}, {"value", json::object()}}},
+            {"required", {"target", "call"}},
+            {"additionalProperties", false}};
         json derivedProps = instanceKeys;
         derivedProps["base"] = templateName();
-        definitions_["template"] = {
+        definitions_["template"] = {{"type", "object"},
+                                    {"if", {{"required", {"base"}}}},
+                                    {"then", {{"properties", derivedProps}, {"additionalProperties", false}}},
+                                    {"else",
+                                     {{"properties", {{"object", definition("object")}}},
+                                      {"required", {"object"}},
+                                      {"additionalProperties", false}}}};
+        definitions_["scene"] = {
             {"type", "object"},
-            {"if", {{"required", {"base"}}}},
-            {"then", {{"properties", derivedProps}, {"additionalProperties", false}}},
-            {"else", {{"properties", {{"object", definition("object")}}}, {"required", {"object"}}, {"additionalProperties", false}}}};
-        definitions_["scene"] = {{"type", "object"},
-                                 {"properties",
-                                  {{"name", {{"type", "string"}}},
-                                   {"index", {{"type", "integer"}, {"minimum", 0}, {"description", "the build index: 0 the menu, 1 the levels, 100 the firing range"}}},
-                                   {"objects", {{"type", "array"}, {"items", definition("object")}}}}},
-                                 {"required", {"name", "index"}},
-                                 {"additionalProperties", false}};
+            {"properties",
+             {{"name", {{"type", "string"}}},
+              {"index",
+               {{"type", "integer"},
+                {"minimum", 0},
+                {"description", "the build index: 0 the menu, 1 the levels, 100 the firing range"}}},
+              {"objects", {{"type", "array"}, {"items", definition("object")}}}}},
+            {"required", {"name", "index"}},
+            {"additionalProperties", false}};
         const json length = {{"type", "number"}, {"minimum", 0}};
         const json size = {{"type", "integer"}, {"minimum", 0}};
         auto assets = [](json item) { return json{{"type", "object"}, {"additionalProperties", std::move(item)}}; };
         definitions_["assets"] = {
             {"type", "object"},
             {"properties",
-             {{"animations", assets({{"type", "object"},
-                                     {"properties", {{"length", length}, {"wrap", {{"enum", {"Once", "Loop", "ClampForever"}}}}}},
-                                     {"additionalProperties", false}})},
-              {"sounds", assets({{"type", "object"}, {"properties", {{"length", length}}}, {"additionalProperties", false}})},
-              {"textures", assets({{"type", "object"}, {"properties", {{"width", size}, {"height", size}}}, {"additionalProperties", false}})}}},
+             {{"animations",
+               assets({{"type", "object"},
+                       {"properties", {{"length", length}, {"wrap", {{"enum", {"Once", "Loop", "ClampForever"}}}}}},
+                       {"additionalProperties", false}})},
+              {"sounds",
+               assets({{"type", "object"}, {"properties", {{"length", length}}}, {"additionalProperties", false}})},
+              {"textures", assets({{"type", "object"},
+                                   {"properties", {{"width", size}, {"height", size}}},
+                                   {"additionalProperties", false}})}}},
             {"additionalProperties", false}};
         const json templateKeys = {{"anyOf", {{{"required", {"object"}}}, {{"required", {"base"}}}}}};
         return {{"$schema", "http://json-schema.org/draft-07/schema#"},
                 {"title", "shooter content file"},
-                {"description", "a scene (with an \"index\"), a template (with an \"object\" or a \"base\") or the asset list"},
+                {"description",
+                 "a scene (with an \"index\"), a template (with an \"object\" or a \"base\") or the asset list"},
                 {"if", {{"required", {"index"}}}},
                 {"then", definition("scene")},
                 {"else", {{"if", templateKeys}, {"then", definition("template")}, {"else", definition("assets")}}},

@@ -56,7 +56,8 @@ std::optional<std::string> gatherShards(const BatchRows& mine, const std::functi
         BatchRows theirs;
         if (auto why = readRows(path, theirs)) return why;
         if (!theirs.key.sameBatch(mine.key) || theirs.key.shard != k)
-            return "'" + path + "' is not shard " + std::to_string(k) + " of this batch (another tune shares the directory?)";
+            return "'" + path + "' is not shard " + std::to_string(k) +
+                   " of this batch (another tune shares the directory?)";
         out.insert(out.end(), theirs.rows.begin(), theirs.rows.end());
     }
     return std::nullopt;

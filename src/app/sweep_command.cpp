@@ -110,10 +110,12 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
               "vary a field over a range or a list (one or two of them, two make a grid); a plain value holds for all")
         .path("--csv", csv, "FILE", "also write one summary row per value")
         .path("--chart", chart, "FILE.png", "draw the measures against the value, or the grid's heat map")
-        .text("--shard", shard, "K/N", "play the K-th of N slices of every value's seeds and write their rows to --rows")
+        .text("--shard", shard, "K/N",
+              "play the K-th of N slices of every value's seeds and write their rows to --rows")
         .path("--rows", rows, "DIR", "where --shard writes each value's rows");
     if (auto exit = options.parseForCommand(args, out, err)) {
-        if (*exit == 0) out << "and: shooter sweep merge FILE... reports the rows of shards (shooter sweep merge --help)\n";
+        if (*exit == 0)
+            out << "and: shooter sweep merge FILE... reports the rows of shards (shooter sweep merge --help)\n";
         return *exit;
     }
     auto refuse = [&](const std::string& why) {
@@ -126,7 +128,8 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
         SweptParse p = parseSwept(sets[i]);
         if (p.why) return refuse(*p.why);
         if (!p.field) continue;
-        if (p.field->values.empty()) return refuse("--set " + sets[i] + ": a sweep's range wants a COUNT: LOW..HIGH/COUNT");
+        if (p.field->values.empty())
+            return refuse("--set " + sets[i] + ": a sweep's range wants a COUNT: LOW..HIGH/COUNT");
         varied.push_back(*p.field);
         at.push_back(i);
     }
@@ -137,7 +140,8 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!shard.empty()) {
         if (auto why = parseShardOf(shard, k, n)) return refuse(*why);
         if (rows.empty()) return refuse("--shard writes each value's rows: give the directory with --rows DIR");
-        if (!csv.empty() || !chart.empty()) return refuse("--csv and --chart show a whole sweep: give them to 'shooter sweep merge'");
+        if (!csv.empty() || !chart.empty())
+            return refuse("--csv and --chart show a whole sweep: give them to 'shooter sweep merge'");
     } else if (!rows.empty()) {
         return refuse("--rows goes with --shard");
     }
@@ -169,7 +173,8 @@ int runSweep(CommandArgs args, std::ostream& out, std::ostream& err) {
         if (const int* code = std::get_if<int>(&played)) return *code;
         BatchRows& b = std::get<BatchRows>(played);
         if (!shard.empty()) {
-            const std::string file = (fs::path(rows) / ("value-" + std::to_string(i + 1) + "-shard-" + std::to_string(k) + ".csv")).string();
+            const std::string file =
+                (fs::path(rows) / ("value-" + std::to_string(i + 1) + "-shard-" + std::to_string(k) + ".csv")).string();
             if (auto failure = writeShardRows(file, b)) {
                 err << "shooter sweep: " << *failure << '\n';
                 return 1;

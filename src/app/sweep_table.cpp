@@ -210,8 +210,9 @@ void writeSweepCsv(std::ostream& out, const SweepTable& t) {
     for (const SweepPoint& p : t.points) {
         const SweepFigures f = sweepFiguresOf(p.rows);
         for (double v : p.at) out << valueText(v) << ',';
-        out << p.rows.size() << ',' << f.completed.count << ',' << eng::formatFloat(static_cast<float>(f.completed.low()))
-            << ',' << eng::formatFloat(static_cast<float>(f.completed.high())) << ',' << cellOf(f.medianTime) << ','
+        out << p.rows.size() << ',' << f.completed.count << ','
+            << eng::formatFloat(static_cast<float>(f.completed.low())) << ','
+            << eng::formatFloat(static_cast<float>(f.completed.high())) << ',' << cellOf(f.medianTime) << ','
             << cellOf(f.kills) << ',' << cellOf(f.damageTaken) << ',' << cellOf(f.hitPointsLeft) << '\n';
     }
 }
@@ -246,8 +247,7 @@ std::optional<std::string> tableOf(std::vector<SweepPoint> points, SweepTable& o
     if (points.size() < 2) return "a sweep has two values or more; these rows hold " + std::to_string(points.size());
     const std::vector<std::string>& first = points[0].key.sets;
     for (const SweepPoint& p : points)
-        if (p.key.sets.size() != first.size())
-            return "the batches set different fields, so they are not one sweep's";
+        if (p.key.sets.size() != first.size()) return "the batches set different fields, so they are not one sweep's";
     std::vector<std::size_t> varied;
     SweepTable t;
     for (std::size_t i = 0; i < first.size(); ++i) {
@@ -265,7 +265,8 @@ std::optional<std::string> tableOf(std::vector<SweepPoint> points, SweepTable& o
         varied.push_back(i);
         t.fields.push_back(field);
     }
-    if (varied.empty() || varied.size() > 2) return "a sweep varies one field or two, these batches " + std::to_string(varied.size());
+    if (varied.empty() || varied.size() > 2)
+        return "a sweep varies one field or two, these batches " + std::to_string(varied.size());
     for (SweepPoint& p : points) {
         BatchKey a = p.key, b = points[0].key;
         a.sets = b.sets = {};

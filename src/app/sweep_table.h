@@ -32,7 +32,7 @@ struct SweepPoint {
 struct SweepTable {
     std::vector<std::string> fields;  // "weapons/rifle:ScriptWeapon.damage", one or two
     std::vector<std::string> fixedSets;
-    std::vector<SweepPoint> points;   // by the first field, then the second
+    std::vector<SweepPoint> points;  // by the first field, then the second
 };
 
 // A point's figures: the completion rate and the measures' centres (empty

@@ -15,8 +15,8 @@
 namespace app {
 
 struct SweptField {
-    std::string field;  // "weapons/rifle:ScriptWeapon.damage"
-    double low = 0, high = 0;  // the range's ends; the list's first and last
+    std::string field;           // "weapons/rifle:ScriptWeapon.damage"
+    double low = 0, high = 0;    // the range's ends; the list's first and last
     std::vector<double> values;  // in order; empty for a range with no count
     // The `--set` that gives the field `value`.
     std::string setText(double value) const;

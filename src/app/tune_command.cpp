@@ -43,12 +43,16 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     OptionParser options("shooter tune");
     batch.addOptions(options);
     options.positive("--runs", s.runsPerBatch, "N", "runs a batch, fresh seeds for each (default 50)")
-        .list("--set", sets, "TEMPLATE:CLASS.field=LOW..HIGH", "the field to tune and its range; a plain value holds for all")
-        .text("--target", target, "completed=R|time=S", "the completion rate (0.9) or median seconds to finish to reach")
-        .positive("--tolerance", s.tolerance, "T", "stop once the answer's 95 % interval is narrower (default: range / 20)")
+        .list("--set", sets, "TEMPLATE:CLASS.field=LOW..HIGH",
+              "the field to tune and its range; a plain value holds for all")
+        .text("--target", target, "completed=R|time=S",
+              "the completion rate (0.9) or median seconds to finish to reach")
+        .positive("--tolerance", s.tolerance, "T",
+                  "stop once the answer's 95 % interval is narrower (default: range / 20)")
         .positive("--max-runs", s.maxRuns, "M", "the most runs to spend (default: 40 batches)")
         .positive("--step", s.step, "S", "play only values LOW + k * S: 1 for a field that takes whole numbers")
-        .text("--shard", shard, "K/N", "play the K-th of N slices of every batch; the shards share their rows in --rows")
+        .text("--shard", shard, "K/N",
+              "play the K-th of N slices of every batch; the shards share their rows in --rows")
         .path("--rows", rows, "DIR", "the directory the shards of a tune share")
         .positive("--wait", waitSeconds, "S", "how long a shard waits for the others' rows of a batch (default 3600)");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
@@ -101,7 +105,8 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
             // A batch is named by its first seed: every batch of a tune has seeds of its own.
             auto pathOf = [&](int of) {
                 return (std::filesystem::path(rows) /
-                        ("seeds-" + std::to_string(first) + "-shard-" + std::to_string(of) + ".csv")).string();
+                        ("seeds-" + std::to_string(first) + "-shard-" + std::to_string(of) + ".csv"))
+                    .string();
             };
             std::vector<RunRecord> all;
             auto why = writeShardRows(pathOf(k), mine);
@@ -117,12 +122,14 @@ int runTune(CommandArgs args, std::ostream& out, std::ostream& err) {
     }
     out << "tune: " << field->field << " from " << valueText(s.low) << " to " << valueText(s.high) << " for "
         << targetText(s.target) << ", tolerance " << valueText(s.tolerance) << '\n';
-    out << "value       runs   " << (s.target.measure == TuneTarget::Measure::Completed ? "completed" : "median time to finish")
+    out << "value       runs   "
+        << (s.target.measure == TuneTarget::Measure::Completed ? "completed" : "median time to finish")
         << " (95 % interval)\n";
     for (const TunePoint& p : r.points) {
         const std::string v = valueText(p.value), n = std::to_string(p.rows.size());
-        out << v << std::string(v.size() < 12 ? 12 - v.size() : 1, ' ') << n << std::string(n.size() < 7 ? 7 - n.size() : 1, ' ')
-            << measureText(s.target, measureOf(s.target, p.rows)) << '\n';
+        out << v << std::string(v.size() < 12 ? 12 - v.size() : 1, ' ') << n
+            << std::string(n.size() < 7 ? 7 - n.size() : 1, ' ') << measureText(s.target, measureOf(s.target, p.rows))
+            << '\n';
     }
     if (r.ending == TuneResult::Ending::Unreachable) {
         err << "shooter tune: the range cannot reach " << targetText(s.target) << ": at " << valueText(s.low) << ", "

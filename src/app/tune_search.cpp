@@ -45,8 +45,8 @@ Bracket bracketOf(const std::vector<Measured>& points, double target, double low
     if (b.high < b.low) std::swap(b.low, b.high);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         if (points[i].m.estimate <= target && points[i + 1].m.estimate >= target) {
-            b.value = crossing(points[i].value, points[i].m.estimate, points[i + 1].value, points[i + 1].m.estimate,
-                               target);
+            b.value =
+                crossing(points[i].value, points[i].m.estimate, points[i + 1].value, points[i + 1].m.estimate, target);
             if (b.value >= b.low && b.value <= b.high) break;
         }
     b.value = std::clamp(b.value, b.low, b.high);
@@ -66,7 +66,8 @@ std::optional<std::string> parseTarget(const std::string& text, TuneTarget& out)
     const bool number = !value.empty() && ec == std::errc{} && end == value.data() + value.size() && std::isfinite(v);
     if (name == "completed" && number) {
         if (percent) v /= 100;
-        if (v <= 0 || v >= 1) return "--target completed=R wants a rate between 0 and 1 (or 1 % to 99 %), not '" + value + "'";
+        if (v <= 0 || v >= 1)
+            return "--target completed=R wants a rate between 0 and 1 (or 1 % to 99 %), not '" + value + "'";
         out = {TuneTarget::Measure::Completed, v};
         return std::nullopt;
     }
@@ -75,7 +76,8 @@ std::optional<std::string> parseTarget(const std::string& text, TuneTarget& out)
         out = {TuneTarget::Measure::Time, v};
         return std::nullopt;
     }
-    return "--target wants completed=R (a rate, 0.9 or 90%) or time=S (the median seconds to finish), not '" + text + "'";
+    return "--target wants completed=R (a rate, 0.9 or 90%) or time=S (the median seconds to finish), not '" + text +
+           "'";
 }
 
 std::string targetText(const TuneTarget& t) {
@@ -111,7 +113,8 @@ TuneResult tune(const TuneSettings& s, const TunePlay& play) {
         std::vector<RunRecord> rows = play(value, nextSeed, s.runsPerBatch);
         nextSeed += s.runsPerBatch;
         result.runs += s.runsPerBatch;
-        auto p = std::find_if(result.points.begin(), result.points.end(), [&](const TunePoint& p) { return p.value == value; });
+        auto p = std::find_if(result.points.begin(), result.points.end(),
+                              [&](const TunePoint& p) { return p.value == value; });
         if (p == result.points.end()) {
             result.points.push_back({value, {}});
             p = result.points.end() - 1;

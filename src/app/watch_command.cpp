@@ -187,7 +187,8 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         .flag("--mute", mute, "play no sound")
         .path("--record", record, "FILE", "with --manual: write the controls played as an input timeline")
         .number("--frames", frames, "N", "stop after N frames")
-        .path("--screenshot", screenshot, "FILE", "draw without waiting for real time and write the last frame as a PNG")
+        .path("--screenshot", screenshot, "FILE",
+              "draw without waiting for real time and write the last frame as a PNG")
         .path("--font", font, "FILE", "the display's font (default: an installed font with Chinese glyphs)")
         .flag("--reload", reload, "on every save under the content directory, load it again and restart the scene");
     if (auto exit = options.parseForCommand(args, out, err)) return *exit;
@@ -199,9 +200,11 @@ int runWatch(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!record.empty() && !manual) return refuse("--record wants --manual: it writes what the person played");
     if (!record.empty() && !o.input.empty()) return refuse("--record and --input cannot go together");
     if (!record.empty()) {
-        const std::filesystem::path store = o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
+        const std::filesystem::path store =
+            o.store.empty() ? eng::Store::defaultPath() : std::filesystem::path(o.store);
         if (sameFile(record, store)) return refuse("the record file '" + record + "' is the store");
-        if (!o.log.empty() && sameFile(record, o.log)) return refuse("the record file '" + record + "' is the log file");
+        if (!o.log.empty() && sameFile(record, o.log))
+            return refuse("the record file '" + record + "' is the log file");
         if (!screenshot.empty() && sameFile(record, screenshot))
             return refuse("the record file '" + record + "' is the screenshot");
     }

@@ -36,7 +36,7 @@ void launch(B& b) {
 
 // The stretch from `oldPos` to the `newPos` of this frame.
 struct Stretch {
-    eng::Vec3 dir;   // unit; zero when the bullet did not move
+    eng::Vec3 dir;  // unit; zero when the bullet did not move
     float distance;
 };
 

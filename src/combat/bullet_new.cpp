@@ -106,6 +106,4 @@ void BulletNew::fields(eng::FieldTable& t) {
     t.field<&BulletNew::penetrated>("penetrated");
 }
 
-void PenetrationNew::fields(eng::FieldTable& t) {
-    t.field<&PenetrationNew::count>("count").atLeast(0);
-}
+void PenetrationNew::fields(eng::FieldTable& t) { t.field<&PenetrationNew::count>("count").atLeast(0); }

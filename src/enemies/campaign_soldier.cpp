@@ -175,7 +175,8 @@ bool CampaignSoldier::seesPlayer() const {
     const float range = to.length();
     if (range <= 0 || range > fightRange) return false;
     eng::RayHit hit;
-    if (!engine().physics().raycast(from, to * (1 / range), range + 1, hit) || !hit.transform().isChildOf(p->transform()))
+    if (!engine().physics().raycast(from, to * (1 / range), range + 1, hit) ||
+        !hit.transform().isChildOf(p->transform()))
         return false;
     // And the player could shoot back: from its middle, the first thing past
     // itself is this soldier's middle, not the ledge or the car its muzzle

@@ -13,7 +13,8 @@ void EagleMover::onFrame() {
     bird.lookAt(to);
     bird.setPosition(eng::moveTowards(bird.position(), to, step));
     if (eng::distance(bird.position(), to) < 3)
-        CurrentTargetNumber = CurrentTargetNumber + 1 < static_cast<std::int32_t>(Targets.size()) ? CurrentTargetNumber + 1 : 0;
+        CurrentTargetNumber =
+            CurrentTargetNumber + 1 < static_cast<std::int32_t>(Targets.size()) ? CurrentTargetNumber + 1 : 0;
 }
 
 void fly::onFrame() { transform().translate({0, 0, -0.4f}); }

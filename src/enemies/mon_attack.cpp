@@ -78,6 +78,4 @@ void AttackCheck::fields(eng::FieldTable& t) {
     t.field<&AttackCheck::isfirecloud>("isfirecloud");
 }
 
-void MonAttack::fields(eng::FieldTable& t) {
-    t.field<&MonAttack::HCP>("HCP");
-}
+void MonAttack::fields(eng::FieldTable& t) { t.field<&MonAttack::HCP>("HCP"); }

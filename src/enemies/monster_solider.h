@@ -33,12 +33,11 @@ class FieldTable;
 
 enum class State : std::int32_t { FindPlayer = 0, AttakPlayer = 1, SpeicalAttack = 2, Hit = 3, Death = 4 };
 inline std::span<const eng::EnumName> enumNames(State) {
-    static constexpr eng::EnumName names[] = {
-        {"FindPlayer", static_cast<std::int64_t>(State::FindPlayer)},
-        {"AttakPlayer", static_cast<std::int64_t>(State::AttakPlayer)},
-        {"SpeicalAttack", static_cast<std::int64_t>(State::SpeicalAttack)},
-        {"Hit", static_cast<std::int64_t>(State::Hit)},
-        {"Death", static_cast<std::int64_t>(State::Death)}};
+    static constexpr eng::EnumName names[] = {{"FindPlayer", static_cast<std::int64_t>(State::FindPlayer)},
+                                              {"AttakPlayer", static_cast<std::int64_t>(State::AttakPlayer)},
+                                              {"SpeicalAttack", static_cast<std::int64_t>(State::SpeicalAttack)},
+                                              {"Hit", static_cast<std::int64_t>(State::Hit)},
+                                              {"Death", static_cast<std::int64_t>(State::Death)}};
     return names;
 }
 

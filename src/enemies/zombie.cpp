@@ -77,7 +77,8 @@ void zombie::die() {
     if (animator) animator->setTrigger(kDeath);
     if (agent) agent->stop();
     if (transform().childCount() > 0)
-        if (auto* capsule = transform().child(0).object().getComponent<eng::CapsuleCollider>()) capsule->setEnabled(false);
+        if (auto* capsule = transform().child(0).object().getComponent<eng::CapsuleCollider>())
+            capsule->setEnabled(false);
     // Removal first: reporting the kill may end in a failed host call.
     engine().destroy(object(), kRemoveAfter);
     if (EnemyCreator* creator = EnemyCreator::Instance.get()) creator->KillEnemyCount(creator->killcount + 1);

@@ -26,7 +26,7 @@ struct PlayedSound {
     SoundClipRef clip;
     float volume = 1;  // the emitter's volume for a play, the volume scale for a one-shot
     float pitch = 1;
-    double time = 0;   // game time (scaled seconds) when it started
+    double time = 0;  // game time (scaled seconds) when it started
     bool oneShot = false;
 };
 
@@ -96,7 +96,6 @@ private:
 // after the clip's length in scaled seconds (with pitch = the time scale that
 // is when the sound ends). Returns the emitter; an empty clip makes nothing
 // and returns null.
-SoundEmitter* playClipAt(Engine& engine, const SoundClipRef& clip, Vec3 position, float volume = 1,
-                         float pitch = 1);
+SoundEmitter* playClipAt(Engine& engine, const SoundClipRef& clip, Vec3 position, float volume = 1, float pitch = 1);
 
 }  // namespace eng

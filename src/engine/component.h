@@ -199,7 +199,8 @@ public:
     // A T, or null; no dynamic_cast for component classes.
     template <class T>
     T* as() {
-        if constexpr (std::is_base_of_v<Component, T>) return classIsA(classId_, classIdOf<T>()) ? static_cast<T*>(this) : nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return classIsA(classId_, classIdOf<T>()) ? static_cast<T*>(this) : nullptr;
         else return dynamic_cast<T*>(this);
     }
     // Order of creation across the whole engine.
@@ -216,11 +217,11 @@ private:
     std::uint32_t hooks_ = 0;
     ClassId classId_ = 0;
     bool enabled_ = true;
-    bool created_ = false;       // creation hook ran
-    bool enabledHookOn_ = false; // last hook was onEnable
-    bool started_ = false;       // first-frame hook ran
-    bool destroyed_ = false;     // destruction requested
-    bool dying_ = false;         // being freed at the end of this frame
+    bool created_ = false;                           // creation hook ran
+    bool enabledHookOn_ = false;                     // last hook was onEnable
+    bool started_ = false;                           // first-frame hook ran
+    bool destroyed_ = false;                         // destruction requested
+    bool dying_ = false;                             // being freed at the end of this frame
     std::vector<detail::RoutinePromise*> routines_;  // hosted here or member of this
 };
 
@@ -231,7 +232,7 @@ namespace detail {
 template <class T>
 struct ParamOf;
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 struct ParamOf<T> {
     static constexpr ParamKind kind = ParamKind::Int;
     static T get(const Payload& p) { return static_cast<T>(p.asInt()); }

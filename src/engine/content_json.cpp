@@ -136,7 +136,8 @@ private:
         f.key = key;
         auto [it, fresh] = f.keys.emplace(key, start);
         if (fresh) return true;
-        problem = {pointer(), "duplicate key \"" + key + "\": at " + place(it->second) + " and again at " + place(start)};
+        problem = {pointer(),
+                   "duplicate key \"" + key + "\": at " + place(it->second) + " and again at " + place(start)};
         return false;
     }
 
@@ -174,9 +175,10 @@ bool readContentJson(const std::string& text, json& out, JsonProblem& problem) {
             }
         }
         std::string what = e.what();
-        if (auto colon = what.find(": ", what.find("column")); colon != std::string::npos) what = what.substr(colon + 2);
-        problem = {"", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                           what};
+        if (auto colon = what.find(": ", what.find("column")); colon != std::string::npos)
+            what = what.substr(colon + 2);
+        problem = {
+            "", "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what};
     } catch (const json::exception& e) {
         // The scan catches what the parser refuses past its syntax; whatever
         // else it throws still names the file.

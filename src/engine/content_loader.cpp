@@ -98,7 +98,8 @@ constexpr std::size_t kMaxObjects = 20000;
 constexpr int kMaxObjectDepth = 64;
 constexpr std::size_t kMaxTemplateChain = 32;
 
-const std::set<std::string_view> kObjectKeys{"name", "anchor", "tag", "layer", "active", "position", "rotation", "scale"};
+const std::set<std::string_view> kObjectKeys{"name",   "anchor",   "tag",      "layer",
+                                             "active", "position", "rotation", "scale"};
 
 class FileCompiler;
 class Loader;
@@ -174,7 +175,7 @@ private:
     std::optional<Source> assets_;
     std::map<std::string, TemplateSource> templates_;
     std::vector<Source> scenes_;
-    std::vector<std::string> compiling_;  // the chain of templates being compiled
+    std::vector<std::string> compiling_;              // the chain of templates being compiled
     std::map<std::string, std::string> largestPart_;  // template -> the template of its largest instance
     std::map<std::size_t, int> dependents_;           // error -> the references that failed of it
     // Adds "(and 3 references that depend on it)" to each error with follow-ons.
@@ -289,7 +290,9 @@ private:
     std::size_t causeSince(std::size_t errorsBefore) const {
         return loader_.errorCount() > errorsBefore ? errorsBefore : lastTemplateCause_;
     }
-    void markIncomplete(int object, const std::string& part, std::size_t cause) { incomplete_.emplace(std::pair{object, part}, cause); }
+    void markIncomplete(int object, const std::string& part, std::size_t cause) {
+        incomplete_.emplace(std::pair{object, part}, cause);
+    }
     std::size_t lastTemplateCause_ = 0;
     // The anchor's object in a scope (-1: the file's own, else an instance root); -1 when none or more.
     int anchored(std::string_view name, int scope, std::string& why, std::string_view shown) const;
@@ -413,7 +416,8 @@ public:
             }
             out.push_back({static_cast<std::uint32_t>(f), std::move(apply)});
         }
-        std::stable_sort(out.begin(), out.end(), [](const FieldValue& a, const FieldValue& b) { return a.field < b.field; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const FieldValue& a, const FieldValue& b) { return a.field < b.field; });
         return ok;
     }
     bool readObject(Slot& out) override {
@@ -595,7 +599,8 @@ void FileCompiler::readObjectKey(ProtoObject& o, const std::string& key, const j
         std::string anchor;
         if (!r.readString(anchor)) return;
         if (anchor.empty() || anchor.find('/') != std::string::npos || anchor[0] == '@')
-            return error(ptr, "an anchor wants a name without \"/\" and not starting with \"@\", not " + inQuotes(anchor));
+            return error(ptr,
+                         "an anchor wants a name without \"/\" and not starting with \"@\", not " + inQuotes(anchor));
         for (const ProtoObject& other : prototype_.objects)
             if (&other != &o && other.anchorScope < 0 && other.anchor == anchor)
                 return error(ptr, "anchor " + inQuotes(anchor) + " is taken by " + inQuotes(other.name) +
@@ -625,9 +630,9 @@ int FileCompiler::addObject(const json& j, const std::string& ptr, int parent) {
         return -1;
     }
     if (j.contains("template")) {
-        static const std::set<std::string_view> allowed{"template", "name",      "anchor",     "tag",        "layer",
-                                                        "active",   "position",  "rotation",   "scale",
-                                                        "overrides", "components", "children"};
+        static const std::set<std::string_view> allowed{"template", "name",      "anchor",     "tag",
+                                                        "layer",    "active",    "position",   "rotation",
+                                                        "scale",    "overrides", "components", "children"};
         return addInstance(j, ptr, parent, "template", allowed);
     }
     if (!j.contains("name") || !j["name"].is_string()) {
@@ -720,11 +725,11 @@ int FileCompiler::addInstance(const json& j, const std::string& ptr, int parent,
         return -1;
     }
     const std::size_t before = loader_.errorCount();
-    const Prototype* t =
-        loader_.templatePrototype(j[templateKey].get<std::string>(), file_, ptr + "/" + templateKey);
+    const Prototype* t = loader_.templatePrototype(j[templateKey].get<std::string>(), file_, ptr + "/" + templateKey);
     if (!t) {
         // A template that failed before says nothing here: what depends on it is folded under its error.
-        lastTemplateCause_ = loader_.errorCount() > before ? before : loader_.templateCause(j[templateKey].get<std::string>());
+        lastTemplateCause_ =
+            loader_.errorCount() > before ? before : loader_.templateCause(j[templateKey].get<std::string>());
         failed_ = true;
         if (!firstCause_) firstCause_ = lastTemplateCause_;
     }
@@ -761,12 +766,11 @@ bool FileCompiler::fits(std::size_t more, int parent, int deeper, const std::str
     if (!part.empty()) chain += (chain.empty() ? "" : " -> ") + loader_.largestChain(part);
     const std::string by = chain.empty() ? "" : " (" + chain + ")";
     if (prototype_.objects.size() + more > kMaxObjects)
-        error(ptr, "too many objects: the " + std::string(isTemplate_ ? "template" : "scene") + " expands to more than " +
-                       std::to_string(kMaxObjects) + by);
+        error(ptr, "too many objects: the " + std::string(isTemplate_ ? "template" : "scene") +
+                       " expands to more than " + std::to_string(kMaxObjects) + by);
     else if (depth > kMaxObjectDepth)
         error(ptr, "too deeply nested: objects more than " + std::to_string(kMaxObjectDepth) + " levels deep" + by);
-    else
-        return true;
+    else return true;
     full_ = true;
     return false;
 }
@@ -819,7 +823,7 @@ void FileCompiler::compileValues() {
         FieldApply apply;
         const FieldTable::Field& field = c.cls->fields().fields()[p.field];
         if (field.compile(r, apply) && inRange(*this, *p.value, field.hints, p.pointer)) {
-            ProtoValue v{p.field, std::move(apply)};
+            ProtoValue v{.field = p.field, .apply = std::move(apply)};
             v.origin = p.pointer.starts_with("/--set") ? setOrigin() : origin_;
             c.set(std::move(v));
         }
@@ -835,8 +839,9 @@ int FileCompiler::anchored(std::string_view name, int scope, std::string& why, s
     }
     if (count == 1) return found;
     const std::string where = scope < 0 ? "the file" : inQuotes(prototype_.objects[scope].name);
-    why = inQuotes(shown) + (count == 0 ? " names nothing: " + where + " has no anchor "
-                                        : " is ambiguous: " + where + " has more than one anchor ") +
+    why = inQuotes(shown) +
+          (count == 0 ? " names nothing: " + where + " has no anchor "
+                      : " is ambiguous: " + where + " has more than one anchor ") +
           inQuotes(name);
     // Anything of the file that failed may have held it.
     if (count == 0)
@@ -869,7 +874,8 @@ int FileCompiler::resolveBelow(int from, std::string_view path, std::string& why
                 if (count++ == 0) found = child;
             }
         if (count != 1) {
-            why = inQuotes(shown) + (count == 0 ? " names nothing: " : " is ambiguous: ") + inQuotes(prototype_.objects[at].name) +
+            why = inQuotes(shown) + (count == 0 ? " names nothing: " : " is ambiguous: ") +
+                  inQuotes(prototype_.objects[at].name) +
                   (count == 0 ? " has no child " : " has more than one child ") + inQuotes(segment);
             if (count == 0) setLookupCause(incompleteCause(at, std::string(segment)));
             return -1;
@@ -944,7 +950,8 @@ bool Loader::readable(const fs::path& path, const std::string& file) {
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) return error(file, "", "cannot be read: " + ec.message()), false;
     if (size > kMaxFileBytes)
-        return error(file, "", "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than a content file holds"),
+        return error(file, "",
+                     "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, more than a content file holds"),
                false;
     return true;
 }
@@ -1030,7 +1037,9 @@ void Loader::readAssets(const Source& s) {
                     if (w == "Once") wrap = Wrap::Once;
                     else if (w == "Loop") wrap = Wrap::Loop;
                     else if (w == "ClampForever") wrap = Wrap::ClampForever;
-                    else ok = (error(s.file, aat + "/wrap", "wants one of Once, Loop, ClampForever, not " + describe(w)), false);
+                    else
+                        ok = (error(s.file, aat + "/wrap", "wants one of Once, Loop, ClampForever, not " + describe(w)),
+                              false);
                 }
                 if (ok) library_->animations[a.key()] = makeAnimation(a.key(), static_cast<float>(length), wrap);
             } else if (it.key() == "sounds") {
@@ -1047,7 +1056,8 @@ void Loader::readAssets(const Source& s) {
                 if (ok) library_->textures[a.key()] = std::make_shared<const Texture>(std::move(t));
             }
             for (auto k = v.begin(); k != v.end(); ++k)
-                if (!keys.count(k.key())) error(s.file, aat + "/" + pointerToken(k.key()), "unknown key " + inQuotes(k.key()));
+                if (!keys.count(k.key()))
+                    error(s.file, aat + "/" + pointerToken(k.key()), "unknown key " + inQuotes(k.key()));
         }
     }
 }
@@ -1071,8 +1081,9 @@ const Prototype* Loader::templatePrototype(const std::string& name, const std::s
         if (compiling_.size() >= kMaxTemplateChain) {
             std::string chain;
             for (const std::string& c : compiling_) chain += c + " -> ";
-            error(file, pointer, "too deeply nested: templates in templates more than " +
-                                     std::to_string(kMaxTemplateChain) + " deep (" + chain + name + ")");
+            error(file, pointer,
+                  "too deeply nested: templates in templates more than " + std::to_string(kMaxTemplateChain) +
+                      " deep (" + chain + name + ")");
             return nullptr;
         }
         compileTemplate(t);
@@ -1108,12 +1119,13 @@ void Loader::compileTemplate(TemplateSource& t) {
         error(t.source.file, "", "a template wants either \"object\" or \"base\"");
     } else if (doc.contains("object")) {
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "object") error(t.source.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
+            if (it.key() != "object")
+                error(t.source.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key()));
         fc.addObject(doc["object"], "/object", -1);
     } else {
-        static const std::set<std::string_view> allowed{"base",      "name",     "anchor",   "tag",      "layer",
-                                                        "active",    "position", "rotation", "scale",
-                                                        "overrides", "components", "children"};
+        static const std::set<std::string_view> allowed{"base",  "name",      "anchor",     "tag",
+                                                        "layer", "active",    "position",   "rotation",
+                                                        "scale", "overrides", "components", "children"};
         fc.addInstance(doc, "", -1, "base", allowed);
     }
     // After the file's own values, so they replace them, and before its
@@ -1122,8 +1134,8 @@ void Loader::compileTemplate(TemplateSource& t) {
         if (o.templateName != name || fc.prototype().objects.empty()) continue;
         json value = json::parse(o.valueText, nullptr, false, true);
         if (value.is_discarded()) value = json(o.valueText);
-        const json& set =
-            overrideDocs_.emplace_back(json{{pathToClass(fc.prototype(), o.className), {{o.className, {{o.field, std::move(value)}}}}}});
+        const json& set = overrideDocs_.emplace_back(
+            json{{pathToClass(fc.prototype(), o.className), {{o.className, {{o.field, std::move(value)}}}}}});
         fc.applyOverrides(0, set, "/--set");
     }
     fc.compileValues();
@@ -1146,12 +1158,10 @@ void Loader::compileScene(const Source& s) {
             ok = (error(s.file, "/" + pointerToken(it.key()), "unknown key " + inQuotes(it.key())), false);
     if (!s.doc.contains("name") || !s.doc["name"].is_string())
         ok = (error(s.file, "/name", "a scene wants a \"name\" string"), false);
-    else
-        scene.name = s.doc["name"].get<std::string>();
+    else scene.name = s.doc["name"].get<std::string>();
     if (!s.doc.contains("index") || !s.doc["index"].is_number_integer() || s.doc["index"].get<std::int64_t>() < 0)
         ok = (error(s.file, "/index", "a scene wants an \"index\", a whole number of at least 0"), false);
-    else
-        scene.index = s.doc["index"].get<int>();
+    else scene.index = s.doc["index"].get<int>();
     if (s.doc.contains("objects")) {
         const json& objects = s.doc["objects"];
         if (!objects.is_array()) {
@@ -1159,7 +1169,8 @@ void Loader::compileScene(const Source& s) {
         } else {
             for (std::size_t i = 0; i < objects.size(); ++i) {
                 const std::size_t before = errors_.size();
-                if (fc.addObject(objects[i], "/objects/" + std::to_string(i), -1) < 0) fc.noteRootFailed(objects[i], before);
+                if (fc.addObject(objects[i], "/objects/" + std::to_string(i), -1) < 0)
+                    fc.noteRootFailed(objects[i], before);
             }
         }
     }
@@ -1167,7 +1178,8 @@ void Loader::compileScene(const Source& s) {
     if (!ok || fc.failed()) return;
     for (const auto& other : library_->scenes) {
         if (other.index == scene.index)
-            error(s.file, "/index", "scene index " + std::to_string(scene.index) + " is taken by " + inQuotes(other.name));
+            error(s.file, "/index",
+                  "scene index " + std::to_string(scene.index) + " is taken by " + inQuotes(other.name));
         if (other.name == scene.name) error(s.file, "/name", "scene name " + inQuotes(scene.name) + " is taken");
     }
     scene.prototype = std::make_shared<Prototype>(std::move(fc.prototype()));
@@ -1179,7 +1191,8 @@ void Loader::compileScene(const Source& s) {
 std::string declaredName(const Loader& loader, const json& j, int depth) {
     if (!j.is_object()) return "";
     if (j.contains("name") && j["name"].is_string()) return j["name"].get<std::string>();
-    if (j.contains("template") && j["template"].is_string()) return loader.rootNameOf(j["template"].get<std::string>(), depth + 1);
+    if (j.contains("template") && j["template"].is_string())
+        return loader.rootNameOf(j["template"].get<std::string>(), depth + 1);
     return "";
 }
 
@@ -1195,7 +1208,8 @@ std::string Loader::rootNameOf(const std::string& name, int depth) const {
 void Loader::foldFollowOns() {
     for (const auto& [cause, n] : dependents_)
         if (cause < errors_.size())
-            errors_[cause].reason += " (and " + std::to_string(n) + (n == 1 ? " reference that depends" : " references that depend") + " on it)";
+            errors_[cause].reason += " (and " + std::to_string(n) +
+                                     (n == 1 ? " reference that depends" : " references that depend") + " on it)";
 }
 
 std::shared_ptr<Content::Library> Loader::run() {
@@ -1206,9 +1220,8 @@ std::shared_ptr<Content::Library> Loader::run() {
     // Every template has its handle before any file is compiled, so fields may name any of them.
     for (auto& [name, t] : templates_) {
         t.cell = std::make_shared<TemplateCell>();
-        library_->templates[name] = Template(name, [cell = t.cell](Engine& e) -> SceneObject& {
-            return *cell->prototype->build(e);
-        });
+        library_->templates[name] =
+            Template(name, [cell = t.cell](Engine& e) -> SceneObject& { return *cell->prototype->build(e); });
     }
     for (auto& [name, t] : templates_)
         if (t.state == TemplateSource::State::Waiting) compileTemplate(t);

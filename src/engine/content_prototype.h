@@ -26,7 +26,7 @@ struct ProtoValue {
     Slot objectBase = 0;
     Slot componentBase = 0;
     // The file that set it ("templates/weapons/rifle.json"), or "--set".
-    std::shared_ptr<const std::string> origin;
+    std::shared_ptr<const std::string> origin{};
 };
 
 struct ProtoComponent {

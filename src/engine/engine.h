@@ -135,8 +135,8 @@ public:
     // --- Named messages ---------------------------------------------------
     // Calls, at once and in order, every operation answering `message` on the
     // reached objects (inactive ones are not reached, disabled components are).
-    void send(SceneObject& target, Name message, const Payload& payload = {},
-              Reach reach = Reach::Object, Receiver receiver = Receiver::Optional);
+    void send(SceneObject& target, Name message, const Payload& payload = {}, Reach reach = Reach::Object,
+              Receiver receiver = Receiver::Optional);
 
     // --- Scenes -----------------------------------------------------------
     void registerScene(int buildIndex, std::string name, std::function<void(Engine&)> build);

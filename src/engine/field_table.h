@@ -155,10 +155,12 @@ struct FieldHints {
     // The range a number of the field (or each number of an array) keeps.
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
-    std::string unit;   // "s", "m", "hit points", "rounds"
-    std::string about;  // one line: what the value means
-    bool state = false; // kept by the class at run time, not set by a file
-    bool ranged() const { return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity(); }
+    std::string unit;    // "s", "m", "hit points", "rounds"
+    std::string about;   // one line: what the value means
+    bool state = false;  // kept by the class at run time, not set by a file
+    bool ranged() const {
+        return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+    }
     // "0 to 100 rounds", "at least 0 s"
     std::string rangeText() const;
 };
@@ -246,10 +248,8 @@ struct SetterOf<R (C::*)(A)> {
 // The owner a setter gets: a component arrives as Component*, a record as itself.
 template <class C>
 C& ownerOf(void* owner) {
-    if constexpr (std::is_base_of_v<Component, C>)
-        return static_cast<C&>(*static_cast<Component*>(owner));
-    else
-        return *static_cast<C*>(owner);
+    if constexpr (std::is_base_of_v<Component, C>) return static_cast<C&>(*static_cast<Component*>(owner));
+    else return *static_cast<C*>(owner);
 }
 
 template <class T>
@@ -258,13 +258,14 @@ Setter<T> assign(T value) {
 }
 
 template <class T>
-inline constexpr bool hasEnumNames = requires(T v) { enumNames(v); };
+inline constexpr bool hasEnumNames = requires(T v) {
+    enumNames(v);
+};
 
 }  // namespace detail
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
         std::int64_t v = 0;
         // Files hold 64-bit signed numbers; wider unsigned types stop there.
@@ -278,7 +279,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
         double v = 0;
@@ -360,8 +361,7 @@ struct FieldCodec<Quat> {
 };
 
 template <class T>
-    requires(std::is_enum_v<T> && detail::hasEnumNames<T>)
-struct FieldCodec<T> {
+requires(std::is_enum_v<T>&& detail::hasEnumNames<T>) struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
         std::int64_t v = 0;
         if (!r.readEnum(enumNames(T{}), v)) return false;
@@ -392,8 +392,8 @@ struct FieldCodec<std::vector<T>> {
 
 // Records: plain structs with a field table of their own.
 template <class T>
-    requires(std::is_class_v<T> && requires(FieldTable& t) { T::fields(t); } && !std::is_base_of_v<Component, T>)
-struct FieldCodec<T> {
+requires(std::is_class_v<T>&& requires(FieldTable& t) { T::fields(t); } &&
+         !std::is_base_of_v<Component, T>) struct FieldCodec<T> {
     static bool compile(ValueReader& r, Setter<T>& out) {
         std::vector<FieldValue> values;
         if (!r.readRecord(fieldTableOf<T>(), values)) return false;
@@ -424,9 +424,7 @@ struct FieldCodec<Handle<SceneObject>> {
     static bool compile(ValueReader& r, Setter<Handle<SceneObject>>& out) {
         Slot slot = -1;
         if (!r.readObject(slot)) return false;
-        out = [slot](Handle<SceneObject>& f, const Links& links) {
-            f = slot < 0 ? nullptr : links.objects[slot];
-        };
+        out = [slot](Handle<SceneObject>& f, const Links& links) { f = slot < 0 ? nullptr : links.objects[slot]; };
         return true;
     }
 };
@@ -435,7 +433,7 @@ struct FieldCodec<Handle<SceneObject>> {
 ClassId classIdOf(const ComponentClass& c);
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
     static bool compile(ValueReader& r, Setter<Handle<T>>& out) {
         Slot slot = -1;
@@ -507,10 +505,8 @@ struct FieldWrite;
 namespace detail {
 template <class C>
 const C& ownerOf(const void* owner) {
-    if constexpr (std::is_base_of_v<Component, C>)
-        return static_cast<const C&>(*static_cast<const Component*>(owner));
-    else
-        return *static_cast<const C*>(owner);
+    if constexpr (std::is_base_of_v<Component, C>) return static_cast<const C&>(*static_cast<const Component*>(owner));
+    else return *static_cast<const C*>(owner);
 }
 template <class P>
 void writeName(const P& p, ValueWriter& w) {
@@ -519,12 +515,11 @@ void writeName(const P& p, ValueWriter& w) {
 }  // namespace detail
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldWrite<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldWrite<T> {
     static void write(const T& v, ValueWriter& w) { w.writeInt(static_cast<std::int64_t>(v)); }
 };
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldWrite<T> {
     static void write(const T& v, ValueWriter& w) {
         if constexpr (std::is_same_v<T, float>) w.writeFloat(v);
@@ -569,8 +564,7 @@ struct FieldWrite<Quat> {
     static void write(const Quat& v, ValueWriter& w) { FieldWrite<Vec3>::write(v.eulerAngles(), w); }
 };
 template <class T>
-    requires(std::is_enum_v<T> && detail::hasEnumNames<T>)
-struct FieldWrite<T> {
+requires(std::is_enum_v<T>&& detail::hasEnumNames<T>) struct FieldWrite<T> {
     static void write(const T& v, ValueWriter& w) { w.writeEnum(enumNames(T{}), static_cast<std::int64_t>(v)); }
 };
 template <class T>
@@ -580,8 +574,8 @@ struct FieldWrite<std::vector<T>> {
     }
 };
 template <class T>
-    requires(std::is_class_v<T> && requires(FieldTable& t) { T::fields(t); } && !std::is_base_of_v<Component, T>)
-struct FieldWrite<T> {
+requires(std::is_class_v<T>&& requires(FieldTable& t) { T::fields(t); } &&
+         !std::is_base_of_v<Component, T>) struct FieldWrite<T> {
     static void write(const T& v, ValueWriter& w) { w.writeRecord(fieldTableOf<T>(), &v); }
 };
 template <class T>
@@ -596,7 +590,7 @@ struct FieldWrite<Handle<SceneObject>> {
     static void write(const Handle<SceneObject>& v, ValueWriter& w) { w.writeObject(v.get()); }
 };
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldWrite<Handle<T>> {
     static void write(const Handle<T>& v, ValueWriter& w) { w.writeComponent(v.get()); }
 };
@@ -658,7 +652,8 @@ FieldTable::Hints FieldTable::property(std::string name) {
     using C = typename detail::SetterOf<decltype(SetterFn)>::Class;
     using T = typename detail::SetterOf<decltype(SetterFn)>::Type;
     Hints hints = property<SetterFn>(std::move(name));
-    setRead([](const void* owner, ValueWriter& w) { FieldWrite<T>::write((detail::ownerOf<C>(owner).*GetterFn)(), w); });
+    setRead(
+        [](const void* owner, ValueWriter& w) { FieldWrite<T>::write((detail::ownerOf<C>(owner).*GetterFn)(), w); });
     return hints;
 }
 

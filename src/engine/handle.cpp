@@ -13,8 +13,7 @@ namespace {
 std::int32_t nextInstanceId = 1;
 }
 
-EmptyHandle::EmptyHandle(const char* typeName)
-    : std::runtime_error(std::string("empty reference to ") + typeName) {}
+EmptyHandle::EmptyHandle(const char* typeName) : std::runtime_error(std::string("empty reference to ") + typeName) {}
 
 Object::Object() : id_(nextInstanceId++) {}
 
@@ -34,8 +33,8 @@ const char* prettyTypeName(const std::type_info& info) {
     auto it = names.find(info);
     if (it == names.end()) {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+        std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
+                                                         std::free);
         std::string name = status == 0 && demangled ? demangled.get() : info.name();
         // Drop namespaces: logs name the class as designers know it.
         auto colon = name.rfind("::");

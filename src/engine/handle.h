@@ -61,8 +61,8 @@ public:
     Handle(T* target) : a_(target ? static_cast<Object*>(target)->anchor() : nullptr) { retain(); }
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Handle(const Handle<U>& other)
+        : Handle(other.get()) {}
     Handle(const Handle& o) : a_(o.a_) { retain(); }
     Handle(Handle&& o) noexcept : a_(o.a_) { o.a_ = nullptr; }
     Handle& operator=(const Handle& o) {

@@ -10,12 +10,39 @@ namespace eng {
 namespace {
 const std::array<std::string_view, static_cast<std::size_t>(Key::Count)>& keyNames() {
     static const std::array<std::string_view, static_cast<std::size_t>(Key::Count)> names = {
-        "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-        "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3",
-        "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "Space", "Escape", "Return",
-        "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
-        "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6",
-        "F7", "F8", "F9", "F10", "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
+        "None",        "A",
+        "B",           "C",
+        "D",           "E",
+        "F",           "G",
+        "H",           "I",
+        "J",           "K",
+        "L",           "M",
+        "N",           "O",
+        "P",           "Q",
+        "R",           "S",
+        "T",           "U",
+        "V",           "W",
+        "X",           "Y",
+        "Z",           "Alpha0",
+        "Alpha1",      "Alpha2",
+        "Alpha3",      "Alpha4",
+        "Alpha5",      "Alpha6",
+        "Alpha7",      "Alpha8",
+        "Alpha9",      "Space",
+        "Escape",      "Return",
+        "Tab",         "Backspace",
+        "LeftShift",   "RightShift",
+        "LeftControl", "RightControl",
+        "LeftAlt",     "UpArrow",
+        "DownArrow",   "LeftArrow",
+        "RightArrow",  "F1",
+        "F2",          "F3",
+        "F4",          "F5",
+        "F6",          "F7",
+        "F8",          "F9",
+        "F10",         "F11",
+        "F12",         "Mouse0",
+        "Mouse1",      "Mouse2"};
     return names;
 }
 }  // namespace
@@ -80,8 +107,7 @@ void Input::takeQueued() {
 std::span<const EnumName> enumNames(Key) {
     static const std::vector<EnumName> names = [] {
         std::vector<EnumName> n;
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-            n.push_back({keyName(static_cast<Key>(k)).data(), k});
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) n.push_back({keyName(static_cast<Key>(k)).data(), k});
         return n;
     }();
     return names;

@@ -82,7 +82,7 @@ private:
         Action action;
         Name name;
         Key key;
-        Vec2 value;  // axis value in x, or the pointer position
+        Vec2 value;               // axis value in x, or the pointer position
         std::string field, text;  // a text field's object name and what is typed
     };
 

@@ -34,8 +34,7 @@ bool Log::contains(std::string_view line) const {
 }
 
 std::size_t Log::countStartingWith(std::string_view prefix) const {
-    return std::count_if(lines_.begin(), lines_.end(),
-                         [&](const std::string& l) { return l.starts_with(prefix); });
+    return std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.starts_with(prefix); });
 }
 
 int Log::addSink(Sink sink) {

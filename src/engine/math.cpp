@@ -84,9 +84,7 @@ float moveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float repeat(float t, float length) {
-    return clamp(t - std::floor(t / length) * length, 0.f, length);
-}
+float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.f, length); }
 
 float angleDifference(float current, float target) {
     float d = repeat(target - current, 360.f);
@@ -213,15 +211,13 @@ Quat slerp(Quat a, Quat b, float t) {
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1.f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
 Quat lerp(Quat a, Quat b, float t) {
     t = clamp01(t);
     if (dot(a, b) < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t}
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
 }
 
@@ -309,8 +305,7 @@ std::string formatFixed(float v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", std::max(0, decimals), static_cast<double>(v));
     std::string s = buf;
-    if (s == "-0" || (s.rfind("-0.", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos))
-        s.erase(0, 1);
+    if (s == "-0" || (s.rfind("-0.", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos)) s.erase(0, 1);
     return s;
 }
 

@@ -231,20 +231,18 @@ bool buildTile(const NavigationSettings& s, Geometry& g, unsigned char*& data, i
     // A closed obstacle is hollow to the rasteriser: clear what lies under it
     // (down to an agent's height below) before the walls are kept at a radius.
     for (const auto& f : g.footprints)
-        rcMarkConvexPolyArea(&ctx, f.outline.data(), static_cast<int>(f.outline.size() / 3),
-                             f.bottom - s.agentHeight, f.top, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, f.outline.data(), static_cast<int>(f.outline.size() / 3), f.bottom - s.agentHeight,
+                             f.top, RC_NULL_AREA, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
     if (!rcBuildDistanceField(&ctx, *chf)) return false;
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return false;
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return false;
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) || polys->npolys == 0) return false;
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
         return false;
     // The default query filter only visits polygons with a flag it includes.
     for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = kWalkFlag;
@@ -573,9 +571,7 @@ NavigationAgent::~NavigationAgent() {
     if (navigation_) navigation_->detach(*this);
 }
 
-void NavigationAgent::onEnable() {
-    engine().navigation().attach(*this);
-}
+void NavigationAgent::onEnable() { engine().navigation().attach(*this); }
 
 void NavigationAgent::onDisable() {
     if (navigation_) navigation_->detach(*this);

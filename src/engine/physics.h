@@ -109,8 +109,7 @@ public:
     virtual bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit,
                             LayerMask mask = kDefaultQueryLayers) = 0;
     // Colliders overlapping the sphere, one entry each in creation order, into `out` (cleared first).
-    virtual void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
-                               LayerMask mask = kAllLayers) = 0;
+    virtual void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers) = 0;
     // Whether this one collider overlaps the sphere (as overlapSphere would
     // list it); false for a collider that is not in the world.
     virtual bool overlapsSphere(const Collider& collider, Vec3 center, float radius) = 0;

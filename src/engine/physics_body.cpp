@@ -149,7 +149,8 @@ void RigidBody::pushAngular(Vec3 t, ForceMode mode) {
     // Mass-independent modes: turn the angular change into a torque through the inertia.
     auto throughInertia = [&](Vec3 degrees) {
         const btVector3 inv = rb->getInvInertiaDiagLocal();
-        const btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+        const btVector3 local(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                              inv.z() > 0 ? 1 / inv.z() : 0);
         const btMatrix3x3& r = rb->getWorldTransform().getBasis();
         return r * (local * (r.transpose() * toBt(degrees * kDeg2Rad)));
     };

@@ -44,7 +44,10 @@ public:
     };
 
     Slider(World& w, const CharacterMover& self, const btConvexShape& shape)
-        : world_(w), self_(self), shape_(shape), skin_(std::max(self.skinWidth, 1e-3f)),
+        : world_(w),
+          self_(self),
+          shape_(shape),
+          skin_(std::max(self.skinWidth, 1e-3f)),
           cosLimit_(std::cos(clamp(self.slopeLimit, 0.f, 90.f) * kDeg2Rad)) {}
 
     Surface surfaceOf(const World::SweepHit& hit) const {

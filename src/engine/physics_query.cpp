@@ -219,7 +219,8 @@ void nearestFirst(btDbvtBroadphase& broadphase, const std::vector<btRigidBody*>&
 bool metFirstByBullet(const btCollisionObject* a, const btCollisionObject* b) {
     const auto* pa = static_cast<const btDbvtProxy*>(a->getBroadphaseHandle());
     const auto* pb = static_cast<const btDbvtProxy*>(b->getBroadphaseHandle());
-    const bool restingA = pa->stage == btDbvtBroadphase::STAGECOUNT, restingB = pb->stage == btDbvtBroadphase::STAGECOUNT;
+    const bool restingA = pa->stage == btDbvtBroadphase::STAGECOUNT,
+               restingB = pb->stage == btDbvtBroadphase::STAGECOUNT;
     if (restingA != restingB) return !restingA;
     for (const btDbvtNode* upB = pb->leaf; upB->parent; upB = upB->parent)
         for (const btDbvtNode* upA = pa->leaf; upA->parent; upA = upA->parent)
@@ -266,9 +267,8 @@ bool nearestRayHit(btDbvtBroadphase& broadphase, const std::vector<btRigidBody*>
 
 // The nearest hit of an unturning convex shape swept along a segment, the same way.
 template <class Wants, class Closest>
-bool nearestSweepHit(btDbvtBroadphase& broadphase, const std::vector<btRigidBody*>& dynamic,
-                     const btConvexShape& shape, const btTransform& from, const btTransform& to, Wants wants,
-                     Closest& closest) {
+bool nearestSweepHit(btDbvtBroadphase& broadphase, const std::vector<btRigidBody*>& dynamic, const btConvexShape& shape,
+                     const btTransform& from, const btTransform& to, Wants wants, Closest& closest) {
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
     btVector3 lo, hi;
@@ -323,11 +323,13 @@ void World::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vect
     }
     // One hit per collider, its nearest; then nearest first, ties in creation order.
     auto byCollider = [](const RayHit& a, const RayHit& b) {
-        return a.collider->instanceId() != b.collider->instanceId() ? a.collider->instanceId() < b.collider->instanceId()
-                                                                    : a.distance < b.distance;
+        return a.collider->instanceId() != b.collider->instanceId()
+                   ? a.collider->instanceId() < b.collider->instanceId()
+                   : a.distance < b.distance;
     };
     std::sort(hits.begin(), hits.end(), byCollider);
-    hits.erase(std::unique(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.collider == b.collider; }),
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const RayHit& a, const RayHit& b) { return a.collider == b.collider; }),
                hits.end());
     std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider->instanceId() < b.collider->instanceId();
@@ -359,7 +361,8 @@ void World::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out
     probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     Overlaps cb(mask, &probe_, out);
     world_->contactTest(&probe_, cb);
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
@@ -470,9 +473,10 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
     const btVector3 f = toBt(from), t = toBt(to);
     if ((t - f).fuzzyZero()) return false;
     MoverSweep cb(*this, self, (t - f).normalized());
-    if (!nearestSweepHit(*broadphase_, dynamicBodies_, shape, btTransform(btQuaternion::getIdentity(), f),
-                         btTransform(btQuaternion::getIdentity(), t),
-                         [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
+    if (!nearestSweepHit(
+            *broadphase_, dynamicBodies_, shape, btTransform(btQuaternion::getIdentity(), f),
+            btTransform(btQuaternion::getIdentity(), t),
+            [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
         return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.normal = toVec(cb.normal.normalized());
@@ -482,8 +486,9 @@ bool World::sweepSolid(const CharacterMover& self, const btConvexShape& shape, V
 
 bool World::raySolid(const CharacterMover& self, Vec3 from, Vec3 to, SweepHit& hit) {
     MoverRay cb(*this, self, std::max(distance(from, to), 1e-6f));
-    if (!nearestRayHit(*broadphase_, dynamicBodies_, toBt(from), toBt(to),
-                       [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
+    if (!nearestRayHit(
+            *broadphase_, dynamicBodies_, toBt(from), toBt(to),
+            [&](const btBroadphaseProxy* p) { return moverMayTouch(*this, self, p); }, cb))
         return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.normal = toVec(cb.normal.normalized());

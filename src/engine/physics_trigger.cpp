@@ -168,8 +168,8 @@ public:
     TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, World& world)
         : btCollisionAlgorithm(ci), world_(world) {}
 
-    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo&,
-                          btManifoldResult*) override {
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult*) override {
         const btBroadphaseProxy* p0 = w0->getCollisionObject()->getBroadphaseHandle();
         const btBroadphaseProxy* p1 = w1->getCollisionObject()->getBroadphaseHandle();
         // The broadphase keeps a pair until its fattened boxes part.

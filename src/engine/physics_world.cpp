@@ -80,8 +80,10 @@ public:
         RigidBody* ba = bodyOf(a);
         RigidBody* bb = bodyOf(b);
         if (ba && bb && (ba == bb || related(ba->object(), bb->object()))) return false;
-        if (const CharacterMover* m = moverOf(a); m && ownerObject(b).transform().isChildOf(m->transform())) return false;
-        if (const CharacterMover* m = moverOf(b); m && ownerObject(a).transform().isChildOf(m->transform())) return false;
+        if (const CharacterMover* m = moverOf(a); m && ownerObject(b).transform().isChildOf(m->transform()))
+            return false;
+        if (const CharacterMover* m = moverOf(b); m && ownerObject(a).transform().isChildOf(m->transform()))
+            return false;
         return !world_.ignored(a, b);
     }
 
@@ -105,7 +107,8 @@ void World::build() {
     broadphase_ = makeBroadphase();
 
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(gravity_));
     // Resting objects keep their boxes; flushes refresh the ones that move.
     world_->setForceUpdateAllAabbs(false);
@@ -634,7 +637,8 @@ void World::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 void World::forgetIgnores(const Collider& c) {
     const auto id = std::uint32_t(c.instanceId());
-    std::erase_if(ignoredPairs_, [id](std::uint64_t k) { return std::uint32_t(k >> 32) == id || std::uint32_t(k) == id; });
+    std::erase_if(ignoredPairs_,
+                  [id](std::uint64_t k) { return std::uint32_t(k >> 32) == id || std::uint32_t(k) == id; });
 }
 
 // --- The step ----------------------------------------------------------------------------
@@ -712,7 +716,11 @@ void World::findTouches() {
             std::swap(c0, c1);
             normal = -normal;
         }
-        raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()), std::uint32_t(raw_.size()), c0, c1, trigger,
+        raw_.push_back({pairKey(c0->instanceId(), c1->instanceId()),
+                        std::uint32_t(raw_.size()),
+                        c0,
+                        c1,
+                        trigger,
                         {point, normal}});
     };
     for (const TriggerOverlap& o : triggerOverlaps_)
@@ -741,8 +749,12 @@ void World::findTouches() {
               [](const RawContact& x, const RawContact& y) { return x.key != y.key ? x.key < y.key : x.seq < y.seq; });
     for (std::size_t i = 0; i < raw_.size();) {
         std::size_t j = i;
-        Touch t{raw_[i].a, raw_[i].b, raw_[i].trigger, velocityOf(*raw_[i].b) - velocityOf(*raw_[i].a),
-                std::uint32_t(contacts_.size()), 0};
+        Touch t{raw_[i].a,
+                raw_[i].b,
+                raw_[i].trigger,
+                velocityOf(*raw_[i].b) - velocityOf(*raw_[i].a),
+                std::uint32_t(contacts_.size()),
+                0};
         for (; j < raw_.size() && raw_[j].key == raw_[i].key; ++j) contacts_.push_back(raw_[j].point);
         t.contactCount = std::uint32_t(j - i);
         touches_.push_back(t);
@@ -804,7 +816,8 @@ void World::deliver(const Event& e) {
     scratch_.relativeVelocity = exit ? Vec3{} : e.touch.relativeVelocity;
     scratch_.contacts.clear();
     if (!exit)
-        for (std::uint32_t k = 0; k < e.touch.contactCount; ++k) scratch_.contacts.push_back(contacts_[e.touch.firstContact + k]);
+        for (std::uint32_t k = 0; k < e.touch.contactCount; ++k)
+            scratch_.contacts.push_back(contacts_[e.touch.firstContact + k]);
     deliverSide(e, a, b, &scratch_);
     scratch_.collider = &a;
     scratch_.rigidBody = a.attachedRigidBody();
@@ -818,7 +831,8 @@ void callHooks(SceneObject& o, int phase, Collider& other, const Collision* coll
     static constexpr const char* kTriggerNames[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"onCollisionEnter", "onCollisionStay", "onCollisionExit"};
     static constexpr std::uint32_t kTriggerBits[] = {hooks::TriggerEnter, hooks::TriggerStay, hooks::TriggerExit};
-    static constexpr std::uint32_t kCollisionBits[] = {hooks::CollisionEnter, hooks::CollisionStay, hooks::CollisionExit};
+    static constexpr std::uint32_t kCollisionBits[] = {hooks::CollisionEnter, hooks::CollisionStay,
+                                                       hooks::CollisionExit};
     const std::uint32_t bit = collision ? kCollisionBits[phase] : kTriggerBits[phase];
     const char* name = collision ? kCollisionNames[phase] : kTriggerNames[phase];
     Engine& engine = o.engine();
@@ -843,7 +857,8 @@ void World::deliverSide(const Event& e, Collider& self, Collider& other, const C
     if (e.owed && o.destroyRequested()) return;
     const int phase = int(e.phase);
     callHooks(o, phase, other, collision);
-    if (RigidBody* b = self.attachedRigidBody(); b && &b->object() != &o) callHooks(b->object(), phase, other, collision);
+    if (RigidBody* b = self.attachedRigidBody(); b && &b->object() != &o)
+        callHooks(b->object(), phase, other, collision);
 }
 
 }  // namespace eng

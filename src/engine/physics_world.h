@@ -42,11 +42,11 @@ inline constexpr unsigned kRayTestFlags =
 // body (1) from a collider of its own (0), which the user pointer points to.
 namespace group {
 enum : int {
-    Static = 1,         // solid colliders without a body
-    Dynamic = 2,        // non-kinematic bodies
-    Kinematic = 4,      // kinematic bodies, character movers, meshes on bodies
-    StaticTrigger = 8,  // triggers without a body
-    MovingTrigger = 16, // triggers with a body
+    Static = 1,          // solid colliders without a body
+    Dynamic = 2,         // non-kinematic bodies
+    Kinematic = 4,       // kinematic bodies, character movers, meshes on bodies
+    StaticTrigger = 8,   // triggers without a body
+    MovingTrigger = 16,  // triggers with a body
 };
 int maskOf(int g);
 }  // namespace group
@@ -82,14 +82,14 @@ struct RigidBody::Impl {
     class World* world = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> parts;    // compound children, in child order
-    std::vector<Collider*> members;  // every collider moving with it
+    std::vector<Collider*> parts;                           // compound children, in child order
+    std::vector<Collider*> members;                         // every collider moving with it
     btTransform centerOfMass = btTransform::getIdentity();  // body frame in the object's frame
     btVector3 inertia{0, 0, 0};
-    bool stale = false;              // compound awaits a rebuild
-    bool direct = false;             // the one part's shape is the body's shape, no compound
+    bool stale = false;   // compound awaits a rebuild
+    bool direct = false;  // the one part's shape is the body's shape, no compound
     bool inWorld = false;
-    std::uint64_t writtenStep = 0;   // step whose pose was written back
+    std::uint64_t writtenStep = 0;  // step whose pose was written back
     btVector3 preStepVelocity{0, 0, 0};
 
     bool dynamic() const { return !owner.isKinematic(); }
@@ -114,10 +114,8 @@ public:
 
     // --- Physics ------------------------------------------------------------
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask mask) override;
-    void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& hits,
-                    LayerMask mask) override;
-    bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit,
-                    LayerMask mask) override;
+    void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& hits, LayerMask mask) override;
+    bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RayHit& hit, LayerMask mask) override;
     void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask) override;
     bool overlapsSphere(const Collider& collider, Vec3 center, float radius) override;
     Vec3 gravity() const override { return gravity_; }
@@ -252,7 +250,7 @@ private:
     std::vector<Entry*> dirty_;
     std::vector<Entry*> touchedByWriteBack_;
     bool writingBack_ = false;
-    std::vector<RigidBody*> bodies_;  // registration order
+    std::vector<RigidBody*> bodies_;           // registration order
     std::vector<btRigidBody*> dynamicBodies_;  // non-kinematic bodies in Bullet
     struct Sleeper {
         btRigidBody* body;  // null once woken

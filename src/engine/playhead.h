@@ -17,18 +17,16 @@ inline constexpr double kPlayheadEndTolerance = 1e-6;
 inline bool advancePlayhead(double& time, double dt, double length, Wrap wrap) {
     time += dt;
     switch (wrap) {
-    case Wrap::Once:
-        return time >= 0 && time < length - kPlayheadEndTolerance;
-    case Wrap::Loop:
-        if (length <= kPlayheadEndTolerance) {
-            time = 0;
-        } else if (time < 0 || time >= length - kPlayheadEndTolerance) {
-            time -= std::floor(time / length) * length;
-            if (time >= length - kPlayheadEndTolerance) time = 0;
-        }
-        return true;
-    case Wrap::ClampForever:
-        return true;
+        case Wrap::Once: return time >= 0 && time < length - kPlayheadEndTolerance;
+        case Wrap::Loop:
+            if (length <= kPlayheadEndTolerance) {
+                time = 0;
+            } else if (time < 0 || time >= length - kPlayheadEndTolerance) {
+                time -= std::floor(time / length) * length;
+                if (time >= length - kPlayheadEndTolerance) time = 0;
+            }
+            return true;
+        case Wrap::ClampForever: return true;
     }
     return true;
 }

@@ -41,11 +41,10 @@ using RoutineCoro = std::coroutine_handle<RoutinePromise>;
 struct RoutinePromise {
     RoutinePromise() = default;
     template <class Self, class... Args>
-        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+    requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
     explicit RoutinePromise(Self& self, Args&&...) : owner(&self) {}
     template <class First, class... Args>
-        requires(!std::is_base_of_v<Component, std::remove_cvref_t<First>>)
-    explicit RoutinePromise(First&&, Args&&...) {}
+    requires(!std::is_base_of_v<Component, std::remove_cvref_t<First>>) explicit RoutinePromise(First&&, Args&&...) {}
 
     auto get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -96,9 +95,7 @@ private:
     detail::RoutineCoro h_;
 };
 
-inline auto detail::RoutinePromise::get_return_object() {
-    return Routine(RoutineCoro::from_promise(*this));
-}
+inline auto detail::RoutinePromise::get_return_object() { return Routine(RoutineCoro::from_promise(*this)); }
 
 // A started routine. Reads as done once it has finished or was stopped.
 class RoutineRef {

@@ -27,7 +27,8 @@ void Transform::refresh() const {
         parent_->refresh();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * scale(parent_->worldScale_, localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * scale(parent_->worldScale_, localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -81,7 +82,8 @@ Vec3 divideSafe(Vec3 v, Vec3 s) {
 void Transform::setPosition(Vec3 p) {
     if (parent_) {
         parent_->refresh();
-        localPosition_ = divideSafe(parent_->worldRotation_.inverse() * (p - parent_->worldPosition_), parent_->worldScale_);
+        localPosition_ =
+            divideSafe(parent_->worldRotation_.inverse() * (p - parent_->worldPosition_), parent_->worldScale_);
     } else {
         localPosition_ = p;
     }
@@ -140,7 +142,8 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         if (parent_) {
             parent_->refresh();
-            localPosition_ = divideSafe(parent_->worldRotation_.inverse() * (wp - parent_->worldPosition_), parent_->worldScale_);
+            localPosition_ =
+                divideSafe(parent_->worldRotation_.inverse() * (wp - parent_->worldPosition_), parent_->worldScale_);
             localRotation_ = (parent_->worldRotation_.inverse() * wr).normalized();
             localScale_ = divideSafe(ws, parent_->worldScale_);
         } else {
@@ -239,7 +242,6 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, ClassId cls, const 
     engine_->componentAttached(ref);
     return ref;
 }
-
 
 void SceneObject::rebuildAnswerers() {
     const bool answeredBefore = answerMask_ != 0;

@@ -135,8 +135,8 @@ void Scheduler::waitSeconds(RoutinePromise* p, float seconds, bool unscaled) {
     if (seconds <= 0.f) return waitFrame(p);
     ++p->pending;
     const Time& t = engine_.time();
-    if (unscaled) unscaled_.push({t.unscaledTime + seconds, order_++, p});
-    else scaled_.push({t.time + seconds, order_++, p});
+    if (unscaled) unscaled_.push({.due = t.unscaledTime + seconds, .order = order_++, .p = p});
+    else scaled_.push({.due = t.time + seconds, .order = order_++, .p = p});
 }
 
 void Scheduler::waitPhysicsStep(RoutinePromise* p) {
@@ -206,7 +206,7 @@ void Scheduler::reportFault(RoutinePromise* p, const char* what) {
 }
 
 void Scheduler::callLater(Component& target, Name operation, float delay, float rate) {
-    Timed call{engine_.time().time + std::max(0.f, delay), order_++};
+    Timed call{.due = engine_.time().time + std::max(0.f, delay), .order = order_++};
     call.target = Handle<Component>(target);
     call.operation = operation;
     call.rate = std::max(0.f, rate);
@@ -289,9 +289,7 @@ void RoutineRef::stop() {
     if (p_ && !p_->over) p_->scheduler->stop(p_);
 }
 
-bool RoutineRef::await_suspend(detail::RoutineCoro awaiting) {
-    return p_->scheduler->waitFor(&awaiting.promise(), p_);
-}
+bool RoutineRef::await_suspend(detail::RoutineCoro awaiting) { return p_->scheduler->waitFor(&awaiting.promise(), p_); }
 
 void WaitFrame::await_suspend(detail::RoutineCoro h) { h.promise().scheduler->waitFrame(&h.promise()); }
 void WaitSeconds::await_suspend(detail::RoutineCoro h) {

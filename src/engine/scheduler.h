@@ -64,8 +64,8 @@ private:
         double due;
         std::uint64_t order;
         detail::RoutinePromise* p = nullptr;
-        Handle<Component> target;
-        Name operation;
+        Handle<Component> target{};
+        Name operation{};
         float rate = 0;  // of a repeating call; 0: once
         bool cancelled = false;
         bool isCall() const { return p == nullptr; }

@@ -59,11 +59,21 @@ bool AnimationStateController::conditionsHold(const Transition& t) const {
     for (const Condition& c : t.conditions) {
         float v = param(c.parameter);
         switch (c.test) {
-            case Test::IsTrue: if (v == 0.f) return false; break;
-            case Test::IsFalse: if (v != 0.f) return false; break;
-            case Test::Greater: if (!(v > c.threshold)) return false; break;
-            case Test::Less: if (!(v < c.threshold)) return false; break;
-            case Test::Trigger: if (!triggerSet(c.parameter)) return false; break;
+            case Test::IsTrue:
+                if (v == 0.f) return false;
+                break;
+            case Test::IsFalse:
+                if (v != 0.f) return false;
+                break;
+            case Test::Greater:
+                if (!(v > c.threshold)) return false;
+                break;
+            case Test::Less:
+                if (!(v < c.threshold)) return false;
+                break;
+            case Test::Trigger:
+                if (!triggerSet(c.parameter)) return false;
+                break;
         }
     }
     return true;
@@ -120,8 +130,7 @@ void AnimationStateController::StateDef::fields(FieldTable& t) {
 }
 
 std::span<const EnumName> enumNames(AnimationStateController::Test) {
-    static constexpr EnumName names[] = {
-        {"IsTrue", 0}, {"IsFalse", 1}, {"Greater", 2}, {"Less", 3}, {"Trigger", 4}};
+    static constexpr EnumName names[] = {{"IsTrue", 0}, {"IsFalse", 1}, {"Greater", 2}, {"Less", 3}, {"Trigger", 4}};
     return names;
 }
 

@@ -35,9 +35,7 @@ StoreError storeError(const std::string& name, const char* failed, const std::st
     return StoreError("store \"" + name + "\" cannot be " + failed + ": " + reason);
 }
 
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
+int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 int truncateToInt(double value) {
     if (std::isnan(value)) return 0;
@@ -75,12 +73,13 @@ std::string readString(sqlite3_stmt* row) {
 // would write a new one over it; only an empty file may become a store.
 bool startsLikeADatabase(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // SQLite reports why it cannot be opened
+    if (!in) return true;                                 // SQLite reports why it cannot be opened
     static constexpr char kHeader[] = "SQLite format 3";  // with its terminating NUL
     std::array<char, sizeof kHeader> start{};
     in.read(start.data(), start.size());
     if (in.gcount() == 0) return true;
-    return static_cast<std::size_t>(in.gcount()) == start.size() && std::memcmp(start.data(), kHeader, start.size()) == 0;
+    return static_cast<std::size_t>(in.gcount()) == start.size() &&
+           std::memcmp(start.data(), kHeader, start.size()) == 0;
 }
 
 std::filesystem::path homeDirectory() {
@@ -162,9 +161,9 @@ private:
         Use(Database& database, sqlite3_stmt* statement) : database_(database), statement_(statement) {}
         Use(Database& database, sqlite3_stmt* statement, std::string_view key) : Use(database, statement) {
             // An empty view may have no data; a null pointer would bind NULL, not "".
-            check(sqlite3_bind_text64(statement, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
-                                      SQLITE_UTF8),
-                  "read");
+            check(
+                sqlite3_bind_text64(statement, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8),
+                "read");
         }
         ~Use() {
             sqlite3_reset(statement_);
@@ -327,9 +326,7 @@ std::filesystem::path Store::defaultPath() {
 
 int Store::getInt(std::string_view key, int fallback) const { return database_->read(key, fallback, readInt); }
 
-float Store::getFloat(std::string_view key, float fallback) const {
-    return database_->read(key, fallback, readFloat);
-}
+float Store::getFloat(std::string_view key, float fallback) const { return database_->read(key, fallback, readFloat); }
 
 std::string Store::getString(std::string_view key, std::string_view fallback) const {
     return database_->read(key, std::string(fallback), readString);

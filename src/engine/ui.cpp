@@ -38,7 +38,9 @@ void UiEvent::invoke(Engine& engine, const Payload& value) const {
             engine.log("UI listener " + b.operation.str() + " has no operation on " + c->className());
             continue;
         }
-        engine.guardedOperation(c, b.operation, [&] { e->thunk(*c, b.argument.kind == Payload::Kind::None ? value : b.argument.payload(), b.operation); });
+        engine.guardedOperation(c, b.operation, [&] {
+            e->thunk(*c, b.argument.kind == Payload::Kind::None ? value : b.argument.payload(), b.operation);
+        });
     }
     for (const auto& f : functions) engine.guarded(nullptr, "UI listener", f);
 }

@@ -2,6 +2,4 @@
 
 #include "engine/field_table.h"
 
-void CanvasScaler::fields(eng::FieldTable& t) {
-    t.field<&CanvasScaler::referenceResolution>("referenceResolution");
-}
+void CanvasScaler::fields(eng::FieldTable& t) { t.field<&CanvasScaler::referenceResolution>("referenceResolution"); }

@@ -18,8 +18,21 @@
 namespace {
 
 enum Command : int {
-    kBulletSpeed = 0, kExit, kFantastic, kFastest, kAmmo, kFrameRate, kTimeScale,
-    kGrenades, kClaymore, kSticky, kCash, kSuicide, kList, kHealth, kClear,
+    kBulletSpeed = 0,
+    kExit,
+    kFantastic,
+    kFastest,
+    kAmmo,
+    kFrameRate,
+    kTimeScale,
+    kGrenades,
+    kClaymore,
+    kSticky,
+    kCash,
+    kSuicide,
+    kList,
+    kHealth,
+    kClear,
     kCommandCount
 };
 
@@ -138,7 +151,7 @@ eng::Routine runCommand(HUDManager& hud, std::string c, std::string a) {
         case kClaymore:
         case kSticky:
             if (ScriptExplosives* x = hud.Explosives.get()) {
-                x->explType = index == kGrenades ? Exposives::GRENADES
+                x->explType = index == kGrenades   ? Exposives::GRENADES
                               : index == kClaymore ? Exposives::CLAYMORE
                                                    : Exposives::STICKY;
                 x->grenadeCount = 3;

@@ -107,7 +107,10 @@ void EnemyCreator::fields(eng::FieldTable& t) {
 void Wave::fields(eng::FieldTable& t) {
     t.field<&Wave::curWave>("curWave");
     t.field<&Wave::CreateEnemyCount>("CreateEnemyCount").range(0, 1000).unit("enemies").about("enemies the wave makes");
-    t.field<&Wave::Enemy1probability>("Enemy1probability").range(0, 10).unit("tenths").about("chance of the first kind of enemy");
+    t.field<&Wave::Enemy1probability>("Enemy1probability")
+        .range(0, 10)
+        .unit("tenths")
+        .about("chance of the first kind of enemy");
     t.field<&Wave::Enemy2probability>("Enemy2probability").range(0, 10).unit("tenths");
     t.field<&Wave::CreateDelay>("CreateDelay").atLeast(0).unit("s").about("time between two enemies of the wave");
 }

@@ -9,7 +9,7 @@
 namespace {
 const eng::Name kFold{"Fold"};
 const eng::Name kOpen{"open"}, kClose{"close"};
-}
+}  // namespace
 
 void FoldingButton::onCreate() {
     button_ = getComponent<eng::UiButton>();

@@ -77,8 +77,8 @@ std::string HUDManager::GrenadeType() const {
 
 void HUDManager::SecondGadgetPool() {
     const Exposives kind = Explosives ? Explosives->explType : Exposives::NONE;
-    const eng::Handle<eng::SceneObject>* shown = kind == Exposives::GRENADES  ? &GrenadeList
-                                                 : kind == Exposives::STICKY  ? &StickyList
+    const eng::Handle<eng::SceneObject>* shown = kind == Exposives::GRENADES   ? &GrenadeList
+                                                 : kind == Exposives::STICKY   ? &StickyList
                                                  : kind == Exposives::CLAYMORE ? &ClaymoreList
                                                                                : nullptr;
     for (const auto* list : {&GrenadeList, &StickyList, &ClaymoreList})

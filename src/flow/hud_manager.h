@@ -81,10 +81,9 @@ class WeaponsPlayer;
 // Which heads-up display is shown.
 enum class StateHUD : std::int32_t { Default = 0, Vehicle = 1, Disable = 2 };
 inline std::span<const eng::EnumName> enumNames(StateHUD) {
-    static constexpr eng::EnumName names[] = {
-        {"Default", static_cast<std::int64_t>(StateHUD::Default)},
-        {"Vehicle", static_cast<std::int64_t>(StateHUD::Vehicle)},
-        {"Disable", static_cast<std::int64_t>(StateHUD::Disable)}};
+    static constexpr eng::EnumName names[] = {{"Default", static_cast<std::int64_t>(StateHUD::Default)},
+                                              {"Vehicle", static_cast<std::int64_t>(StateHUD::Vehicle)},
+                                              {"Disable", static_cast<std::int64_t>(StateHUD::Disable)}};
     return names;
 }
 
@@ -169,8 +168,7 @@ public:
     std::vector<std::string> FPS{"On", "OFF"};
     int FPSstatus = 1;
     int qual = 0;
-    std::vector<std::string> Aliasing{" No AA Filtering ", "AA Filtering x2", "AA Filtering x4",
-                                      "AA Filtering x8"};
+    std::vector<std::string> Aliasing{" No AA Filtering ", "AA Filtering x2", "AA Filtering x4", "AA Filtering x8"};
     int Antistatus = 0;
     std::vector<std::string> Anisotropic{" Disable ", "Enable", "Force Enable"};
     int Filtering = 0;

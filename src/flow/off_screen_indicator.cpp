@@ -21,6 +21,4 @@ void OffScreenIndicator::RemoveIndicator(eng::SceneObject& target) {
     std::erase_if(indicators_, [&](const Indicator& i) { return i.target == &target || !i.target; });
 }
 
-void OffScreenIndicator::fields(eng::FieldTable& t) {
-    t.field<&OffScreenIndicator::targetTag>("targetTag");
-}
+void OffScreenIndicator::fields(eng::FieldTable& t) { t.field<&OffScreenIndicator::targetTag>("targetTag"); }

@@ -20,7 +20,8 @@ std::vector<RewardRoute> rewardRoutes(std::string_view playerObject, std::string
     };
 }
 
-DesktopHost::DesktopHost(eng::Engine& engine, DesktopHostConfig config) : HostActivity(engine), config_(std::move(config)) {}
+DesktopHost::DesktopHost(eng::Engine& engine, DesktopHostConfig config)
+    : HostActivity(engine), config_(std::move(config)) {}
 
 void DesktopHost::call(std::string_view method) {
     engine_.log("Host request: " + std::string(method));

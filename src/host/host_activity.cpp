@@ -29,7 +29,7 @@ void request(eng::Engine& engine, std::string_view logLine, std::string_view met
 namespace {
 constexpr std::array<std::string_view, 7> kRewardReceivers = {
     receiver::HealthCallBack, receiver::zhanjiCallBack, receiver::breathCallBack, receiver::SurCallBack,
-    receiver::RewarGold, receiver::RewardGuns, receiver::QudaoReward,
+    receiver::RewarGold,      receiver::RewardGuns,     receiver::QudaoReward,
 };
 }  // namespace
 

@@ -22,9 +22,7 @@ constexpr float kHipRate = 3, kPlaceRate = 4;
 constexpr float kTurnWeight = 0.5f;
 }  // namespace
 
-float BodyAnimation::HorizontalAngle(eng::Vec3 direction) {
-    return std::atan2(direction.x, direction.z) * 57.29578f;
-}
+float BodyAnimation::HorizontalAngle(eng::Vec3 direction) { return std::atan2(direction.x, direction.z) * 57.29578f; }
 
 float BodyAnimation::forwardHipTarget(float a) {
     if (a < -25) return -45;

@@ -2,6 +2,4 @@
 
 #include "engine/field_table.h"
 
-void CharacterControl::fields(eng::FieldTable& t) {
-    t.field<&CharacterControl::rifleAiming>("rifleAiming");
-}
+void CharacterControl::fields(eng::FieldTable& t) { t.field<&CharacterControl::rifleAiming>("rifleAiming"); }

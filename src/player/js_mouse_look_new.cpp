@@ -9,7 +9,9 @@ namespace {
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
 }
 
-float JSmouseLookNew::ClampAngle(float angle, float min, float max) { return MouseLookNew::ClampAngle(angle, min, max); }
+float JSmouseLookNew::ClampAngle(float angle, float min, float max) {
+    return MouseLookNew::ClampAngle(angle, min, max);
+}
 
 void JSmouseLookNew::onFirstFrame() {
     freezeBodyRotation(object());
@@ -22,9 +24,7 @@ void JSmouseLookNew::onFrame() {
     const eng::Input& input = engine().input();
     eng::Transform& t = transform();
     switch (axes) {
-        case RotationAxes2::MouseX:
-            t.rotate({0, input.axis(kMouseX) * sensitivityX, 0}, eng::Space::Self);
-            break;
+        case RotationAxes2::MouseX: t.rotate({0, input.axis(kMouseX) * sensitivityX, 0}, eng::Space::Self); break;
         case RotationAxes2::MouseXandY:
             rotationX = ClampAngle(rotationX + input.axis(kMouseX) * sensitivityX, minimumX, maximumX);
             rotationY = ClampAngle(rotationY + input.axis(kMouseY) * sensitivityY, minimumY, maximumY);

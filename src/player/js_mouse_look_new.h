@@ -11,10 +11,9 @@ public:
     static void fields(eng::FieldTable& t);
     enum class RotationAxes2 { MouseX = 0, MouseY = 1, MouseXandY = 2 };
     friend std::span<const eng::EnumName> enumNames(RotationAxes2) {
-        static constexpr eng::EnumName names[] = {
-            {"MouseX", static_cast<std::int64_t>(RotationAxes2::MouseX)},
-            {"MouseY", static_cast<std::int64_t>(RotationAxes2::MouseY)},
-            {"MouseXandY", static_cast<std::int64_t>(RotationAxes2::MouseXandY)}};
+        static constexpr eng::EnumName names[] = {{"MouseX", static_cast<std::int64_t>(RotationAxes2::MouseX)},
+                                                  {"MouseY", static_cast<std::int64_t>(RotationAxes2::MouseY)},
+                                                  {"MouseXandY", static_cast<std::int64_t>(RotationAxes2::MouseXandY)}};
         return names;
     }
 

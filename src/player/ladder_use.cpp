@@ -30,8 +30,7 @@ void LadderUse::onTriggerEnter(eng::Collider& other) {
     if (engine().input().button(kJump)) return;
     if (!other.object().hasTag(kLadderTag) || !codcontroller) return;
     const PlayerController& motor = *codcontroller;
-    if (motor.ladderState == kWeaponAway)
-        PlayClimbSounds(OnLaddersImpact, transform().position(), kTouchVolume);
+    if (motor.ladderState == kWeaponAway) PlayClimbSounds(OnLaddersImpact, transform().position(), kTouchVolume);
     else if (!motor.grounded && motor.ladderState == 0)
         PlayClimbSounds(OnLaddersImpact, transform().position(), kAirTouchVolume);
     LatchLadder(other.object());
@@ -57,7 +56,8 @@ void LadderUse::UnlatchLadder() {
 void LadderUse::LadderUpdate() {
     const eng::Input& input = engine().input();
     if (input.button(kJump) && currentLadder) {
-        const float facing = eng::angleDifference(transform().eulerAngles().y, currentLadder->transform().eulerAngles().y);
+        const float facing =
+            eng::angleDifference(transform().eulerAngles().y, currentLadder->transform().eulerAngles().y);
         if (std::fabs(facing) <= kJumpOffFacing) JumpUnlatchLadder();
     }
     const float v = input.axis(kVertical);

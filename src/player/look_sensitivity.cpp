@@ -2,6 +2,4 @@
 
 #include "engine/field_table.h"
 
-void LookSensitivity::fields(eng::FieldTable& t) {
-    t.field<&LookSensitivity::sensitivity>("sensitivity");
-}
+void LookSensitivity::fields(eng::FieldTable& t) { t.field<&LookSensitivity::sensitivity>("sensitivity"); }

@@ -29,10 +29,9 @@ public:
     static void fields(eng::FieldTable& t);
     enum class RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
     friend std::span<const eng::EnumName> enumNames(RotationAxes) {
-        static constexpr eng::EnumName names[] = {
-            {"MouseXAndY", static_cast<std::int64_t>(RotationAxes::MouseXAndY)},
-            {"MouseX", static_cast<std::int64_t>(RotationAxes::MouseX)},
-            {"MouseY", static_cast<std::int64_t>(RotationAxes::MouseY)}};
+        static constexpr eng::EnumName names[] = {{"MouseXAndY", static_cast<std::int64_t>(RotationAxes::MouseXAndY)},
+                                                  {"MouseX", static_cast<std::int64_t>(RotationAxes::MouseX)},
+                                                  {"MouseY", static_cast<std::int64_t>(RotationAxes::MouseY)}};
         return names;
     }
 

@@ -330,8 +330,7 @@ void PlayerController::shapeAndEyeHeight(float dt) {
                 if (c < crouchHeight) c += k;
             }
             break;
-        default:
-            return;
+        default: return;
     }
     if (!cameraGO) return;
     eng::Transform& holder = cameraGO->transform();

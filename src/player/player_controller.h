@@ -177,5 +177,4 @@ private:
     void shapeAndEyeHeight(float dt);
     void setShape(float height, eng::Vec3 center);
     eng::ClipPlayer* armClips() const;
-
 };

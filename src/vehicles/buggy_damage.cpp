@@ -24,8 +24,8 @@ void wheelHull(std::vector<eng::Vec3>& points, std::vector<int>& triangles) {
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * eng::kPi / 4;
-            points.push_back({side ? kWheelHalfWidth : -kWheelHalfWidth, kWheelRadius * std::cos(a),
-                              kWheelRadius * std::sin(a)});
+            points.push_back(
+                {side ? kWheelHalfWidth : -kWheelHalfWidth, kWheelRadius * std::cos(a), kWheelRadius * std::sin(a)});
         }
     for (int i = 1; i < 7; ++i) triangles.insert(triangles.end(), {0, i, i + 1});
 }

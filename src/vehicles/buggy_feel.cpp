@@ -139,7 +139,8 @@ void AudioController::onCreate() {
 
 void AudioController::onFrame() {
     if (auto* body = getComponent<eng::RigidBody>()) carSpeed = body->velocity().length();
-    if (eng::SoundEmitter* voice = windAudio.get()) voice->volume = eng::lerp(0.f, windVolume, carSpeed / kWindTopSpeed);
+    if (eng::SoundEmitter* voice = windAudio.get())
+        voice->volume = eng::lerp(0.f, windVolume, carSpeed / kWindTopSpeed);
     if (eng::Camera* c = cam.get()) c->fieldOfView = carSpeed * kFovPerSpeed + kBaseFov;
 }
 

@@ -69,6 +69,4 @@ void CarControl::fields(eng::FieldTable& t) {
     t.field<&CarControl::CharCtrlScript>("CharCtrlScript");
 }
 
-void Jerrycan::fields(eng::FieldTable& t) {
-    t.field<&Jerrycan::hasGas>("hasGas");
-}
+void Jerrycan::fields(eng::FieldTable& t) { t.field<&Jerrycan::hasGas>("hasGas"); }

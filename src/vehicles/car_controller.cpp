@@ -85,11 +85,13 @@ void CarController::onPhysicsStep() {
     const float radius = wheels->wheels.front().radius;
     const float forcePerThrottle = gearbox ? gearbox->update(forwardSpeed, radius, activate) : 0.f;
     if (gearbox) gearbox->throttle = std::abs(drive);
-    const float perWheel = drivenWheels.empty() ? 0.f : drive * forcePerThrottle / static_cast<float>(drivenWheels.size());
+    const float perWheel =
+        drivenWheels.empty() ? 0.f : drive * forcePerThrottle / static_cast<float>(drivenWheels.size());
     const float brakeEach = driving ? brake * brakeForce : parkingBrake;
     for (std::size_t i = 0; i < wheels->wheelCount(); ++i) wheels->setBrake(i, brakeEach);
     for (std::int32_t i : drivenWheels)
-        if (i >= 0 && static_cast<std::size_t>(i) < wheels->wheelCount()) wheels->setEngineForce(std::size_t(i), perWheel);
+        if (i >= 0 && static_cast<std::size_t>(i) < wheels->wheelCount())
+            wheels->setEngineForce(std::size_t(i), perWheel);
     for (std::int32_t i : steeredWheels)
         if (i >= 0 && static_cast<std::size_t>(i) < wheels->wheelCount())
             wheels->setSteering(std::size_t(i), steering * maxSteeringAngle);

@@ -151,7 +151,8 @@ void HelicopterControllerNew::rotorSpeed(float dt) {
         tail = rotor_Velocity > kTailRotor ? balance - h : balance;
     } else {
         rotor_Velocity = eng::lerp(rotor_Velocity, 0, dt / 10);
-        if (eng::RigidBody* body = body_.get()) body->addRelativeForce(eng::Vec3::down() * (kDownPush * rotor_Velocity));
+        if (eng::RigidBody* body = body_.get())
+            body->addRelativeForce(eng::Vec3::down() * (kDownPush * rotor_Velocity));
         tail = 0;
     }
     tail_Rotor_Velocity = tail;
@@ -182,7 +183,8 @@ void HelicopterControllerNew::dust() {
     if (rotor_Velocity > kDustRotor &&
         engine().physics().raycast(transform().position(), -transform().up(), kDustRay, ground, layerMask)) {
         effect->play();
-        effect->transform().setPositionAndRotation(ground.point, eng::Quat::fromToRotation(eng::Vec3::up(), ground.normal));
+        effect->transform().setPositionAndRotation(ground.point,
+                                                   eng::Quat::fromToRotation(eng::Vec3::up(), ground.normal));
     } else {
         effect->stop();
     }

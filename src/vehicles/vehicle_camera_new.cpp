@@ -12,7 +12,9 @@ const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kScroll{"Mouse ScrollWhe
 constexpr float kOrbitStep = 0.02f;
 }  // namespace
 
-float VehicleCameraNew::ClampAngle(float angle, float min, float max) { return MouseLookNew::ClampAngle(angle, min, max); }
+float VehicleCameraNew::ClampAngle(float angle, float min, float max) {
+    return MouseLookNew::ClampAngle(angle, min, max);
+}
 
 void VehicleCameraNew::onFirstFrame() {
     myTransform = &transform();

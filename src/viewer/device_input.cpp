@@ -77,7 +77,8 @@ void DeviceInput::handle(const SDL_Event& event) {
             bool& firing = left ? fire1_ : fire2_;
             if ((left || right) && (window_.pointerGrabbed() || (!down && firing))) {
                 firing = down;
-                changes_.push_back(left ? Change{eng::Key::Mouse0, "Fire1", down} : Change{eng::Key::Mouse1, "Fire2", down});
+                changes_.push_back(left ? Change{eng::Key::Mouse0, "Fire1", down}
+                                        : Change{eng::Key::Mouse1, "Fire2", down});
                 break;
             }
             pointer_ = window_.toScreen(engine_, event.button.x, event.button.y);

@@ -30,7 +30,7 @@ union SDL_Event;
 namespace eng {
 class Engine;
 class SceneObject;
-}
+}  // namespace eng
 
 namespace viewer {
 

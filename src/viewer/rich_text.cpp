@@ -12,10 +12,11 @@ struct Named {
     eng::Color colour;
 };
 constexpr Named kNamed[] = {
-    {"red", {1, 0, 0, 1}},      {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},
-    {"yellow", {1, 0.92f, 0.016f, 1}}, {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
-    {"orange", {1, 0.65f, 0, 1}}, {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},
-    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+    {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}},
+    {"orange", {1, 0.65f, 0, 1}}, {"white", {1, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
 };
 
 std::optional<eng::Color> colourNamed(std::string_view v) {
@@ -42,7 +43,8 @@ RichText readRichText(std::string_view marked) {
     for (std::size_t i = 0; i < marked.size();) {
         const std::size_t close = marked[i] == '<' ? marked.find('>', i) : std::string_view::npos;
         // A "<" without its ">", or with another "<" before it, is a letter.
-        if (close == std::string_view::npos || marked.substr(i + 1, close - i - 1).find('<') != std::string_view::npos) {
+        if (close == std::string_view::npos ||
+            marked.substr(i + 1, close - i - 1).find('<') != std::string_view::npos) {
             out.plain += marked[i++];
             continue;
         }

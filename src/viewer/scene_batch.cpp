@@ -157,8 +157,7 @@ Vertex vertex(eng::Vec3 p, eng::Color c) { return {p.x, p.y, p.z, byte(c.r), byt
 // The longest of a matrix's axes: how much it can stretch a radius.
 float largestScale(const eng::Mat4& m) {
     float most = 0;
-    for (int c = 0; c < 3; ++c)
-        most = std::max(most, eng::Vec3{m.m[0][c], m.m[1][c], m.m[2][c]}.length());
+    for (int c = 0; c < 3; ++c) most = std::max(most, eng::Vec3{m.m[0][c], m.m[1][c], m.m[2][c]}.length());
     return most;
 }
 
@@ -356,7 +355,8 @@ public:
         const eng::Vec3 axes[3][2] = {{{s, 0, 0}, {0, s, 0}}, {{s, 0, 0}, {0, 0, s}}, {{0, s, 0}, {0, 0, s}}};
         for (const auto& [u, v] : axes) {
             const eng::Vec3 du = world.applyToDirection(u), dv = world.applyToDirection(v);
-            for (const eng::Vec3& p : {at - du - dv, at + du - dv, at + du + dv, at - du - dv, at + du + dv, at - du + dv})
+            for (const eng::Vec3& p :
+                 {at - du - dv, at + du - dv, at + du + dv, at - du - dv, at + du + dv, at - du + dv})
                 batch_.seeThrough.push_back(vertex(p, kFlash));
         }
     }
@@ -365,7 +365,8 @@ public:
         const eng::Vec3 at = shape.center();
         if (const auto* box = dynamic_cast<const eng::BoxCollider*>(&shape)) {
             const eng::Mat4 place = world * eng::Mat4::translationRotationScale(at, {}, box->size());
-            if (sight_.sees(place.applyToPoint({}), largestScale(place) * kUnitBoxReach)) this->shape(place, boxShape(), c);
+            if (sight_.sees(place.applyToPoint({}), largestScale(place) * kUnitBoxReach))
+                this->shape(place, boxShape(), c);
         } else if (const auto* sphere = dynamic_cast<const eng::SphereCollider*>(&shape)) {
             const eng::Vec3 s = o.transform().worldScale();
             const float r = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -374,7 +375,7 @@ public:
         } else if (const auto* capsule = dynamic_cast<const eng::CapsuleCollider*>(&shape)) {
             const eng::Quat turn = capsule->axis() == eng::CapsuleCollider::Axis::X   ? eng::Quat::euler(0, 0, 90)
                                    : capsule->axis() == eng::CapsuleCollider::Axis::Z ? eng::Quat::euler(90, 0, 0)
-                                                                                       : eng::Quat{};
+                                                                                      : eng::Quat{};
             this->capsule(world * eng::Mat4::translationRotationScale(at, turn, eng::Vec3::one()), capsule->radius(),
                           capsule->height(), c);
         } else if (const auto* mover = dynamic_cast<const eng::CharacterMover*>(&shape)) {
@@ -389,7 +390,7 @@ public:
                 auto p = [&](std::size_t k) {
                     const int index = t[i + k];
                     return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[static_cast<std::size_t>(index)]
-                                                                                     : eng::Vec3{};
+                                                                                    : eng::Vec3{};
                 };
                 triangle(world, {p(0), p(1), p(2)}, c);
             }
@@ -491,7 +492,8 @@ void gatherScene(const ShownParts& shown, ViewPoint view, SceneBatch& batch) {
     for (const eng::LightSource* light : shown.lights) {
         const float k = light->intensity;
         batch.lights.push_back({light->transform().position(),
-                                {light->color.r * k, light->color.g * k, light->color.b * k, 1}, light->range});
+                                {light->color.r * k, light->color.g * k, light->color.b * k, 1},
+                                light->range});
     }
     const Sight sight(view);
     Gatherer gather(batch, sight);

@@ -69,7 +69,7 @@ struct ViewPoint {
     bool map = false;
     // Faces fade into this colour with their distance from the camera, from
     // a quarter of `fogWhole` (metres) to whole at it; none when 0.
-    eng::Color fogColour;
+    eng::Color fogColour{};
     float fogWhole = 0;
 };
 

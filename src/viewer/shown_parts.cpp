@@ -69,7 +69,8 @@ void findShown(eng::Engine& engine, ShownParts& out) {
                     if (!out.camera || camera->depth <= out.camera->depth) out.camera = camera;
                 }
             } else if (type == typeid(eng::ProgressBar)) {
-                if (c->isRunning() && !underCanvas(*o)) out.worldBars.push_back(static_cast<const eng::ProgressBar*>(c));
+                if (c->isRunning() && !underCanvas(*o))
+                    out.worldBars.push_back(static_cast<const eng::ProgressBar*>(c));
             } else if (type == typeid(eng::Canvas)) {
                 if (c->isRunning() && !underCanvas(*o)) out.canvases.push_back(o.get());
             }
@@ -91,9 +92,10 @@ void findShown(eng::Engine& engine, ShownParts& out) {
     // buffer std::stable_sort takes every frame; there are a handful.
     auto order = [](const eng::SceneObject* o) { return o->getComponent<eng::Canvas>()->sortingOrder; };
     for (auto it = out.canvases.begin(); it != out.canvases.end(); ++it)
-        std::rotate(std::upper_bound(out.canvases.begin(), it, *it,
-                                     [&](const eng::SceneObject* a, const eng::SceneObject* b) { return order(a) < order(b); }),
-                    it, it + 1);
+        std::rotate(
+            std::upper_bound(out.canvases.begin(), it, *it,
+                             [&](const eng::SceneObject* a, const eng::SceneObject* b) { return order(a) < order(b); }),
+            it, it + 1);
 }
 
 const eng::Camera* viewingCamera(eng::Engine& engine) {

@@ -36,17 +36,17 @@ struct Word {
     Kind kind;
 };
 constexpr Word kWords[] = {
-    {"fire", Kind::Shot},        {"shot", Kind::Shot},          {"reload", Kind::Reload},
-    {"shell", Kind::Reload},     {"pump", Kind::Reload},        {"draw", Kind::Reload},
-    {"empty", Kind::Reload},     {"explosion", Kind::Explosion}, {"crash", Kind::Explosion},
-    {"detonator", Kind::Explosion}, {"step", Kind::Footstep},   {"land", Kind::Footstep},
-    {"ground", Kind::Footstep},  {"crawl", Kind::Footstep},     {"ladder", Kind::Footstep},
-    {"jump", Kind::Footstep},    {"vault", Kind::Footstep},     {"climb", Kind::Footstep},
-    {"groan", Kind::Zombie},     {"roar", Kind::Zombie},        {"die", Kind::Zombie},
-    {"zombie", Kind::Zombie},    {"engine", Kind::Engine},      {"skid", Kind::Engine},
-    {"handbrake", Kind::Engine}, {"rotor", Kind::Rotor},        {"wind", Kind::Rotor},
-    {"impact", Kind::Impact},    {"hit", Kind::Impact},         {"knife", Kind::Impact},
-    {"glass", Kind::Impact},     {"bounce", Kind::Impact},      {"breath", Kind::Rotor},
+    {"fire", Kind::Shot},           {"shot", Kind::Shot},           {"reload", Kind::Reload},
+    {"shell", Kind::Reload},        {"pump", Kind::Reload},         {"draw", Kind::Reload},
+    {"empty", Kind::Reload},        {"explosion", Kind::Explosion}, {"crash", Kind::Explosion},
+    {"detonator", Kind::Explosion}, {"step", Kind::Footstep},       {"land", Kind::Footstep},
+    {"ground", Kind::Footstep},     {"crawl", Kind::Footstep},      {"ladder", Kind::Footstep},
+    {"jump", Kind::Footstep},       {"vault", Kind::Footstep},      {"climb", Kind::Footstep},
+    {"groan", Kind::Zombie},        {"roar", Kind::Zombie},         {"die", Kind::Zombie},
+    {"zombie", Kind::Zombie},       {"engine", Kind::Engine},       {"skid", Kind::Engine},
+    {"handbrake", Kind::Engine},    {"rotor", Kind::Rotor},         {"wind", Kind::Rotor},
+    {"impact", Kind::Impact},       {"hit", Kind::Impact},          {"knife", Kind::Impact},
+    {"glass", Kind::Impact},        {"bounce", Kind::Impact},       {"breath", Kind::Rotor},
 };
 
 Kind kindOf(std::string_view name) {
@@ -74,7 +74,9 @@ std::vector<float> synthesize(Kind kind, float pitch) {
         low += 0.06f * (n - low);
         float v = 0;
         switch (kind) {
-            case Kind::Shot: v = n * std::exp(-t / 0.04f) + 0.8f * std::sin(2 * eng::kPi * 90 * t) * std::exp(-t / 0.06f); break;
+            case Kind::Shot:
+                v = n * std::exp(-t / 0.04f) + 0.8f * std::sin(2 * eng::kPi * 90 * t) * std::exp(-t / 0.06f);
+                break;
             case Kind::Reload: v = (t < 0.012f || (t > 0.25f && t < 0.262f)) ? n : 0; break;
             case Kind::Explosion: v = 3.f * low * std::exp(-t / 0.35f); break;
             case Kind::Footstep: v = 2.5f * low * std::exp(-t / 0.03f); break;
@@ -83,7 +85,9 @@ std::vector<float> synthesize(Kind kind, float pitch) {
                 v = 0.6f * (2 * std::fmod(f * t, 1.f) - 1) * std::sin(eng::kPi * t / 0.7f);
                 break;
             }
-            case Kind::Engine: v = 0.35f * (2 * std::fmod(55 * t, 1.f) - 1) + 0.2f * std::sin(2 * eng::kPi * 110 * t); break;
+            case Kind::Engine:
+                v = 0.35f * (2 * std::fmod(55 * t, 1.f) - 1) + 0.2f * std::sin(2 * eng::kPi * 110 * t);
+                break;
             case Kind::Rotor: {
                 const float chop = 0.5f + 0.5f * std::sin(2 * eng::kPi * 12 * t);
                 v = 1.5f * low * chop * chop;
@@ -114,7 +118,8 @@ struct Speakers::Sounds {
                     stereo[2 * i] = stereo[2 * i + 1] = static_cast<Sint16>(mono[i] * 30000);
                 samples.push_back(std::move(stereo));
                 std::vector<Sint16>& s = samples.back();
-                chunks.push_back(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.data()), static_cast<Uint32>(s.size() * 2)));
+                chunks.push_back(
+                    Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.data()), static_cast<Uint32>(s.size() * 2)));
             }
     }
     ~Sounds() {
@@ -166,7 +171,8 @@ Placement place(const eng::SoundEmitter& e, float volume, const eng::Camera* lis
     const eng::Vec3 to = e.transform().position() - listener->transform().position();
     const float d = to.length();
     const float reach = std::max(e.maxDistance, kWholeWithin + 0.01f);
-    const float fall = d <= kWholeWithin ? 1 : std::clamp(kWholeWithin / d, 0.f, 1.f) * std::clamp(1 - d / reach, 0.f, 1.f);
+    const float fall =
+        d <= kWholeWithin ? 1 : std::clamp(kWholeWithin / d, 0.f, 1.f) * std::clamp(1 - d / reach, 0.f, 1.f);
     const float blend = std::clamp(e.spatialBlend, 0.f, 1.f);
     p.volume *= 1 - blend + blend * fall;
     if (d > 0) {

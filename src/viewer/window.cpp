@@ -62,18 +62,18 @@ constexpr float kPlaceholderShade = 0.45f;
 struct IconBox {
     float x, y, w, h;
 };
-constexpr IconBox kGunIcon[] = {{0, 0.08f, 0.8f, 0.16f}, {-0.22f, -0.12f, 0.12f, 0.3f}, {0.05f, -0.08f, 0.1f, 0.22f},
-                                {0.4f, 0.12f, 0.12f, 0.06f}};
-constexpr IconBox kLockIcon[] = {{0, -0.12f, 0.5f, 0.36f}, {-0.17f, 0.17f, 0.07f, 0.26f}, {0.17f, 0.17f, 0.07f, 0.26f},
-                                 {0, 0.3f, 0.41f, 0.07f}};
-constexpr IconBox kPlayIcon[] = {{-0.15f, 0, 0.1f, 0.5f}, {-0.05f, 0, 0.1f, 0.38f}, {0.05f, 0, 0.1f, 0.26f},
-                                 {0.15f, 0, 0.1f, 0.14f}};
+constexpr IconBox kGunIcon[] = {
+    {0, 0.08f, 0.8f, 0.16f}, {-0.22f, -0.12f, 0.12f, 0.3f}, {0.05f, -0.08f, 0.1f, 0.22f}, {0.4f, 0.12f, 0.12f, 0.06f}};
+constexpr IconBox kLockIcon[] = {
+    {0, -0.12f, 0.5f, 0.36f}, {-0.17f, 0.17f, 0.07f, 0.26f}, {0.17f, 0.17f, 0.07f, 0.26f}, {0, 0.3f, 0.41f, 0.07f}};
+constexpr IconBox kPlayIcon[] = {
+    {-0.15f, 0, 0.1f, 0.5f}, {-0.05f, 0, 0.1f, 0.38f}, {0.05f, 0, 0.1f, 0.26f}, {0.15f, 0, 0.1f, 0.14f}};
 constexpr IconBox kCrossIcon[] = {{0, 0, 0.6f, 0.12f}, {0, 0, 0.12f, 0.6f}};
 struct Icon {
     std::string_view word;
     std::span<const IconBox> boxes;
 };
-constexpr Icon kIcons[] = {{"Gun", kGunIcon},   {"Lock", kLockIcon},   {"Video", kPlayIcon},
+constexpr Icon kIcons[] = {{"Gun", kGunIcon},   {"Lock", kLockIcon},    {"Video", kPlayIcon},
                            {"Hit", kCrossIcon}, {"Health", kCrossIcon}, {"Jump", kPlayIcon}};
 // The base colour of the sprites whose look is their colour.
 struct SpriteTint {
@@ -167,7 +167,8 @@ struct Window::Impl {
     const Text* text(const std::string& shown) {
         auto it = texts.find(shown);
         if (it == texts.end()) {
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+            SDL_Surface* rendered =
+                TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255}, 0);
             if (!rendered) return nullptr;
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(rendered);
@@ -270,7 +271,8 @@ struct Window::Impl {
         shownInsets.clear();
         insetDrawsNow.clear();
         for (const eng::Camera* c : shown.insets) {
-            const auto seen = std::find_if(insetDraws.begin(), insetDraws.end(), [c](const auto& d) { return d.first == c; });
+            const auto seen =
+                std::find_if(insetDraws.begin(), insetDraws.end(), [c](const auto& d) { return d.first == c; });
             const bool drawnNow = seen != insetDraws.end() && seen->second != c->drawCount();
             if (c->isRunning() || drawnNow) shownInsets.push_back(c);
             insetDrawsNow.emplace_back(c, c->drawCount());
@@ -338,7 +340,8 @@ struct Window::Impl {
         const float side = std::min(b.size.x, b.size.y);
         for (const IconBox& box : icon->boxes)
             display.fill({{b.centre.x + box.x * side, b.centre.y + box.y * side}, {box.w * side, box.h * side}},
-                         {std::min(1.f, c.r * 1.2f + 0.2f), std::min(1.f, c.g * 1.2f + 0.2f), std::min(1.f, c.b * 1.2f + 0.2f), c.a});
+                         {std::min(1.f, c.r * 1.2f + 0.2f), std::min(1.f, c.g * 1.2f + 0.2f),
+                          std::min(1.f, c.b * 1.2f + 0.2f), c.a});
     }
 
     void drawWidget(const Placed& p) {
@@ -390,7 +393,8 @@ struct Window::Impl {
             const float at = span > 0 ? (slider->value() - slider->minValue) / span : 0;
             Box track{p.box.centre, {p.box.size.x * 3, 6 * p.scale}};
             display.fill(track, kBarBack);
-            display.fill({{track.centre.x + (at - 0.5f) * track.size.x, track.centre.y}, {16 * p.scale, 28 * p.scale}}, kOutline);
+            display.fill({{track.centre.x + (at - 0.5f) * track.size.x, track.centre.y}, {16 * p.scale, 28 * p.scale}},
+                         kOutline);
         }
         if (const auto* bar = o.getComponent<eng::TintedRect>(); bar && bar->isRunning())
             display.fill({p.box.centre, bar->size * p.scale}, bar->color);
@@ -497,8 +501,9 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
     w.sdl = true;
     const std::filesystem::path font = settings.font.empty() ? findChineseFont() : settings.font;
     if (font.empty())
-        throw ViewerError("no font with Chinese glyphs is installed (looked for wqy-microhei, wqy-zenhei, Noto Sans "
-                          "CJK, Droid Sans Fallback); install fonts-wqy-microhei or give one with --font FILE");
+        throw ViewerError(
+            "no font with Chinese glyphs is installed (looked for wqy-microhei, wqy-zenhei, Noto Sans "
+            "CJK, Droid Sans Fallback); install fonts-wqy-microhei or give one with --font FILE");
     if (TTF_Init() != 0) throw ViewerError(std::string("the font library cannot start: ") + TTF_GetError());
     w.ttf = true;
     w.font = TTF_OpenFont(font.c_str(), kFontPixels);
@@ -553,8 +558,8 @@ void Window::savePng(const std::filesystem::path& path) const {
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
                          pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
                          pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
     if (!surface) throw ViewerError(std::string("cannot hold the picture: ") + SDL_GetError());
     const int written = IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);

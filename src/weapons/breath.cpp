@@ -22,7 +22,8 @@ void AnimationBreath::onAfterFrame() {
 void RunBreathNew::onFrame() {
     if (!controller || !codCon) return;
     const float dt = engine().time().deltaTime;
-    if (controller->velocity().length() > kPantingSpeed && codCon->grounded) vol = eng::lerp(vol, kPantingVolume, dt / 5);
+    if (controller->velocity().length() > kPantingSpeed && codCon->grounded)
+        vol = eng::lerp(vol, kPantingVolume, dt / 5);
     else vol = eng::lerp(vol, 0.f, dt * 0.5f);
     if (eng::SoundEmitter* voice = getComponent<eng::SoundEmitter>()) voice->volume = vol;
 }

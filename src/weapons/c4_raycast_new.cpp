@@ -36,8 +36,7 @@ void c4RaycastNew::fly() {
     const eng::Vec3 path = newPos - from;
     if (landed) land(hit);
     ray_flight::land(e, transform(), velocity, newPos, oldPos, objectGravity);
-    if (adjustRotation && path.length() > 0)
-        adjustRotation->transform().setRotation(eng::Quat::lookRotation(path));
+    if (adjustRotation && path.length() > 0) adjustRotation->transform().setRotation(eng::Quat::lookRotation(path));
 }
 
 void c4RaycastNew::land(const eng::RayHit& at) {
@@ -47,8 +46,8 @@ void c4RaycastNew::land(const eng::RayHit& at) {
         resting_ = true;
         return;
     }
-    eng::Transform& anchor = ray_flight::anchorAt(engine(), at.transform(), at.point, transform().root().rotation(),
-                                                  at.normal, kStickLift);
+    eng::Transform& anchor =
+        ray_flight::anchorAt(engine(), at.transform(), at.point, transform().root().rotation(), at.normal, kStickLift);
     follow = &anchor.object();
     hasHit = true;
 }

@@ -29,9 +29,7 @@ void ClaymoreMineNew::fields(eng::FieldTable& t) {
     t.field<&ClaymoreMineNew::pos>("pos");
 }
 
-void ClaymoreDamageNew::fields(eng::FieldTable& t) {
-    t.field<&ClaymoreDamageNew::claymoremine>("claymoremine");
-}
+void ClaymoreDamageNew::fields(eng::FieldTable& t) { t.field<&ClaymoreDamageNew::claymoremine>("claymoremine"); }
 
 void ClaymoreDamageNew::answers(eng::AnswerTable& t) { t.on<&ClaymoreDamageNew::ApplyDamage>(msg::ApplyDamage); }
 

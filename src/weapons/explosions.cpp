@@ -86,8 +86,7 @@ void ExplosionAdvancedNew::objectPass(eng::Vec3 centre, float radius) {
 
 // --- Spawning --------------------------------------------------------------------------
 
-void spawnExplosion(const eng::Component& who, const eng::Template& explosion, eng::Vec3 position,
-                    eng::Quat rotation) {
+void spawnExplosion(const eng::Component& who, const eng::Template& explosion, eng::Vec3 position, eng::Quat rotation) {
     eng::Engine& e = who.engine();
     if (!explosion) {
         e.log(std::string(who.className()) + " on " + who.name() + ": no explosion template, nothing spawned");
@@ -110,9 +109,7 @@ void ExplosionAdvancedNew::fields(eng::FieldTable& t) {
     t.field<&ExplosionAdvancedNew::explosionTimeout>("explosionTimeout").atLeast(0).unit("s");
 }
 
-void ScripotExplosion::fields(eng::FieldTable& t) {
-    t.field<&ScripotExplosion::expl>("expl");
-}
+void ScripotExplosion::fields(eng::FieldTable& t) { t.field<&ScripotExplosion::expl>("expl"); }
 
 void OnEnabledExpoladNew::fields(eng::FieldTable& t) {
     t.field<&OnEnabledExpoladNew::explosion>("explosion");
@@ -135,8 +132,7 @@ eng::Routine OnEnabledExpoladNew::Enable() {
     engine().destroy(object(), destryAfter);
 }
 
-eng::SoundEmitter* OnEnabledExpoladNew::PlayAudioClip(const eng::SoundClipRef& clip, eng::Vec3 position,
-                                                      float volume) {
+eng::SoundEmitter* OnEnabledExpoladNew::PlayAudioClip(const eng::SoundClipRef& clip, eng::Vec3 position, float volume) {
     eng::SoundEmitter* emitter = eng::playClipAt(engine(), clip, position, volume, engine().time().timeScale);
     if (emitter) emitter->maxDistance = kWreckSoundRange;
     return emitter;

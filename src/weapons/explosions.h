@@ -64,8 +64,7 @@ private:
 
 // Spawns `explosion` at a pose; an empty template spawns nothing and writes
 // one log line naming the component and its object.
-void spawnExplosion(const eng::Component& who, const eng::Template& explosion, eng::Vec3 position,
-                    eng::Quat rotation);
+void spawnExplosion(const eng::Component& who, const eng::Template& explosion, eng::Vec3 position, eng::Quat rotation);
 
 // On a placed charge: the remote-charge gadget calls Activate on detonation.
 class ScripotExplosion : public eng::Component {

@@ -17,24 +17,22 @@ enum class FireModeGun : std::int32_t {
     Launcher = 6,
 };
 inline std::span<const eng::EnumName> enumNames(FireModeGun) {
-    static constexpr eng::EnumName names[] = {
-        {"NoWeapon", static_cast<std::int64_t>(FireModeGun::NoWeapon)},
-        {"Semi", static_cast<std::int64_t>(FireModeGun::Semi)},
-        {"Auto", static_cast<std::int64_t>(FireModeGun::Auto)},
-        {"BurstSemi", static_cast<std::int64_t>(FireModeGun::BurstSemi)},
-        {"BurstAuto", static_cast<std::int64_t>(FireModeGun::BurstAuto)},
-        {"Shotgun", static_cast<std::int64_t>(FireModeGun::Shotgun)},
-        {"Launcher", static_cast<std::int64_t>(FireModeGun::Launcher)}};
+    static constexpr eng::EnumName names[] = {{"NoWeapon", static_cast<std::int64_t>(FireModeGun::NoWeapon)},
+                                              {"Semi", static_cast<std::int64_t>(FireModeGun::Semi)},
+                                              {"Auto", static_cast<std::int64_t>(FireModeGun::Auto)},
+                                              {"BurstSemi", static_cast<std::int64_t>(FireModeGun::BurstSemi)},
+                                              {"BurstAuto", static_cast<std::int64_t>(FireModeGun::BurstAuto)},
+                                              {"Shotgun", static_cast<std::int64_t>(FireModeGun::Shotgun)},
+                                              {"Launcher", static_cast<std::int64_t>(FireModeGun::Launcher)}};
     return names;
 }
 
 // What aiming does to the cameras.
 enum class ZoomingGun : std::int32_t { None = 0, Simple = 1, Scope = 2 };
 inline std::span<const eng::EnumName> enumNames(ZoomingGun) {
-    static constexpr eng::EnumName names[] = {
-        {"None", static_cast<std::int64_t>(ZoomingGun::None)},
-        {"Simple", static_cast<std::int64_t>(ZoomingGun::Simple)},
-        {"Scope", static_cast<std::int64_t>(ZoomingGun::Scope)}};
+    static constexpr eng::EnumName names[] = {{"None", static_cast<std::int64_t>(ZoomingGun::None)},
+                                              {"Simple", static_cast<std::int64_t>(ZoomingGun::Simple)},
+                                              {"Scope", static_cast<std::int64_t>(ZoomingGun::Scope)}};
     return names;
 }
 
@@ -42,10 +40,9 @@ inline std::span<const eng::EnumName> enumNames(ZoomingGun) {
 // loaded shell by shell.
 enum class AmmoTypeGun : std::int32_t { byClip = 0, byBullet = 1, Shotgun = 2 };
 inline std::span<const eng::EnumName> enumNames(AmmoTypeGun) {
-    static constexpr eng::EnumName names[] = {
-        {"byClip", static_cast<std::int64_t>(AmmoTypeGun::byClip)},
-        {"byBullet", static_cast<std::int64_t>(AmmoTypeGun::byBullet)},
-        {"Shotgun", static_cast<std::int64_t>(AmmoTypeGun::Shotgun)}};
+    static constexpr eng::EnumName names[] = {{"byClip", static_cast<std::int64_t>(AmmoTypeGun::byClip)},
+                                              {"byBullet", static_cast<std::int64_t>(AmmoTypeGun::byBullet)},
+                                              {"Shotgun", static_cast<std::int64_t>(AmmoTypeGun::Shotgun)}};
     return names;
 }
 
@@ -53,11 +50,10 @@ inline std::span<const eng::EnumName> enumNames(AmmoTypeGun) {
 // kick of the weapon pivot.
 enum class KickBackTypeGun : std::int32_t { None = 0, KB_Auto = 1, KB_Semi = 2, KB_ADW = 3 };
 inline std::span<const eng::EnumName> enumNames(KickBackTypeGun) {
-    static constexpr eng::EnumName names[] = {
-        {"None", static_cast<std::int64_t>(KickBackTypeGun::None)},
-        {"KB_Auto", static_cast<std::int64_t>(KickBackTypeGun::KB_Auto)},
-        {"KB_Semi", static_cast<std::int64_t>(KickBackTypeGun::KB_Semi)},
-        {"KB_ADW", static_cast<std::int64_t>(KickBackTypeGun::KB_ADW)}};
+    static constexpr eng::EnumName names[] = {{"None", static_cast<std::int64_t>(KickBackTypeGun::None)},
+                                              {"KB_Auto", static_cast<std::int64_t>(KickBackTypeGun::KB_Auto)},
+                                              {"KB_Semi", static_cast<std::int64_t>(KickBackTypeGun::KB_Semi)},
+                                              {"KB_ADW", static_cast<std::int64_t>(KickBackTypeGun::KB_ADW)}};
     return names;
 }
 

@@ -7,6 +7,4 @@ void GadgetItem::ItemSetup(eng::TextureRef sprite) {
     if (ItemIcon) ItemIcon->sprite = std::move(sprite);
 }
 
-void GadgetItem::fields(eng::FieldTable& t) {
-    t.field<&GadgetItem::ItemIcon>("ItemIcon");
-}
+void GadgetItem::fields(eng::FieldTable& t) { t.field<&GadgetItem::ItemIcon>("ItemIcon"); }

@@ -120,8 +120,8 @@ void StickGrenadeScriptNew::fly() {
 
 void StickGrenadeScriptNew::stick(const eng::RayHit& at) {
     if (auto* emitter = getComponent<eng::SoundEmitter>()) emitter->playOneShot(soundHit, kHitVolume);
-    eng::Transform& anchor = ray_flight::anchorAt(engine(), at.transform(), at.point, transform().root().rotation(),
-                                                  at.normal, kStickLift);
+    eng::Transform& anchor =
+        ray_flight::anchorAt(engine(), at.transform(), at.point, transform().root().rotation(), at.normal, kStickLift);
     follow = &anchor.object();
     makeTrigger();
     hasHit = true;

@@ -29,7 +29,8 @@ void InstantiateSentryGunNew::onFrame() {
     if (playerWeapons) {
         WeaponsPlayer& inventory = *playerWeapons;
         const int slot = inventory.currentWeapon;
-        inventory.SelectWeapon(slot, slot == WeaponsPlayer::kGadgetSlot ? WeaponsPlayer::kGadget : WeaponsPlayer::kFirearm);
+        inventory.SelectWeapon(slot,
+                               slot == WeaponsPlayer::kGadgetSlot ? WeaponsPlayer::kGadget : WeaponsPlayer::kFirearm);
         inventory.specialSelected = false;
     }
     object().setActive(false);

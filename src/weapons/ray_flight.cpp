@@ -21,8 +21,8 @@ void land(eng::Engine& e, eng::Transform& flier, eng::Vec3& velocity, eng::Vec3 
     velocity.y -= gravity * e.time().deltaTime;
 }
 
-eng::Transform& anchorAt(eng::Engine& e, eng::Transform& parent, eng::Vec3 point, eng::Quat rotation,
-                         eng::Vec3 normal, float lift) {
+eng::Transform& anchorAt(eng::Engine& e, eng::Transform& parent, eng::Vec3 point, eng::Quat rotation, eng::Vec3 normal,
+                         float lift) {
     eng::SceneObject& anchor = e.createObject("Anchor");
     anchor.transform().setPositionAndRotation(point, rotation);
     anchor.transform().setParent(&parent);

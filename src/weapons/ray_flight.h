@@ -23,7 +23,7 @@ bool advance(eng::Engine& e, eng::Vec3 velocity, eng::Vec3 direction, eng::Vec3&
 void land(eng::Engine& e, eng::Transform& flier, eng::Vec3& velocity, eng::Vec3 newPos, eng::Vec3& oldPos,
           float gravity);
 // A fresh object at `point` with `rotation`, under `parent`, nudged `lift` along `normal`.
-eng::Transform& anchorAt(eng::Engine& e, eng::Transform& parent, eng::Vec3 point, eng::Quat rotation,
-                         eng::Vec3 normal, float lift);
+eng::Transform& anchorAt(eng::Engine& e, eng::Transform& parent, eng::Vec3 point, eng::Quat rotation, eng::Vec3 normal,
+                         float lift);
 
 }  // namespace ray_flight

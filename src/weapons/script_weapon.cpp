@@ -691,26 +691,40 @@ void ScriptWeapon::fields(eng::FieldTable& t) {
     t.field<&ScriptWeapon::shellEjectPosition>("shellEjectPosition");
     t.field<&ScriptWeapon::shellAnim>("shellAnim");
     t.field<&ScriptWeapon::shellRigid>("shellRigid");
-    t.field<&ScriptWeapon::timeBeforeEjection>("timeBeforeEjection").atLeast(0).unit("s").about("delay from a shot to its shell");
+    t.field<&ScriptWeapon::timeBeforeEjection>("timeBeforeEjection")
+        .atLeast(0)
+        .unit("s")
+        .about("delay from a shot to its shell");
     t.field<&ScriptWeapon::playAudioEffect>("playAudioEffect");
     t.field<&ScriptWeapon::mainCamera>("mainCamera");
     t.field<&ScriptWeapon::weaponCamera>("weaponCamera");
     t.field<&ScriptWeapon::player>("player");
     t.field<&ScriptWeapon::weaponAnim>("weaponAnim");
-    t.field<&ScriptWeapon::drawAnimTime>("drawAnimTime").atLeast(0).unit("s").about("draw time: no firing, aiming or switching before it ends");
+    t.field<&ScriptWeapon::drawAnimTime>("drawAnimTime")
+        .atLeast(0)
+        .unit("s")
+        .about("draw time: no firing, aiming or switching before it ends");
     t.field<&ScriptWeapon::enableOutOfAmmoAnim>("enableOutOfAmmoAnim");
     t.field<&ScriptWeapon::inRun>("inRun").state();
-    t.field<&ScriptWeapon::SGpelletsPerShot>("SGpelletsPerShot").range(0, 100).unit("pellets").about("pellets per shotgun shot");
+    t.field<&ScriptWeapon::SGpelletsPerShot>("SGpelletsPerShot")
+        .range(0, 100)
+        .unit("pellets")
+        .about("pellets per shotgun shot");
     t.field<&ScriptWeapon::shotsPerBurst>("shotsPerBurst").range(0, 100).unit("shots").about("shots per burst");
     t.field<&ScriptWeapon::burstTime>("burstTime").atLeast(0).unit("s").about("interval between the shots of a burst");
     t.field<&ScriptWeapon::bursting>("bursting").state();
     t.field<&ScriptWeapon::maxPenetration>("maxPenetration").atLeast(0).about("penetration handed to advanced bullets");
     t.field<&ScriptWeapon::damage>("damage").range(0, 100000).unit("hit points").about("damage per bullet");
     t.field<&ScriptWeapon::bulletSpeed>("bulletSpeed").atLeast(0).unit("m/s").about("bullet speed");
-    t.field<&ScriptWeapon::fireRate>("fireRate").atLeast(0).unit("s").about("least time between shots (between bursts for burst modes)");
+    t.field<&ScriptWeapon::fireRate>("fireRate")
+        .atLeast(0)
+        .unit("s")
+        .about("least time between shots (between bursts for burst modes)");
     t.field<&ScriptWeapon::force>("force").atLeast(0).about("impact force handed to the bullet");
     t.field<&ScriptWeapon::bulletsPerClip>("bulletsPerClip").range(0, 10000).unit("rounds").about("clip size");
-    t.field<&ScriptWeapon::numberOfClips>("numberOfClips").range(0, 1000000).about("reserve: whole clips for byClip, rounds for byBullet and Shotgun");
+    t.field<&ScriptWeapon::numberOfClips>("numberOfClips")
+        .range(0, 1000000)
+        .about("reserve: whole clips for byClip, rounds for byBullet and Shotgun");
     t.field<&ScriptWeapon::maxNumberOfClips>("maxNumberOfClips").range(0, 1000000).about("not read by the firearm");
     t.field<&ScriptWeapon::reloadTime>("reloadTime").atLeast(0).unit("s").about("clip reload time");
     t.field<&ScriptWeapon::bulletsLeft>("bulletsLeft").state();
@@ -745,7 +759,10 @@ void ScriptWeapon::fields(eng::FieldTable& t) {
     t.field<&ScriptWeapon::aiming>("aiming").state();
     t.field<&ScriptWeapon::hipPosition>("hipPosition");
     t.field<&ScriptWeapon::aimPosition>("aimPosition");
-    t.field<&ScriptWeapon::aimInSpeed>("aimInSpeed").atLeast(0).unit("s").about("time to move to the aim position; also the delay before the scope overlay");
+    t.field<&ScriptWeapon::aimInSpeed>("aimInSpeed")
+        .atLeast(0)
+        .unit("s")
+        .about("time to move to the aim position; also the delay before the scope overlay");
     t.field<&ScriptWeapon::aimOutSpeed>("aimOutSpeed").atLeast(0).unit("s").about("time to move back to the hip");
     t.field<&ScriptWeapon::quickReloadTime>("quickReloadTime").atLeast(0).unit("s").about("not read by the firearm");
     t.field<&ScriptWeapon::curVect>("curVect").state();

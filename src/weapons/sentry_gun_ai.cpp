@@ -37,9 +37,9 @@ void SentryGunAI::fireAt(eng::Vec3 target) {
     const eng::Vec3 from = muzzle->transform().position();
     const eng::Quat along = eng::Quat::lookRotation(target - from);
     if (penetratingBullets)
-        fireBullet(engine(), bullet, from, along, bulletSetUp(damage, impactForce, maxHits, bulletGravity, spread, speed));
-    else
-        fireBullet(engine(), bullet, from, along, simpleBulletSetUp(damage, impactForce, spread, speed));
+        fireBullet(engine(), bullet, from, along,
+                   bulletSetUp(damage, impactForce, maxHits, bulletGravity, spread, speed));
+    else fireBullet(engine(), bullet, from, along, simpleBulletSetUp(damage, impactForce, spread, speed));
 }
 
 void SentryGunAI::fields(eng::FieldTable& t) {

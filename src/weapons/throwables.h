@@ -42,11 +42,10 @@ class UiText;
 // The kind of throwable in hand.
 enum class Exposives : std::int32_t { NONE = 0, GRENADES = 1, CLAYMORE = 2, STICKY = 3 };
 inline std::span<const eng::EnumName> enumNames(Exposives) {
-    static constexpr eng::EnumName names[] = {
-        {"NONE", static_cast<std::int64_t>(Exposives::NONE)},
-        {"GRENADES", static_cast<std::int64_t>(Exposives::GRENADES)},
-        {"CLAYMORE", static_cast<std::int64_t>(Exposives::CLAYMORE)},
-        {"STICKY", static_cast<std::int64_t>(Exposives::STICKY)}};
+    static constexpr eng::EnumName names[] = {{"NONE", static_cast<std::int64_t>(Exposives::NONE)},
+                                              {"GRENADES", static_cast<std::int64_t>(Exposives::GRENADES)},
+                                              {"CLAYMORE", static_cast<std::int64_t>(Exposives::CLAYMORE)},
+                                              {"STICKY", static_cast<std::int64_t>(Exposives::STICKY)}};
     return names;
 }
 

@@ -13,7 +13,7 @@
 namespace eng {
 class FieldTable;
 class SceneObject;
-}
+}  // namespace eng
 class ControllerWeapon;
 class ScriptWeapon;
 

@@ -111,14 +111,14 @@ public:
     int ammoPrice = 0;
     // Points cover the shown price.
     bool enoughMoney = false;
-    int ammoPricePickup = 0;   // not read
-    bool ammoPickup = false;   // not read
+    int ammoPricePickup = 0;           // not read
+    bool ammoPickup = false;           // not read
     eng::TextureRef sentryGunTexture;  // not read
     // ---------------------------------------------------------------------------
     // Played at volume 0.1 when a purchase is refused.
     eng::SoundClipRef errorSound;
-    float myFloat1 = 115;  // not read
-    float myFloat2 = 155;  // not read
+    float myFloat1 = 115;         // not read
+    float myFloat2 = 155;         // not read
     bool gadgetSelected = false;  // not read
     // The remote-charge gadget.
     eng::Handle<ExplosivesDrop> gadgetController;

@@ -14,8 +14,7 @@ void collidePhysics::onCollisionEnter(const eng::Collision& c) {
     if (collided || c.relativeVelocity.length() <= kHardHit) return;
     collided = true;
     if (thisIsHedgeHigh) {
-        if (HedgeHighpBrokPref)
-            engine().spawn(HedgeHighpBrokPref, transform().position(), transform().rotation());
+        if (HedgeHighpBrokPref) engine().spawn(HedgeHighpBrokPref, transform().position(), transform().rotation());
         engine().destroy(object());
     } else if (!getComponent<eng::RigidBody>()) {
         object().addComponent<eng::RigidBody>();

@@ -30,6 +30,4 @@ void CableRenderer::fields(eng::FieldTable& t) {
     t.field<&CableRenderer::cableEnd>("cableEnd");
 }
 
-void DeleteLod::fields(eng::FieldTable& t) {
-    t.field<&DeleteLod::Lod>("Lod");
-}
+void DeleteLod::fields(eng::FieldTable& t) { t.field<&DeleteLod::Lod>("Lod"); }

@@ -22,6 +22,4 @@ void SelfDestroy::fields(eng::FieldTable& t) {
     t.field<&SelfDestroy::crashsound>("crashsound");
 }
 
-void DestryAfterNew::fields(eng::FieldTable& t) {
-    t.field<&DestryAfterNew::destroyAfter>("destroyAfter");
-}
+void DestryAfterNew::fields(eng::FieldTable& t) { t.field<&DestryAfterNew::destroyAfter>("destroyAfter"); }

@@ -56,22 +56,16 @@ eng::Routine PlayRandomAnimationsNew::playThenDrop() {
     if (eng::SceneObject* shell = shellObj.get()) engine().destroy(*shell);
 }
 
-void PlayAudioNew::fields(eng::FieldTable& t) {
-    t.field<&PlayAudioNew::bulletWhizSound>("bulletWhizSound");
-}
+void PlayAudioNew::fields(eng::FieldTable& t) { t.field<&PlayAudioNew::bulletWhizSound>("bulletWhizSound"); }
 
-void PlaySoundNew::fields(eng::FieldTable& t) {
-    t.field<&PlaySoundNew::playSound>("playSound");
-}
+void PlaySoundNew::fields(eng::FieldTable& t) { t.field<&PlaySoundNew::playSound>("playSound"); }
 
 void RandomSoundNew::fields(eng::FieldTable& t) {
     t.field<&RandomSoundNew::bulletSounds>("bulletSounds");
     t.field<&RandomSoundNew::audioRicochetteLength>("audioRicochetteLength");
 }
 
-void TriggerPlaySoundNew::fields(eng::FieldTable& t) {
-    t.field<&TriggerPlaySoundNew::hitSounds>("hitSounds");
-}
+void TriggerPlaySoundNew::fields(eng::FieldTable& t) { t.field<&TriggerPlaySoundNew::hitSounds>("hitSounds"); }
 
 void PlayShellDropSoundNew::fields(eng::FieldTable& t) {
     t.field<&PlayShellDropSoundNew::shellDropSound>("shellDropSound");

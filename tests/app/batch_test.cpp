@@ -61,8 +61,8 @@ TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
         << one.out;
     EXPECT_NE(one.out.find("\ncompleted: 8 of 8 = 100.0 % (95 % interval 67.6 % to 100.0 %)\n"), std::string::npos)
         << one.out;
-    for (const char* measure : {"time to finish (s)", "kills", "damage taken", "hit points left", "shots fired",
-                                "accuracy (%)"})
+    for (const char* measure :
+         {"time to finish (s)", "kills", "damage taken", "hit points left", "shots fired", "accuracy (%)"})
         EXPECT_NE(one.out.find(std::string("\n") + measure + " "), std::string::npos) << measure;
 
     const Outcome a = batch({"--runs", "8", "--shard", "1/2", "--csv", first.string()});
@@ -102,8 +102,10 @@ TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
         {{"--set", "weapons/rifel:ScriptWeapon.damage=4"}, "--set: : unknown template \"weapons/rifel\""},
         {{"--set", "weapons/rifle:Gun.damage=4"}, "--set weapons/rifle:Gun.damage=4: unknown class \"Gun\""},
         {{"--set", "weapons/rifle:ScriptWeapon.dammage=4"}, "ScriptWeapon has no field \"dammage\"; its fields: "},
-        {{"--set", "weapons/rifle:EnemyDamageNew.hitPoints=4"}, "templates/weapons/rifle.json: /--set//EnemyDamageNew/component: \"步枪 Pivot\" has no EnemyDamageNew"},
-        {{"--set", "weapons/rifle:ScriptWeapon.damage=lots"}, "templates/weapons/rifle.json: /--set/步枪/ScriptWeapon/damage: wants a number, not \"lots\""},
+        {{"--set", "weapons/rifle:EnemyDamageNew.hitPoints=4"},
+         "templates/weapons/rifle.json: /--set//EnemyDamageNew/component: \"步枪 Pivot\" has no EnemyDamageNew"},
+        {{"--set", "weapons/rifle:ScriptWeapon.damage=lots"},
+         "templates/weapons/rifle.json: /--set/步枪/ScriptWeapon/damage: wants a number, not \"lots\""},
         {{"--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=2.5"}, "wants a whole number, not 2.5"},
         {{"--set", "weapons/rifle.damage"}, "--set wants TEMPLATE:CLASS.field=VALUE"},
         {{"--vs", "--set", "weapons/rifle:ScriptWeapon.canAim=maybe"}, "wants true or false, not \"maybe\""},
@@ -151,7 +153,8 @@ TEST(BatchTest, EveryRunStartsFromACopyOfTheStoreAndTheStoreIsNotWritten) {
 TEST(BatchTest, MergeRefusesRowsOfDifferentBatchesAndMissingShards) {
     const fs::path a = temp("a.csv"), other = temp("other.csv"), out = temp("merged.csv");
     ASSERT_EQ(batch({"--runs", "2", "--shard", "1/2", "--csv", a.string(), "--seconds", "5"}).code, 0);
-    ASSERT_EQ(batch({"--runs", "2", "--shard", "2/2", "--csv", other.string(), "--seconds", "5", "--level", "0"}).code, 0);
+    ASSERT_EQ(batch({"--runs", "2", "--shard", "2/2", "--csv", other.string(), "--seconds", "5", "--level", "0"}).code,
+              0);
     const Outcome mixed = runProgram({"batch", "merge", a.string(), other.string(), "--csv", out.string()});
     EXPECT_EQ(mixed.code, 2);
     EXPECT_NE(mixed.err.find("is of another batch than"), std::string::npos) << mixed.err;
@@ -334,8 +337,8 @@ TEST(BatchStatsTest, WilsonIntervalsAndPercentiles) {
         std::size_t count, of;
         double low, high;
     };
-    for (const Case& c : std::vector<Case>{{0, 10, 0, 0.2775}, {5, 10, 0.2366, 0.7634}, {10, 10, 0.7225, 1},
-                                           {187, 200, 0.8920, 0.9616}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 10, 0, 0.2775}, {5, 10, 0.2366, 0.7634}, {10, 10, 0.7225, 1}, {187, 200, 0.8920, 0.9616}}) {
         const Share s{c.count, c.of};
         EXPECT_NEAR(s.low(), c.low, 1e-4) << c.count << " of " << c.of;
         EXPECT_NEAR(s.high(), c.high, 1e-4) << c.count << " of " << c.of;

@@ -2,7 +2,6 @@
 // time as `shooter campaign` plays it, and where the runs that stopped ended.
 #include <gtest/gtest.h>
 
-
 #include <string>
 
 #include "app/run_program.h"
@@ -10,7 +9,6 @@
 
 namespace app {
 namespace {
-
 
 // The row of a level in the table.
 std::string levelRow(const std::string& out, int level) {
@@ -22,10 +20,12 @@ std::string levelRow(const std::string& out, int level) {
 TEST(CampaignBatchTest, EachLevelTakesTheTimeTheCampaignSays) {
     const Outcome b = runProgram({"batch", "campaign", "--runs", "1"});
     ASSERT_EQ(b.code, 0) << b.err;
-    EXPECT_TRUE(b.out.starts_with("batch campaign: levels 0 to 9 in order, gun kept, 1 runs, seeds 1 to 1\n"
-                                  "all completed: 1 of 1 = 100.0 % (20.7 % to 100.0 %)\n"))
+    EXPECT_TRUE(
+        b.out.starts_with("batch campaign: levels 0 to 9 in order, gun kept, 1 runs, seeds 1 to 1\n"
+                          "all completed: 1 of 1 = 100.0 % (20.7 % to 100.0 %)\n"))
         << b.out;
-    const Outcome c = runProgram({"campaign", "--seed", "1", "--store", test_folder::path("store.db").string(), "--quiet"});
+    const Outcome c =
+        runProgram({"campaign", "--seed", "1", "--store", test_folder::path("store.db").string(), "--quiet"});
     ASSERT_EQ(c.code, 0) << c.err;
     for (int level = 0; level < 10; ++level) {
         // "level 3 (...): completed in 43.8 s; ..." and the batch's median of its one run.

@@ -89,7 +89,9 @@ protected:
     PlayerController* motor() { return flow() ? flow()->m_Player->getComponent<PlayerController>() : nullptr; }
     eng::Vec3 feet() { return flow()->m_Player->transform().position(); }
     template <class T>
-    T* seat() { return engine.findComponent<T>(); }
+    T* seat() {
+        return engine.findComponent<T>();
+    }
 
     std::optional<Autopilot> pilot;
 };
@@ -136,12 +138,19 @@ TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
 }
 
 TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntered) {
-    ASSERT_TRUE(until([&] { return flow() && level().GoCity && flow()->m_HeliObj->activeInHierarchy() &&
-                                   flow()->m_Player->activeInHierarchy(); },
-                      200));
+    ASSERT_TRUE(until(
+        [&] {
+            return flow() && level().GoCity && flow()->m_HeliObj->activeInHierarchy() &&
+                   flow()->m_Player->activeInHierarchy();
+        },
+        200));
     // The buggy left in the town, set broadside four metres ahead on the way to the pad.
-    eng::Transform& buggy =
-        level().EnemyObj->transform().find("Car")->object().getComponentInChildren<UseVehicleNew>()->vehicleScript->transform();
+    eng::Transform& buggy = level()
+                                .EnemyObj->transform()
+                                .find("Car")
+                                ->object()
+                                .getComponentInChildren<UseVehicleNew>()
+                                ->vehicleScript->transform();
     const eng::Vec3 pad = flow()->m_HeliObj->transform().find("Level 0 Pad")->position();
     eng::Vec3 way = pad - feet();
     way.y = 0;
@@ -179,7 +188,8 @@ protected:
     std::vector<eng::SceneObject*> named(const eng::SceneObject& parent, const std::string& name) {
         std::vector<eng::SceneObject*> out;
         for (std::size_t k = 0; k < parent.transform().childCount(); ++k)
-            if (parent.transform().child(k).object().name() == name) out.push_back(&parent.transform().child(k).object());
+            if (parent.transform().child(k).object().name() == name)
+                out.push_back(&parent.transform().child(k).object());
         return out;
     }
 
@@ -223,9 +233,10 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
             // On the ground, not up a tower or on a roof, where it holds its post.
             const eng::Vec3 feet = soldier->transform().position();
             eng::Vec3 onMesh;
-            if (feet.y < 0.5f)
+            if (feet.y < 0.5f) {
                 EXPECT_TRUE(engine().navigation().nearestPoint(feet, onMesh) && flatDistance(onMesh, feet) < 0.5f)
                     << feet.x << ", " << feet.z;
+            }
             EXPECT_GT(flatDistance(soldier->transform().position(), part(n, "Car").transform().position()), 30);
             for (const eng::SceneObject* c : cover)
                 if (eng::distance(c->transform().position(), soldier->transform().position()) < 6) {
@@ -258,7 +269,9 @@ TEST_F(CampaignPlaceTest, EachLevelSetsItsSoldiersDifficultyAndTheLaterOnesReact
         EXPECT_GT(difficulty->reactionTime, 0);
         EXPECT_GT(difficulty->aimError, 0);
         EXPECT_GT(difficulty->damage, 0);
-        if (n > 0) EXPECT_LE(difficulty->reactionTime, lastReaction);
+        if (n > 0) {
+            EXPECT_LE(difficulty->reactionTime, lastReaction);
+        }
         if (n == 0) firstReaction = difficulty->reactionTime;
         lastReaction = difficulty->reactionTime;
         // Every soldier of the level took it once it acted.
@@ -310,7 +323,9 @@ TEST_F(CampaignPlaceTest, ThePackageCarsSeatThePlayerAndJetsFlyOverMoreThanOneLe
                          Case{5, nullptr, 1, 0}, Case{7, nullptr, 1, 0}, Case{8, nullptr, 1, 1}}) {
         SCOPED_TRACE(c.level);
         build(c.level);
-        if (c.van) EXPECT_EQ(part(c.level, c.van).getComponent<UseVehicleNew2>()->PlayerObject.get(), flow().m_Player.get());
+        if (c.van) {
+            EXPECT_EQ(part(c.level, c.van).getComponent<UseVehicleNew2>()->PlayerObject.get(), flow().m_Player.get());
+        }
         int jets = 0, flyovers = 0;
         for (auto* jet : engine().findComponents<FollowWaypointsNew>()) jets += jet->object().activeInHierarchy();
         std::vector<std::pair<fly*, eng::Vec3>> movers;
@@ -407,8 +422,8 @@ TEST(CampaignCover, TheStepIntoCoverGoesBehindTheWallFromTheSoldiersEyes) {
 
 TEST(CampaignCover, ItIsWantedWhileReloadingAndAfterAHitThatLeavesLessThanHalf) {
     CoverScene s;
-    eng::SceneObject& soldier = s.engine.spawn(game_content::named("enemies/campaign-soldier"), {0, 0, 12},
-                                               eng::Quat::euler(0, 180, 0));
+    eng::SceneObject& soldier =
+        s.engine.spawn(game_content::named("enemies/campaign-soldier"), {0, 0, 12}, eng::Quat::euler(0, 180, 0));
     soldier.getComponent<CampaignSoldier>()->Alert();
     CoverPilot cover;
     auto* health = s.player.getComponent<HealthControllerPlayer>();
@@ -489,12 +504,13 @@ TEST(CampaignCommandTest, PlayRefusesALockedLevelAndSaysHowToGetThere) {
     };
     for (const Case c : {Case{3, 2}, Case{2, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.level);
-        Outcome r = runProgram({"play", "--level", std::to_string(c.level), "--store", store.string(), "--quiet",
-                                "--seconds", "1"});
+        Outcome r = runProgram(
+            {"play", "--level", std::to_string(c.level), "--store", store.string(), "--quiet", "--seconds", "1"});
         EXPECT_EQ(r.code, c.code) << r.err;
         if (c.code == 2) {
-            EXPECT_EQ(r.err, "shooter play: level 3 is locked: complete the levels before it first (shooter play "
-                             "--level 2 and on, in order), or play them all with shooter campaign\n");
+            EXPECT_EQ(r.err,
+                      "shooter play: level 3 is locked: complete the levels before it first (shooter play "
+                      "--level 2 and on, in order), or play them all with shooter campaign\n");
         }
     }
     EXPECT_EQ(eng::Store::openFile(store)->getInt("LevelUnlocked"), 2);

@@ -47,9 +47,10 @@ TEST(CheckCommand, TheGamesOwnContentIsClean) {
 }
 
 TEST(CheckCommand, ListsEveryErrorOfABrokenDirectory) {
-    ContentDir dir({{"templates/combat/bullet.json",
-                     R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": "lots"}]}})"},
-                    {"scenes/range.json", R"({"name": "Range", "index": 2, "objects": [{"template": "combat/bulet"}]})"}});
+    ContentDir dir(
+        {{"templates/combat/bullet.json",
+          R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": "lots"}]}})"},
+         {"scenes/range.json", R"({"name": "Range", "index": 2, "objects": [{"template": "combat/bulet"}]})"}});
     Outcome r = run({"check", dir.path().string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out,
@@ -66,18 +67,19 @@ TEST(CheckCommand, RefusesValuesOutOfRangeAndRuntimeState) {
                         {"class": "BulletNew", "damage": -1000, "newPos": [0, 0, 0], "hasHit": true}]}})"}});
     Outcome r = run({"check", dir.path().string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.out,
-              "templates/combat/bullet.json: /object/components/0/newPos: BulletNew.newPos is state the class keeps "
-              "while it runs: a file may not set it\n"
-              "templates/combat/bullet.json: /object/components/0/hasHit: BulletNew.hasHit is state the class keeps "
-              "while it runs: a file may not set it\n"
-              "templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, "
-              "not -1000\n"
-              "templates/weapons/gun.json: /object/components/0/bulletsLeft: ScriptWeapon.bulletsLeft is state the "
-              "class keeps while it runs: a file may not set it\n"
-              "templates/weapons/gun.json: /object/components/0/bulletsPerClip: out of range: wants 0 to 10000 "
-              "rounds, not -5\n"
-              "templates/weapons/gun.json: /object/components/0/reloadTime: out of range: wants at least 0 s, not -1\n");
+    EXPECT_EQ(
+        r.out,
+        "templates/combat/bullet.json: /object/components/0/newPos: BulletNew.newPos is state the class keeps "
+        "while it runs: a file may not set it\n"
+        "templates/combat/bullet.json: /object/components/0/hasHit: BulletNew.hasHit is state the class keeps "
+        "while it runs: a file may not set it\n"
+        "templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, "
+        "not -1000\n"
+        "templates/weapons/gun.json: /object/components/0/bulletsLeft: ScriptWeapon.bulletsLeft is state the "
+        "class keeps while it runs: a file may not set it\n"
+        "templates/weapons/gun.json: /object/components/0/bulletsPerClip: out of range: wants 0 to 10000 "
+        "rounds, not -5\n"
+        "templates/weapons/gun.json: /object/components/0/reloadTime: out of range: wants at least 0 s, not -1\n");
 }
 
 // A misspelt field fails the rifle, and with it every path into the rifle
@@ -96,8 +98,9 @@ TEST(CheckCommand, OneMistakeInTheGamesContentIsOneLine) {
     std::ofstream(rifle) << text;
     const Outcome r = run({"check", copy.content().string()});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.out.starts_with("templates/weapons/rifle.json: /overrides/@gun/ScriptWeapon/bulletsPerClp: "
-                                  "ScriptWeapon has no field \"bulletsPerClp\" (and "))
+    EXPECT_TRUE(
+        r.out.starts_with("templates/weapons/rifle.json: /overrides/@gun/ScriptWeapon/bulletsPerClp: "
+                          "ScriptWeapon has no field \"bulletsPerClp\" (and "))
         << r.out;
     EXPECT_TRUE(r.out.ends_with(" references that depend on it)\n")) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -181,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not a regular file"},
         SpoiltScene{"game scene removed", "scenes/game.json", [](const fs::path&) {}, kRunCommands,
                     "missing: no scene has build index 1 (the levels, which the menu opens)"},
-        SpoiltScene{"firing range removed", "scenes/firing_range.json", [](const fs::path&) {}, {"range"},
+        SpoiltScene{"firing range removed",
+                    "scenes/firing_range.json",
+                    [](const fs::path&) {},
+                    {"range"},
                     "missing: no scene has build index 100 (the firing range, which range starts on)"}),
     [](const testing::TestParamInfo<SpoiltScene>& info) {
         std::string name;

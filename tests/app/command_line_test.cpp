@@ -162,14 +162,16 @@ TEST(CommandLineTest, HelpListsTheCommandsAndTheirOptions) {
     for (auto args : {std::vector<const char*>{"help", "range"}, std::vector<const char*>{"range", "--help"}}) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, 0);
-        EXPECT_TRUE(r.out.starts_with("usage: shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]\n"))
+        EXPECT_TRUE(
+            r.out.starts_with("usage: shooter range [--seed N] [--seconds S] [--log FILE] [--quiet] [--content DIR]\n"))
             << r.out;
         EXPECT_EQ(r.err, "");
     }
     Outcome campaign = run({"help", "campaign"});
     EXPECT_EQ(campaign.code, 0);
-    EXPECT_TRUE(campaign.out.starts_with("usage: shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S] "
-                                         "[--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]\n"))
+    EXPECT_TRUE(
+        campaign.out.starts_with("usage: shooter campaign [--seed N] [--gun N] [--seconds S] [--reward-delay S] "
+                                 "[--no-rewards] [--store PATH] [--log FILE] [--quiet] [--content DIR]\n"))
         << campaign.out;
     // Both say what each outcome's exit code is; play says where timeline times count from.
     EXPECT_NE(campaign.out.find("\nExit codes: 0 all ten levels completed, or the game was quit; 1 a level ended "

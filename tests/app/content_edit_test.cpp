@@ -64,8 +64,8 @@ Played play(const std::string& content, const std::string& name) {
     const fs::path dir = test_folder::path(name);
     fs::create_directories(dir);
     const std::string store = (dir / "store.db").string(), log = (dir / "play.log").string();
-    const Outcome ran = runProgram({"play", "--seed", "7", "--seconds", "40", "--store", store, "--log", log,
-                                    "--content", content});
+    const Outcome ran =
+        runProgram({"play", "--seed", "7", "--seconds", "40", "--store", store, "--log", log, "--content", content});
     EXPECT_EQ(ran.code, 0) << ran.err;
     Played run{{}, ran.out};
     std::ifstream in(log);

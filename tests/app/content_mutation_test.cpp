@@ -81,7 +81,8 @@ public:
                 if (doc.at(parent).is_object()) {
                     json& p = doc.at(parent);
                     json renamed = json::object();
-                    for (auto it = p.begin(); it != p.end(); ++it) renamed[it.key() == key ? key + "x" : it.key()] = it.value();
+                    for (auto it = p.begin(); it != p.end(); ++it)
+                        renamed[it.key() == key ? key + "x" : it.key()] = it.value();
                     p = std::move(renamed);
                     what += "key misspelt";
                 } else {
@@ -90,9 +91,24 @@ public:
                 }
                 break;
             case 2: {
-                static const json kValues[] = {-5, -1000, 0, -0.5, 1e9, 2147483648LL, 1e300, -1e300, 0.5, "", "nope",
-                                               nullptr, true, json::array(), json::object(), json::array({1, 2, 3}),
-                                               json{{"object", "Nowhere"}}, json{{"component", "Nope"}}};
+                static const json kValues[] = {-5,
+                                               -1000,
+                                               0,
+                                               -0.5,
+                                               1e9,
+                                               2147483648LL,
+                                               1e300,
+                                               -1e300,
+                                               0.5,
+                                               "",
+                                               "nope",
+                                               nullptr,
+                                               true,
+                                               json::array(),
+                                               json::object(),
+                                               json::array({1, 2, 3}),
+                                               json{{"object", "Nowhere"}},
+                                               json{{"component", "Nope"}}};
                 const json& v = kValues[pick(std::size(kValues))];
                 doc.at(at) = v;
                 what += "set to " + v.dump();
@@ -218,7 +234,8 @@ TEST_P(ContentMutation, CheckAnswersInFormAndWhatItAcceptsPlays) {
                 EXPECT_NE(r.code, 2) << args[0] << ": refused what check accepted\n" << r.err;
                 EXPECT_TRUE(r.out.find("simulated time: 20 s") != std::string::npos ||
                             r.out.find("game time: 20 s") != std::string::npos || r.code == 0)
-                    << args[0] << "\n" << r.out << r.err;
+                    << args[0] << "\n"
+                    << r.out << r.err;
             }
             continue;
         }

@@ -19,7 +19,8 @@ namespace app {
 namespace {
 
 const std::map<std::string, std::string> kGood = {
-    {"templates/combat/bullet.json", R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": 20}]}})"},
+    {"templates/combat/bullet.json",
+     R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": 20}]}})"},
     {"scenes/main_menu.json", R"({"name": "Menu", "index": 0, "objects": [{"name": "Title"}]})"},
     {"scenes/game.json", R"({"name": "Game", "index": 1})"},
     {"scenes/range.json", R"({"name": "Range", "index": 100, "objects": [{"template": "combat/bullet"}]})"},
@@ -31,8 +32,10 @@ void save(const ContentDir& dir, const std::string& file, const std::string& tex
 
 TEST(CheckWatch, PrintsOnlyWhatEachSaveChanged) {
     ContentDir dir(kGood);
-    const std::string bad = R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": -1}]}})";
-    const std::string misspelt = R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damag": 20}]}})";
+    const std::string bad =
+        R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damage": -1}]}})";
+    const std::string misspelt =
+        R"({"object": {"name": "Bullet", "components": [{"class": "BulletSimpleNew", "damag": 20}]}})";
     // Each look at the files comes after one save (or none).
     const std::function<void()> saves[] = {
         [&] { save(dir, "templates/combat/bullet.json", bad); },
@@ -43,19 +46,24 @@ TEST(CheckWatch, PrintsOnlyWhatEachSaveChanged) {
     };
     std::size_t next = 0;
     std::ostringstream out;
-    watchCheck(dir.path().string(), out, [&] {
-        if (next == std::size(saves)) return false;
-        saves[next++]();
-        return true;
-    }, std::chrono::milliseconds(20));
-    EXPECT_EQ(out.str(),
-              "content ok: 3 scenes, 1 template, 3 objects\n"
-              "templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, not -1\n"
-              "fixed: templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, not -1\n"
-              "templates/combat/bullet.json: /object/components/0/damag: BulletSimpleNew has no field \"damag\"\n"
-              "fixed: templates/combat/bullet.json: /object/components/0/damag: BulletSimpleNew has no field \"damag\"\n"
-              "content ok: 3 scenes, 1 template, 3 objects\n"
-              "content ok: 3 scenes, 2 templates, 4 objects\n");
+    watchCheck(
+        dir.path().string(), out,
+        [&] {
+            if (next == std::size(saves)) return false;
+            saves[next++]();
+            return true;
+        },
+        std::chrono::milliseconds(20));
+    EXPECT_EQ(
+        out.str(),
+        "content ok: 3 scenes, 1 template, 3 objects\n"
+        "templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, not -1\n"
+        "fixed: templates/combat/bullet.json: /object/components/0/damage: out of range: wants at least 0 hit points, "
+        "not -1\n"
+        "templates/combat/bullet.json: /object/components/0/damag: BulletSimpleNew has no field \"damag\"\n"
+        "fixed: templates/combat/bullet.json: /object/components/0/damag: BulletSimpleNew has no field \"damag\"\n"
+        "content ok: 3 scenes, 1 template, 3 objects\n"
+        "content ok: 3 scenes, 2 templates, 4 objects\n");
 }
 
 TEST(SceneReload, RestartsTheSceneFromTheSavedFilesAndKeepsTheStore) {

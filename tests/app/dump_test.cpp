@@ -24,7 +24,8 @@ using json = nlohmann::ordered_json;
 json parsed(const std::string& text) {
     json doc;
     eng::JsonProblem problem;
-    if (!eng::readContentJson(text, doc, problem)) ADD_FAILURE() << problem.pointer << ": " << problem.reason << "\n" << text;
+    if (!eng::readContentJson(text, doc, problem))
+        ADD_FAILURE() << problem.pointer << ": " << problem.reason << "\n" << text;
     return doc;
 }
 
@@ -34,9 +35,12 @@ std::string difference(const json& a, const json& b, const std::string& at, bool
     if (a.is_number() && b.is_number()) {
         const double d = a.get<double>() - b.get<double>();
         const double off = angles ? std::remainder(d, 360.0) : d;
-        return std::fabs(off) <= 1e-4 * std::max(1.0, std::fabs(a.get<double>())) ? "" : at + ": " + a.dump() + " vs " + b.dump();
+        return std::fabs(off) <= 1e-4 * std::max(1.0, std::fabs(a.get<double>()))
+                   ? ""
+                   : at + ": " + a.dump() + " vs " + b.dump();
     }
-    if (a.type() != b.type() || a.size() != b.size()) return at + ": " + a.dump().substr(0, 80) + " vs " + b.dump().substr(0, 80);
+    if (a.type() != b.type() || a.size() != b.size())
+        return at + ": " + a.dump().substr(0, 80) + " vs " + b.dump().substr(0, 80);
     if (a.is_object()) {
         for (auto it = a.begin(); it != a.end(); ++it) {
             if (!b.contains(it.key())) return at + "/" + it.key() + ": missing";

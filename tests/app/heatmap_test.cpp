@@ -2,7 +2,6 @@
 // drawn; the spot files read back as written; bad words are refused.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,9 +64,11 @@ TEST_F(HeatmapTest, RefusesWhatItCannotDraw) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--heatmap", path("h.png"), "--heatmap-of", "hits"}, "--heatmap-of wants damage, deaths or kills, not 'hits'"},
+        {{"--heatmap", path("h.png"), "--heatmap-of", "hits"},
+         "--heatmap-of wants damage, deaths or kills, not 'hits'"},
         {{"--heatmap", path("h.png"), "--shard", "1/2"}, "--heatmap draws one whole batch"},
-        {{"--heatmap", path("h.png"), "--vs", "--set", "weapons/rifle:ScriptWeapon.damage=9"}, "--heatmap draws one whole batch"},
+        {{"--heatmap", path("h.png"), "--vs", "--set", "weapons/rifle:ScriptWeapon.damage=9"},
+         "--heatmap draws one whole batch"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"batch", "--runs", "2"};
@@ -80,7 +81,8 @@ TEST_F(HeatmapTest, RefusesWhatItCannotDraw) {
 }
 
 TEST_F(HeatmapTest, SpotFilesReadBackAsWritten) {
-    const HeatSpots written{{{-1.5f, 2, 3, 4.25f, 6}}, {{Spot::Kind::Damage, 1, 2, 30}, {Spot::Kind::Kill, -3, 0.5f, 1}}};
+    const HeatSpots written{{{-1.5f, 2, 3, 4.25f, 6}},
+                            {{Spot::Kind::Damage, 1, 2, 30}, {Spot::Kind::Kill, -3, 0.5f, 1}}};
     ASSERT_EQ(writeHeatSpots(path("spots"), written), std::nullopt);
     HeatSpots back;
     ASSERT_EQ(readHeatSpots(path("spots"), back), std::nullopt);

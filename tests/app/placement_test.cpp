@@ -36,14 +36,16 @@ constexpr Unplaced kCodeOnly[] = {
     {"BaseMonster", "the shared base of the zombie and the boss; files place those"},
     {"UiInputField", "the engine's input field; files place the console's ConsoleInputSubmit, which is one"},
     {"MeshCollider", "its triangles come from code (the buggy's wheel hull); a file cannot give them"},
-    {"Explosives", "the grenade controller's stand-alone variant; the player carries ScriptExplosives, which the "
-                   "guns, the gadget, the display and the pause menu refer to, and two would throw twice"},
-    {"LauncherNew", "the contact-damage shot of the library's launcher enemies; no enemy of these levels fires "
-                    "one, and the player's launcher fires the ray-cast homing rocket"},
-    {"UiScrollBar", "the third-person character's gauges (Indicators) drive scroll bars on a display of its "
-                    "own, which the first-person game never shows: the ranch's rider carries them unbound"},
+    {"Explosives",
+     "the grenade controller's stand-alone variant; the player carries ScriptExplosives, which the "
+     "guns, the gadget, the display and the pause menu refer to, and two would throw twice"},
+    {"LauncherNew",
+     "the contact-damage shot of the library's launcher enemies; no enemy of these levels fires "
+     "one, and the player's launcher fires the ray-cast homing rocket"},
+    {"UiScrollBar",
+     "the third-person character's gauges (Indicators) drive scroll bars on a display of its "
+     "own, which the first-person game never shows: the ranch's rider carries them unbound"},
 };
-
 
 json readJson(const fs::path& p) {
     std::ifstream in(p);

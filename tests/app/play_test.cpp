@@ -399,9 +399,11 @@ TEST(PlayTest, AStoreWriteThatFailsDuringTheRunStopsItWithTheReason) {
             return std::to_string(r.code) + " " + field(r.out, "outcome") + "\n" + field(r.out, "gold in the store") +
                    "\n" + r.err;
         },
-        "^1 stopped: store \"" + store.string() + "\" cannot be written: [^\n]+\n"
-        "0 -> unknown \\(the store failed\\)\n"
-        "shooter play: store \"" + store.string() + "\" cannot be written: [^\n]+\n$");
+        "^1 stopped: store \"" + store.string() +
+            "\" cannot be written: [^\n]+\n"
+            "0 -> unknown \\(the store failed\\)\n"
+            "shooter play: store \"" +
+            store.string() + "\" cannot be written: [^\n]+\n$");
 }
 
 TEST(PlayTest, AStoreLockedByAnotherProgramEndsTheRunWithTheReason) {

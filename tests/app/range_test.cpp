@@ -51,7 +51,8 @@ TEST(FiringRangeTest, HitsEveryTagMarksEverySurfaceWrecksAndScores) {
 
     // Simple bullets leave no impact object on the sentry gun's tag; marks cover every surface.
     const auto impacts = counts(r.out, "impacts by surface");
-    for (const char* surface : {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS"}) EXPECT_GT(impacts.at(surface), 0) << surface;
+    for (const char* surface : {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS"})
+        EXPECT_GT(impacts.at(surface), 0) << surface;
     EXPECT_EQ(impacts.at("SENTRYGUN"), 0);
     const auto marks = counts(r.out, "marks by surface");
     for (const char* surface : {"BODY", "CONCRETE", "WOOD", "METAL", "GLASS", "SENTRYGUN"})
@@ -77,11 +78,11 @@ TEST(FiringRangeTest, EachExplosiveStandGoesOffAndItsBlastsReachWhatTheyAreAimed
         const char* stand;
         const char* outcome;
     } cases[] = {
-        {"Grenade Stand", "1 of 1 explosives gone, 4 hits"},   // every ragdoll enemy round it
-        {"Sticky Stand", "1 of 1 explosives gone, 1 hit"},     // the target it rode on
-        {"Claymore Stand", "1 of 1 explosives gone, 1 hit"},   // the walker that tripped it
-        {"Charge Stand", "2 of 2 explosives gone, 2 hits"},    // the crate they rode away on
-        {"Chain Stand", "3 of 3 explosives gone, 2 hits"},     // the two set off by the one before
+        {"Grenade Stand", "1 of 1 explosives gone, 4 hits"},  // every ragdoll enemy round it
+        {"Sticky Stand", "1 of 1 explosives gone, 1 hit"},    // the target it rode on
+        {"Claymore Stand", "1 of 1 explosives gone, 1 hit"},  // the walker that tripped it
+        {"Charge Stand", "2 of 2 explosives gone, 2 hits"},   // the crate they rode away on
+        {"Chain Stand", "3 of 3 explosives gone, 2 hits"},    // the two set off by the one before
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stand);

@@ -50,14 +50,10 @@ TEST(SameFileTest, ComparesTheFilesNotTheirSpelling) {
         fs::path first, second;
         bool same;
     } cases[] = {
-        {dir / "a", dir / "a", true},
-        {dir / "a", dir / "sub" / ".." / "a", true},
-        {dir / "a", dir / "hard", true},
-        {dir / "a", dir / "soft", true},
-        {dir / "a", dir / "b", false},
-        {dir / "new", dir / "sub" / ".." / "new", true},
-        {dir / "new", dir / "other", false},
-        {dir / "a", dir / "new", false},
+        {dir / "a", dir / "a", true},        {dir / "a", dir / "sub" / ".." / "a", true},
+        {dir / "a", dir / "hard", true},     {dir / "a", dir / "soft", true},
+        {dir / "a", dir / "b", false},       {dir / "new", dir / "sub" / ".." / "new", true},
+        {dir / "new", dir / "other", false}, {dir / "a", dir / "new", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first.string() + " " + c.second.string());

@@ -51,7 +51,8 @@ TEST(SchemaCommand, TellsEachFieldAsCheckReadsIt) {
 }
 
 TEST(SchemaCommand, WritesTheFileItIsGiven) {
-    ContentDir dir(std::map<std::string, std::string>{{"templates/combat/bullet.json", R"({"object": {"name": "Bullet"}})"}});
+    ContentDir dir(
+        std::map<std::string, std::string>{{"templates/combat/bullet.json", R"({"object": {"name": "Bullet"}})"}});
     const std::string file = (dir.path() / "schema.json").string();
     Outcome r = runProgram({"schema", "--content", dir.path().string(), "--out", file});
     ASSERT_EQ(r.code, 0) << r.err;

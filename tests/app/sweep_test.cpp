@@ -2,7 +2,6 @@
 // batch of that value; a grid; shards merged; bad input.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,8 +64,9 @@ TEST_F(SweepTest, EachValuesRowIsTheBatchOfThatValue) {
 }
 
 TEST_F(SweepTest, TwoFieldsMakeAGridAndShardsMergeToTheWholeSweep) {
-    const std::vector<std::string> grid{"--runs", "4", "--set", kDamage + "=12,25", "--set",
-                                        "weapons/rifle:ScriptWeapon.bulletsPerClip=10,30", "--seconds", "60"};
+    const std::vector<std::string> grid{"--runs",           "4",     "--set",
+                                        kDamage + "=12,25", "--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=10,30",
+                                        "--seconds",        "60"};
     auto with = [&](std::vector<std::string> more) {
         more.insert(more.begin(), grid.begin(), grid.end());
         more.insert(more.begin(), "sweep");
@@ -74,7 +74,8 @@ TEST_F(SweepTest, TwoFieldsMakeAGridAndShardsMergeToTheWholeSweep) {
     };
     const Outcome whole = with({"--chart", path("grid.png")});
     ASSERT_EQ(whole.code, 0) << whole.err;
-    EXPECT_NE(whole.out.find("\nvaried: " + kDamage + ", weapons/rifle:ScriptWeapon.bulletsPerClip\n"), std::string::npos);
+    EXPECT_NE(whole.out.find("\nvaried: " + kDamage + ", weapons/rifle:ScriptWeapon.bulletsPerClip\n"),
+              std::string::npos);
     for (const char* pair : {"12        10              ", "12        30 ", "25        10 ", "25        30 "})
         EXPECT_NE(whole.out.find(std::string("\n") + pair), std::string::npos) << pair << "\n" << whole.out;
     EXPECT_TRUE(read(path("grid.png")).starts_with("\x89PNG\r\n\x1a\n"));
@@ -142,7 +143,8 @@ TEST(SweptFieldTest, ReadsRangesAndLists) {
     ASSERT_TRUE(open.field);
     EXPECT_TRUE(open.field->values.empty());
     EXPECT_DOUBLE_EQ(open.field->high, 2);
-    for (const std::string& plain : std::vector<std::string>{kDamage + "=40", "weapons/rifle:ScriptWeapon.spread=[1, 2]"}) {
+    for (const std::string& plain :
+         std::vector<std::string>{kDamage + "=40", "weapons/rifle:ScriptWeapon.spread=[1, 2]"}) {
         const SweptParse p = parseSwept(plain);
         EXPECT_FALSE(p.field) << plain;
         EXPECT_FALSE(p.why) << plain;

@@ -30,7 +30,8 @@ json readFile(const fs::path& path) {
     text << in.rdbuf();
     json doc;
     eng::JsonProblem problem;
-    if (!eng::readContentJson(text.str(), doc, problem)) throw std::runtime_error(path.string() + ": " + problem.reason);
+    if (!eng::readContentJson(text.str(), doc, problem))
+        throw std::runtime_error(path.string() + ": " + problem.reason);
     return doc;
 }
 

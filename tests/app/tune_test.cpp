@@ -59,7 +59,8 @@ TEST(TuneSearchTest, FindsTheValueAFineSweepFindsWithinItsInterval) {
         TuneTarget target;
         double tolerance;
     };
-    for (const Case& c : {Case{{TuneTarget::Measure::Completed, 0.9}, 2.0}, Case{{TuneTarget::Measure::Time, 120}, 1.0}}) {
+    for (const Case& c :
+         {Case{{TuneTarget::Measure::Completed, 0.9}, 2.0}, Case{{TuneTarget::Measure::Time, 120}, 1.0}}) {
         TuneSettings s;
         s.low = 10;
         s.high = 40;
@@ -150,14 +151,15 @@ double after(const std::string& text, const std::string& label, std::size_t from
 
 TEST(TuneCommandTest, TheWaveLevelsAnswerLiesBetweenWhatASweepFindsAtItsEnds) {
     const std::string field = "weapons/rifle:ScriptWeapon.damage";
-    const Outcome t = runProgram({"tune", "--runs", "6", "--set", field + "=10..25", "--target", "time=120",
-                                  "--tolerance", "6"});
+    const Outcome t =
+        runProgram({"tune", "--runs", "6", "--set", field + "=10..25", "--target", "time=120", "--tolerance", "6"});
     ASSERT_EQ(t.code, 0) << t.err;
     EXPECT_TRUE(t.out.starts_with("tune: " + field + " from 10 to 25 for median time to finish = 120 s, tolerance 6\n"))
         << t.out;
     const auto answer = t.out.find("\nanswer: " + field + " = ");
     ASSERT_NE(answer, std::string::npos) << t.out;
-    const double low = after(t.out, "(95 % interval ", answer), high = after(t.out, " to ", t.out.find("(95 % interval ", answer));
+    const double low = after(t.out, "(95 % interval ", answer),
+                 high = after(t.out, " to ", t.out.find("(95 % interval ", answer));
     EXPECT_LT(high - low, 6) << t.out;
     EXPECT_GT(after(t.out, "\nruns spent: "), 12) << t.out;
     const Outcome s = runProgram({"sweep", "--runs", "6", "--seed", "1000", "--set",
@@ -165,7 +167,8 @@ TEST(TuneCommandTest, TheWaveLevelsAnswerLiesBetweenWhatASweepFindsAtItsEnds) {
     ASSERT_EQ(s.code, 0) << s.err;
     // Each row: the value, the completion, then the median time to finish.
     std::vector<double> medians;
-    for (std::size_t at = s.out.find("\n", s.out.find("\ndamage") + 1) + 1; at < s.out.size(); at = s.out.find('\n', at) + 1)
+    for (std::size_t at = s.out.find("\n", s.out.find("\ndamage") + 1) + 1; at < s.out.size();
+         at = s.out.find('\n', at) + 1)
         medians.push_back(std::stod(s.out.substr(s.out.find(") ", at) + 2)));
     ASSERT_EQ(medians.size(), 2u) << s.out;
     EXPECT_GT(medians[0], 120) << t.out << s.out;
@@ -174,7 +177,8 @@ TEST(TuneCommandTest, TheWaveLevelsAnswerLiesBetweenWhatASweepFindsAtItsEnds) {
 
 TEST(TuneCommandTest, RefusesWhatItCannotTune) {
     const std::string field = "weapons/rifle:ScriptWeapon.damage";
-    const Outcome unreachable = runProgram({"tune", "--runs", "3", "--set", field + "=20..40", "--target", "completed=0.5"});
+    const Outcome unreachable =
+        runProgram({"tune", "--runs", "3", "--set", field + "=20..40", "--target", "completed=0.5"});
     EXPECT_EQ(unreachable.code, 2);
     EXPECT_NE(unreachable.err.find("the range cannot reach completed = 50.0 %: at 20, 100.0 % (43.9 % to 100.0 %); "
                                    "at 40, 100.0 % (43.9 % to 100.0 %)"),
@@ -186,7 +190,8 @@ TEST(TuneCommandTest, RefusesWhatItCannotTune) {
     };
     const std::vector<Case> cases = {
         {{"--target", "completed=0.9"}, "one --set FIELD=LOW..HIGH"},
-        {{"--set", field + "=10..20", "--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=10..20", "--target", "time=9"},
+        {{"--set", field + "=10..20", "--set", "weapons/rifle:ScriptWeapon.bulletsPerClip=10..20", "--target",
+          "time=9"},
          "one --set FIELD=LOW..HIGH"},
         {{"--set", field + "=10,20", "--target", "time=9"}, "one --set FIELD=LOW..HIGH"},
         {{"--set", field + "=10..20"}, "--target completed=R or --target time=S"},

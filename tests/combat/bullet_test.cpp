@@ -77,9 +77,15 @@ TEST(BulletSimpleNewTest, ImpactObjectByTagWhileDamageAndPushAlwaysHappen) {
         const char* tag;
         const char* impact;  // "" for none
     } cases[] = {
-        {"Untagged", "Concrete impact"}, {"Concrete", "Concrete impact"}, {"Enemy", "Blood impact"},
-        {"Wood", "Wood impact"},         {"Metal", "Metal impact"},       {"Glass", "Glass impact"},
-        {"HitBox", ""},                  {"Player", ""},                  {"Crate", ""},
+        {"Untagged", "Concrete impact"},
+        {"Concrete", "Concrete impact"},
+        {"Enemy", "Blood impact"},
+        {"Wood", "Wood impact"},
+        {"Metal", "Metal impact"},
+        {"Glass", "Glass impact"},
+        {"HitBox", ""},
+        {"Player", ""},
+        {"Crate", ""},
     };
     const char* impacts[] = {"Concrete impact", "Wood impact", "Metal impact", "Blood impact", "Glass impact"};
     for (const Case& c : cases) {
@@ -182,7 +188,8 @@ struct Penetration : CombatScene {
             if (mark.name() != "Mark") continue;
             const bool entry = mark.transform().position().z < front;
             (entry ? m.entries : m.exits) += 1;
-            if (mark.getComponent<eng::SoundEmitter>()->playCount() > 0) (entry ? m.entriesWithSound : m.exitsWithSound) += 1;
+            if (mark.getComponent<eng::SoundEmitter>()->playCount() > 0)
+                (entry ? m.entriesWithSound : m.exitsWithSound) += 1;
         }
         return m;
     }
@@ -208,7 +215,8 @@ TEST(BulletNewTest, PenetrationBudget) {
         Penetration s;
         s.a.addComponent<PenetrationNew>().count = c.cost;
         if (c.rigidA) s.a.addComponent<eng::RigidBody>().setUseGravity(false);
-        eng::Handle<eng::SceneObject> bullet = &s.fire(penetratingBullet(), bulletSetUp(30, 10, c.budget, 0, 0, kSpeed));
+        eng::Handle<eng::SceneObject> bullet =
+            &s.fire(penetratingBullet(), bulletSetUp(30, 10, c.budget, 0, 0, kSpeed));
         EXPECT_FLOAT_EQ(bullet->getComponent<BulletNew>()->bulletGravity, kSpeed / 25) << "gravity 0 is derived";
         s.frames(c.framesToRemoval - 1);
         EXPECT_TRUE(bullet);

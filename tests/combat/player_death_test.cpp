@@ -81,8 +81,7 @@ TEST_F(KillZoneScene, WalkingInTurnsThePlayerIntoTheDeadBodyWithItsPoseAndVeloci
     EXPECT_NEAR(distance(v, mover.velocity()), 0, 1e-4f);
     // Each part takes the pose of the player's part of the same name: the view
     // goes on from where the player looked.
-    for (const char* part : {"Camera Holder", "Camera Animations",
-                             "kickGO", "Main Camera"}) {
+    for (const char* part : {"Camera Holder", "Camera Animations", "kickGO", "Main Camera"}) {
         SCOPED_TRACE(part);
         SceneObject* mine = find(part, body->transform());
         SceneObject* players = find(part, player.transform());

@@ -60,7 +60,6 @@ struct PlayerRig : GameScene {
 
     // A hit the way attackers deliver it: "ApplyDamage" upward from a collider under the player.
     void hit(const eng::Payload& amount) { stepsObject.send(msg::ApplyDamage, amount, eng::Reach::Upward); }
-
 };
 
 }  // namespace player_test

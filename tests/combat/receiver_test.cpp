@@ -80,11 +80,12 @@ TEST(EnemyDamageHeadNewTest, HeadHitIsMultipliedOnceByTheEnemysHealth) {
     EXPECT_FLOAT_EQ(health.hitPoints, 60);
 
     // The same through a bullet's ray.
-    s.fire(eng::Template("Bullet", [](eng::Engine& e) -> eng::SceneObject& {
-               auto& o = e.createObject("Bullet");
-               o.addComponent<BulletSimpleNew>().destroyBulletAfter = 1;
-               return o;
-           }),
+    s.fire(eng::Template("Bullet",
+                         [](eng::Engine& e) -> eng::SceneObject& {
+                             auto& o = e.createObject("Bullet");
+                             o.addComponent<BulletSimpleNew>().destroyBulletAfter = 1;
+                             return o;
+                         }),
            simpleBulletSetUp(5, 0, 0, 49), {0, 1.7f, 0});
     s.frames(6);
     EXPECT_FLOAT_EQ(health.hitPoints, 45);

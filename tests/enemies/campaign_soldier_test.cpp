@@ -34,8 +34,8 @@ struct SoldierScene : EnemyScene {
     eng::SceneObject& group = engine.createObject("Level Enemies");
 
     CampaignSoldier& soldier(Vec3 at, float yaw = 0) {
-        eng::SceneObject& s =
-            engine.spawn(game_content::named("enemies/campaign-soldier"), at, eng::Quat::euler(0, yaw, 0), &group.transform());
+        eng::SceneObject& s = engine.spawn(game_content::named("enemies/campaign-soldier"), at,
+                                           eng::Quat::euler(0, yaw, 0), &group.transform());
         return *s.getComponent<CampaignSoldier>();
     }
     CoverPoint& coverPoint(Vec3 at) {

@@ -48,7 +48,8 @@ struct EnemyScene : GameScene {
     std::string firstShot(eng::Vec3 from, eng::Vec3 to) {
         eng::RayHit hit;
         const eng::Vec3 along = to - from;
-        if (!engine.physics().raycast(from, along.normalized(), along.length(), hit, eng::kDefaultQueryLayers)) return "";
+        if (!engine.physics().raycast(from, along.normalized(), along.length(), hit, eng::kDefaultQueryLayers))
+            return "";
         return hit.object().name();
     }
 

@@ -66,7 +66,8 @@ struct Sky : GameScene {
         flight.tiltSpeed = 2;
         flight.antiRocket = decoyTemplate();
         flight.enabledAntiRocket = true;
-        for (std::size_t k = 0; k < points.size(); ++k) flight.waypoint.emplace_back(&point("WP" + std::to_string(k), points[k]));
+        for (std::size_t k = 0; k < points.size(); ++k)
+            flight.waypoint.emplace_back(&point("WP" + std::to_string(k), points[k]));
         return flight;
     }
     int named(const std::string& name) const {
@@ -237,7 +238,8 @@ TEST(KeepSizeNewTest, TheMarkerKeepsItsScreenSizeFacesTheCameraAndShowsTheLockBy
         const char* name;
         bool shown;
         const char* texture;
-    } cases[] = {{"JetAI", false, nullptr}, {"Jet", true, "Locking"}, {"JetLock", true, "Locked"}, {"JetAI", false, nullptr}};
+    } cases[] = {
+        {"JetAI", false, nullptr}, {"Jet", true, "Locking"}, {"JetLock", true, "Locked"}, {"JetAI", false, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         jet.setName(c.name);

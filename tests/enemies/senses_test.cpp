@@ -10,8 +10,8 @@
 
 namespace {
 
-using eng::Vec3;
 using enemy_test::EnemyScene;
+using eng::Vec3;
 
 constexpr const char* kSeen = "I SEE U!!!";
 

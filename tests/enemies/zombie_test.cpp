@@ -100,10 +100,10 @@ TEST_F(ZombieScene, ShotsPassTheClawsAndMeetTheHitBoxes) {
         Vec3 from, to;
         const char* meets;
     };
-    for (const Shot& s : {Shot{{0.1f, 1.15f, 5}, {0.1f, 1.15f, 0}, "Torso"},
-                          Shot{{-0.1f, 1.62f, 5}, {-0.1f, 1.62f, 0}, "Head"},
-                          Shot{{0.13f, 0.43f, -5}, {0.13f, 0.43f, 0}, "Right Leg"},
-                          Shot{{5, 1.15f, 0.1f}, {0, 1.15f, 0.1f}, "Right Arm"}})
+    for (const Shot& s :
+         {Shot{{0.1f, 1.15f, 5}, {0.1f, 1.15f, 0}, "Torso"}, Shot{{-0.1f, 1.62f, 5}, {-0.1f, 1.62f, 0}, "Head"},
+          Shot{{0.13f, 0.43f, -5}, {0.13f, 0.43f, 0}, "Right Leg"},
+          Shot{{5, 1.15f, 0.1f}, {0, 1.15f, 0.1f}, "Right Arm"}})
         EXPECT_EQ(firstShot(s.from, s.to), s.meets) << "from " << s.from.x << ", " << s.from.y << ", " << s.from.z;
 }
 
@@ -188,7 +188,8 @@ TEST_P(ZombieReach, StrikesWithinTheStoppingDistanceAndWalksOtherwise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zombie, ZombieReach,
-                         ::testing::Values(ReachCase{"Closer", 1.3f, true}, ReachCase{"ExactlyAtTheStoppingDistance", 1.4f, true},
+                         ::testing::Values(ReachCase{"Closer", 1.3f, true},
+                                           ReachCase{"ExactlyAtTheStoppingDistance", 1.4f, true},
                                            ReachCase{"Farther", 1.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -229,8 +230,7 @@ TEST_P(ZombieChase, WalksAroundTheWallToThePlayerAndItsBlowsLand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zombie, ZombieChase,
-                         ::testing::Values(ChaseCase{"Walker", kWalker, 25},
-                                           ChaseCase{"Runner", kRunner, 14}),
+                         ::testing::Values(ChaseCase{"Walker", kWalker, 25}, ChaseCase{"Runner", kRunner, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -115,10 +115,12 @@ const char* kGun = R"({"object": {
                   "children": [{"name": "Flash", "active": false}]}]}})";
 
 const char* kBullet = R"({"object": {"name": "Bullet", "components": [{"class": "Probe"}]}})";
-const char* kAssets = R"({"sounds": {"Fire": {"length": 0.4}}, "animations": {"Draw": {"length": 0.6, "wrap": "Loop"}}})";
+const char* kAssets =
+    R"({"sounds": {"Fire": {"length": 0.4}}, "animations": {"Draw": {"length": 0.6, "wrap": "Loop"}}})";
 
 TEST(ContentLoader, ATemplateBuildsAFreshCopyWhoseReferencesPointIntoIt) {
-    Loaded l({{"assets.json", kAssets}, {"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet}});
+    Loaded l(
+        {{"assets.json", kAssets}, {"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet}});
     ASSERT_EQ(errorsText(l.errors), "");
     Engine engine;
     Template gun = l.content.templateNamed("weapons/gun");
@@ -246,7 +248,8 @@ TEST(ContentLoader, AnchorsNameAnObjectOfTheirFileAtAnyDepth) {
 // One mistake is one line: the references that fail only because of it
 // are counted under it.
 TEST(ContentLoader, ReferencesThatFailOfAnEarlierErrorAreFoldedUnderIt) {
-    Loaded l({{"templates/weapons/gun.json", R"({"object": {"name": "Gun", "components": [{"class": "Probe", "cuont": 3}]}})"},
+    Loaded l({{"templates/weapons/gun.json",
+               R"({"object": {"name": "Gun", "components": [{"class": "Probe", "cuont": 3}]}})"},
               {"templates/player/player.json", R"({"object": {"name": "Player", "children": [
                   {"name": "Arms", "children": [{"template": "weapons/gun"}, {"name": "Aim", "components": [{"clas": "Probe"}]}]}],
                   "components": [{"class": "Probe", "target": {"object": "Arms/Gun"}, "peer": {"component": "Probe", "on": "Arms/Gun"}},
@@ -257,23 +260,26 @@ TEST(ContentLoader, ReferencesThatFailOfAnEarlierErrorAreFoldedUnderIt) {
                                                       {"class": "Probe", "target": {"object": "Crate"}}]}]})"}});
     std::vector<std::string> texts;
     for (const auto& e : l.errors) texts.push_back(e.text());
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "templates/weapons/gun.json: /object/components/0/cuont: Probe has no field \"cuont\" (and 3 "
-                         "references that depend on it)",
-                         "templates/player/player.json: /object/children/0/children/1/components/0: a component wants a "
-                         "\"class\" (and 1 reference that depends on it)",
-                         "scenes/s.json: /objects/1/components/1/target/object: \"Crate\" names nothing: no root object "
-                         "\"Crate\""}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "templates/weapons/gun.json: /object/components/0/cuont: Probe has no field \"cuont\" (and 3 "
+                  "references that depend on it)",
+                  "templates/player/player.json: /object/children/0/children/1/components/0: a component wants a "
+                  "\"class\" (and 1 reference that depends on it)",
+                  "scenes/s.json: /objects/1/components/1/target/object: \"Crate\" names nothing: no root object "
+                  "\"Crate\""}));
 }
 
 TEST(ContentLoader, APointerShowsAKeyWithASlashAsWritten) {
-    Loaded l({{"templates/t/a.json", R"({"object": {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]}})"},
+    Loaded l({{"templates/t/a.json",
+               R"({"object": {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}]}})"},
               {"templates/t/b.json", R"({"base": "t/a", "overrides": {"B/C": {"Probe": {"count": 1}}, "B/D~": {}}})"}});
     std::vector<std::string> texts;
     for (const auto& e : l.errors) texts.push_back(e.text());
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "templates/t/b.json: /overrides/\"B/C\"/Probe/component: \"C\" has no Probe",
-                         "templates/t/b.json: /overrides/\"B/D~\": \"B/D~\" names nothing: \"B\" has no child \"D~\""}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "templates/t/b.json: /overrides/\"B/C\"/Probe/component: \"C\" has no Probe",
+                  "templates/t/b.json: /overrides/\"B/D~\": \"B/D~\" names nothing: \"B\" has no child \"D~\""}));
     ASSERT_FALSE(l.errors.empty());
     EXPECT_EQ(l.errors[0].pointer, "/overrides/B~1C/Probe/component") << "the pointer itself stays a JSON pointer";
 }
@@ -314,9 +320,9 @@ TEST(ContentLoader, ATemplateOverrideReachesEveryCopyUnlessACopySetsTheFieldItse
     const std::vector<TemplateOverride> bad{{"weapons/gnu", "Probe", "count", "1"},
                                             {"weapons/gun", "Probe", "count", "lots"},
                                             {"weapons/gun", "BoxCollider", "isTrigger", "2"}};
-    Loaded refused({{"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet},
-                    {"assets.json", kAssets}},
-                   bad);
+    Loaded refused(
+        {{"templates/weapons/gun.json", kGun}, {"templates/combat/bullet.json", kBullet}, {"assets.json", kAssets}},
+        bad);
     std::vector<std::string> texts;
     for (const auto& e : refused.errors) texts.push_back(e.text());
     EXPECT_EQ(texts, (std::vector<std::string>{
@@ -394,10 +400,11 @@ TEST(ContentLoader, AddedPartsAreCreatedAfterTheBaseInFileOrder) {
 }
 
 TEST(ContentLoader, CountsWhatItLoaded) {
-    Loaded l({{"assets.json", kAssets},
-              {"templates/weapons/gun.json", kGun},
-              {"templates/combat/bullet.json", kBullet},
-              {"scenes/a.json", R"({"name": "A", "index": 0, "objects": [{"template": "weapons/gun"}, {"name": "B"}]})"}});
+    Loaded l(
+        {{"assets.json", kAssets},
+         {"templates/weapons/gun.json", kGun},
+         {"templates/combat/bullet.json", kBullet},
+         {"scenes/a.json", R"({"name": "A", "index": 0, "objects": [{"template": "weapons/gun"}, {"name": "B"}]})"}});
     ASSERT_EQ(errorsText(l.errors), "");
     const Content::Counts c = l.content.counts();
     EXPECT_EQ(c.scenes, 1);
@@ -465,9 +472,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"templates/t/ok.json", kOk},
                     {"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Nope"}]}})"}},
                    {"templates/t/a.json: /object/components/0/class: unknown class \"Nope\""}},
-        BrokenCase{"unknown field",
-                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "cuont": 1}]}})"}},
-                   {"templates/t/a.json: /object/components/0/cuont: Probe has no field \"cuont\""}},
+        BrokenCase{
+            "unknown field",
+            {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "cuont": 1}]}})"}},
+            {"templates/t/a.json: /object/components/0/cuont: Probe has no field \"cuont\""}},
         BrokenCase{"wrong kinds, every one reported",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
                        {"class": "Probe", "count": "x", "rate": true, "pace": "Medium", "stages": [{"count": 1.5}, {"count": 1e300}]}]}})"}},
@@ -514,71 +522,84 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [{"name": "B", "components": [
                        {"class": "UiButton", "onClick": [{"target": {"object": "B"}, "call": "Bump"}]}]}]})"}},
                    {"scenes/s.json: /objects/0/components/0/onClick/0/call: no component of \"B\" answers \"Bump\""}},
-        BrokenCase{"values out of their field's range, in a record and an array",
-                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
+        BrokenCase{
+            "values out of their field's range, in a record and an array",
+            {{"templates/t/a.json", R"({"object": {"name": "A", "components": [
                        {"class": "Probe", "stages": [{"delay": -0.5}], "sizes": [1, 11]}]}})"}},
-                   {"templates/t/a.json: /object/components/0/stages/0/delay: out of range: wants at least 0 s, not -0.5",
-                    "templates/t/a.json: /object/components/0/sizes/1: out of range: wants 1 to 10, not 11"}},
-        BrokenCase{"anchors taken twice or naming nothing",
-                   {{"templates/t/a.json", R"({"object": {"name": "A", "children": [
+            {"templates/t/a.json: /object/components/0/stages/0/delay: out of range: wants at least 0 s, not -0.5",
+             "templates/t/a.json: /object/components/0/sizes/1: out of range: wants 1 to 10, not 11"}},
+        BrokenCase{
+            "anchors taken twice or naming nothing",
+            {{"templates/t/a.json", R"({"object": {"name": "A", "children": [
                        {"name": "B", "anchor": "b"}, {"name": "C", "anchor": "b"}, {"name": "D", "anchor": "x/y"}],
                        "components": [{"class": "Probe", "target": {"object": "@c"}}]}})"},
-                    {"templates/t/b.json", R"({"object": {"name": "B", "children": [{"template": "t/c"}],
+             {"templates/t/b.json", R"({"object": {"name": "B", "children": [{"template": "t/c"}],
                        "components": [{"class": "Probe", "target": {"object": "@deep"}}]}})"},
-                    {"templates/t/c.json", R"({"object": {"name": "C", "children": [{"name": "Deep", "anchor": "deep"}]}})"}},
-                   {"templates/t/a.json: /object/children/1/anchor: anchor \"b\" is taken by \"B\": an anchor names "
-                    "one object of its file",
-                    "templates/t/a.json: /object/children/2/anchor: an anchor wants a name without \"/\" and not "
-                    "starting with \"@\", not \"x/y\"",
-                    "templates/t/a.json: /object/components/0/target/object: \"@c\" names nothing: the file has no "
-                    "anchor \"c\"",
-                    "templates/t/b.json: /object/components/0/target/object: \"@deep\" names nothing: the file has no "
-                    "anchor \"deep\""}},
-        BrokenCase{"runtime state set by a file",
-                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "fired": true}]}})"}},
-                   {"templates/t/a.json: /object/components/0/fired: Probe.fired is state the class keeps while it "
-                    "runs: a file may not set it"}},
+             {"templates/t/c.json", R"({"object": {"name": "C", "children": [{"name": "Deep", "anchor": "deep"}]}})"}},
+            {"templates/t/a.json: /object/children/1/anchor: anchor \"b\" is taken by \"B\": an anchor names "
+             "one object of its file",
+             "templates/t/a.json: /object/children/2/anchor: an anchor wants a name without \"/\" and not "
+             "starting with \"@\", not \"x/y\"",
+             "templates/t/a.json: /object/components/0/target/object: \"@c\" names nothing: the file has no "
+             "anchor \"c\"",
+             "templates/t/b.json: /object/components/0/target/object: \"@deep\" names nothing: the file has no "
+             "anchor \"deep\""}},
+        BrokenCase{
+            "runtime state set by a file",
+            {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "fired": true}]}})"}},
+            {"templates/t/a.json: /object/components/0/fired: Probe.fired is state the class keeps while it "
+             "runs: a file may not set it"}},
         BrokenCase{"arrays nested past the parser's limit",
                    {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "stages": )" +
                                                std::string(50000, '[') + std::string(50000, ']') + "}]}}"}},
-                   {"templates/t/a.json: /object/components/0/stages" + [] {
+                   {"templates/t/a.json: /object/components/0/stages" +
+                    [] {
                         std::string p;
                         for (int i = 0; i < 124; ++i) p += "/0";
                         return p;
-                    }() + ": too deeply nested: more than 128 levels"}},
+                    }() +
+                    ": too deeply nested: more than 128 levels"}},
         BrokenCase{"objects nested past the parser's limit",
                    {{"scenes/s.json", R"({"name": "S", "index": 0, "objects": [)" + nested(20000, "") + "]}"}},
-                   {"scenes/s.json: /objects" + [] {
+                   {"scenes/s.json: /objects" +
+                    [] {
                         std::string p = "/0";
                         for (int i = 0; i < 63; ++i) p += "/children/0";
                         return p;
-                    }() + ": too deeply nested: more than 128 levels"}},
+                    }() +
+                    ": too deeply nested: more than 128 levels"}},
         BrokenCase{"objects nested past the loader's limit through instances",
                    {{"templates/t/a.json", "{\"object\": " + nested(40, R"({"template": "t/b"})") + "}"},
                     {"templates/t/b.json", "{\"object\": " + nested(40, "") + "}"}},
-                   {"templates/t/a.json: /object" + [] {
+                   {"templates/t/a.json: /object" +
+                    [] {
                         std::string p;
                         for (int i = 0; i < 40; ++i) p += "/children/0";
                         return p;
-                    }() + ": too deeply nested: objects more than 64 levels deep (t/a -> t/b)"}},
+                    }() +
+                    ": too deeply nested: objects more than 64 levels deep (t/a -> t/b)"}},
         BrokenCase{"templates in templates past the loader's limit",
                    chainOfTemplates(),
-                   {"templates/t/c31.json: /base: too deeply nested: templates in templates more than 32 deep (" + [] {
+                   {"templates/t/c31.json: /base: too deeply nested: templates in templates more than 32 deep (" +
+                    [] {
                         std::string chain;
                         for (int i = 0; i < 32; ++i) chain += "t/c" + std::to_string(i) + " -> ";
                         return chain;
-                    }() + "t/c32)"}},
+                    }() +
+                    "t/c32)"}},
         BrokenCase{"a template that expands past the object limit, with the chain that made it",
                    fanOut(12),
                    {"templates/t/a.json: /object/children/10: too many objects: the template expands to more than "
                     "20000 (t/a -> t/b -> t/c -> t/d -> t/e)"}},
-        BrokenCase{"a number too large for a double",
-                   {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "rate": 1e400}]}})"}},
-                   {"templates/t/a.json: /object/components/0/rate: number out of range: 1e400 is past the largest "
-                    "number a file may hold"}},
+        BrokenCase{
+            "a number too large for a double",
+            {{"templates/t/a.json", R"({"object": {"name": "A", "components": [{"class": "Probe", "rate": 1e400}]}})"}},
+            {"templates/t/a.json: /object/components/0/rate: number out of range: 1e400 is past the largest "
+             "number a file may hold"}},
         BrokenCase{"a key given twice in one object",
-                   {{"templates/t/a.json", "{\"object\": {\"name\": \"A\",\n  \"components\": [{\"class\": \"Probe\", "
-                                           "\"count\": 1,\n    \"count\": 2}]}}"}},
+                   {{"templates/t/a.json",
+                     "{\"object\": {\"name\": \"A\",\n  \"components\": [{\"class\": \"Probe\", "
+                     "\"count\": 1,\n    \"count\": 2}]}}"}},
                    {"templates/t/a.json: /object/components/0/count: duplicate key \"count\": at line 2, column 37 "
                     "and again at line 3, column 5"}}),
     [](const testing::TestParamInfo<BrokenCase>& info) {

@@ -26,15 +26,15 @@ inline void limitFileSize(rlim_t bytes) {
 // text it returns to match the regular expression `message`. The limit is
 // lifted before the text is written, since the test's own error output goes
 // to a file too.
-#define EXPECT_SAYS_WITH_FILES_LIMITED_TO(bytes, body, message)       \
-    EXPECT_EXIT(                                                      \
-        {                                                             \
-            ::testing_files::limitFileSize(bytes);                    \
-            const std::string said = (body)();                        \
-            ::testing_files::limitFileSize(RLIM_INFINITY);            \
-            std::fputs(said.c_str(), stderr);                         \
-            std::_Exit(0);                                            \
-        },                                                            \
+#define EXPECT_SAYS_WITH_FILES_LIMITED_TO(bytes, body, message) \
+    EXPECT_EXIT(                                                \
+        {                                                       \
+            ::testing_files::limitFileSize(bytes);              \
+            const std::string said = (body)();                  \
+            ::testing_files::limitFileSize(RLIM_INFINITY);      \
+            std::fputs(said.c_str(), stderr);                   \
+            std::_Exit(0);                                      \
+        },                                                      \
         ::testing::ExitedWithCode(0), message)
 
 }  // namespace testing_files

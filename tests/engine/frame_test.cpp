@@ -48,7 +48,7 @@ TEST_F(FrameTest, HooksRunInFrameOrderAndCreationOrder) {
 
     engine.frame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"A.first", "B.first", "A.physics", "B.physics", "A.frame", "B.frame",
-                                                "A.after", "B.after"}));
+                                               "A.after", "B.after"}));
     trace.clear();
     // Half a physics step: no physics hooks this frame, one next frame.
     engine.frame(0.01f);
@@ -68,11 +68,11 @@ TEST_F(FrameTest, SpawnDuringFrameHookStartsNextFrameAndDelayedDestroyLandsAtFra
     };
     engine.frame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"A.create", "A.enable", "A.first", "A.physics", "A.frame", "C.create",
-                                                "C.enable", "A.after"}));
+                                               "C.enable", "A.after"}));
     trace.clear();
     engine.frame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"C.first", "A.physics", "C.physics", "A.frame", "C.frame", "A.after",
-                                                "C.after"}));
+                                               "C.after"}));
 
     // Destroyed after 0.05 s: keeps working until the frame in which the delay runs out.
     SceneObject* c = engine.findObject("c");
@@ -86,7 +86,7 @@ TEST_F(FrameTest, SpawnDuringFrameHookStartsNextFrameAndDelayedDestroyLandsAtFra
     engine.frame(0.02f);
     EXPECT_FALSE(handle);
     EXPECT_EQ(trace, (std::vector<std::string>{"A.physics", "C.physics", "A.frame", "C.frame", "A.after", "C.after",
-                                                "C.disable", "C.destroy"}));
+                                               "C.disable", "C.destroy"}));
 }
 
 TEST_F(FrameTest, ActivationDrivesEnableHooksAndLateCreation) {

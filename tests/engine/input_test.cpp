@@ -83,10 +83,14 @@ TEST(InputQueueTest, EveryQueuedPressReachesTheGameOnceHoweverShort) {
     } cases[] = {
         {"a tap within one frame", {{{"R", true}, {"R", false}}}, "R", {"vH", "^", "."}},
         {"a button tap within one frame", {{{"Fire1", true}, {"Fire1", false}}}, "Fire1", {"vH", "^", "."}},
-        {"two taps within one frame", {{{"R", true}, {"R", false}, {"R", true}, {"R", false}}}, "R",
+        {"two taps within one frame",
+         {{{"R", true}, {"R", false}, {"R", true}, {"R", false}}},
+         "R",
          {"vH", "^", "vH", "^", "."}},
         {"a press held over frames", {{{"Jump", true}}, {}, {{"Jump", false}}}, "Jump", {"vH", "H", "^", "."}},
-        {"a release and press within one frame", {{{"R", true}}, {{"R", false}, {"R", true}}}, "R",
+        {"a release and press within one frame",
+         {{{"R", true}}, {{"R", false}, {"R", true}}},
+         "R",
          {"vH", "^", "vH", "H"}},
     };
     for (const Case& c : cases) {
@@ -100,9 +104,9 @@ TEST(InputQueueTest, EveryQueuedPressReachesTheGameOnceHoweverShort) {
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             e.frame(kFrame);
             const Input& in = e.input();
-            seen.push_back(key ? edges(in.keyDown(Key::R), in.key(Key::R), in.keyUp(Key::R))
-                               : edges(in.buttonDown(Name(c.control)), in.button(Name(c.control)),
-                                       in.buttonUp(Name(c.control))));
+            seen.push_back(
+                key ? edges(in.keyDown(Key::R), in.key(Key::R), in.keyUp(Key::R))
+                    : edges(in.buttonDown(Name(c.control)), in.button(Name(c.control)), in.buttonUp(Name(c.control))));
         }
         EXPECT_EQ(seen, c.frames);
         e.input().removeSource(device);
@@ -270,8 +274,10 @@ TEST(InputScriptFileTest, FileErrorsStartWithThePath) {
 TEST(InputScriptFileTest, AFileOrLinePastTheLimitIsRefused) {
     const std::filesystem::path big = test_folder::path("big.txt"), wide = test_folder::path("wide.txt");
     std::ofstream(big) << std::string(kMaxScriptBytes + 1, '\n');
-    std::ofstream(wide) << "0 axis Vertical 1 " << "#" << std::string(kMaxScriptLineBytes - 19, 'x') << "\n"
-                        << "1 axis Vertical 0 " << "#" << std::string(kMaxScriptLineBytes - 18, 'x') << "\n";
+    std::ofstream(wide) << "0 axis Vertical 1 "
+                        << "#" << std::string(kMaxScriptLineBytes - 19, 'x') << "\n"
+                        << "1 axis Vertical 0 "
+                        << "#" << std::string(kMaxScriptLineBytes - 18, 'x') << "\n";
     struct Case {
         std::filesystem::path file;
         std::size_t line;

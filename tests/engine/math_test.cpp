@@ -15,9 +15,9 @@ void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 TEST(MathTest, RotationsFollowTheLeftHandedConvention) {
-    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());       // yaw turns forward to the right
-    expectNear(Quat::euler(90, 0, 0) * Vec3::forward(), Vec3::down());        // pitch tilts forward down
-    expectNear(Quat::euler(0, 0, 90) * Vec3::up(), Vec3::left());             // roll tilts up to the left
+    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());  // yaw turns forward to the right
+    expectNear(Quat::euler(90, 0, 0) * Vec3::forward(), Vec3::down());   // pitch tilts forward down
+    expectNear(Quat::euler(0, 0, 90) * Vec3::up(), Vec3::left());        // roll tilts up to the left
     // Roll first, then pitch, then yaw.
     Quat q = Quat::euler(30, 40, 50);
     Quat composed = Quat::euler(0, 40, 0) * Quat::euler(30, 0, 0) * Quat::euler(0, 0, 50);

@@ -245,8 +245,7 @@ TEST_P(Warping, TheAgentGoesOnFromWhereItWasPutAndOthersKeepTheirWay) {
     EXPECT_EQ(at(gone), (Vec3{0, 0, -10}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigation, Warping,
-                         ::testing::Values(WarpCase{"Warp", true}, WarpCase{"ObjectMoved", false}),
+INSTANTIATE_TEST_SUITE_P(Navigation, Warping, ::testing::Values(WarpCase{"Warp", true}, WarpCase{"ObjectMoved", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationScene, AWarpOffTheMeshLeavesTheAgentStanding) {
@@ -369,7 +368,6 @@ TEST(NavigationSceneLoad, ABuildThatFindsNothingWalkableIsLoggedOnceWithTheScene
     }
 }
 
-
 // --- A full crowd ----------------------------------------------------------------------
 
 TEST(NavigationCrowd, TheSceneSetsTheCapacityAndAgentsPastItWaitThenJoinWhenASlotFrees) {
@@ -393,7 +391,8 @@ TEST(NavigationCrowd, TheSceneSetsTheCapacityAndAgentsPastItWaitThenJoinWhenASlo
     // In the order they were enabled: the last two wait where they stand, and one line says so.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(agents[static_cast<std::size_t>(i)]->isOnNavMesh(), i < 3) << i;
     EXPECT_EQ(agents[4]->transform().position(), (Vec3{6, 0, -5}));
-    const std::vector<std::string> full{"Navigation crowd of scene \"Arena\" is full at 3 agents: the rest wait for a slot"};
+    const std::vector<std::string> full{
+        "Navigation crowd of scene \"Arena\" is full at 3 agents: the rest wait for a slot"};
     EXPECT_EQ(engine.log().lines(), full);
     // One leaves: the first waiting takes its slot and walks to its destination (its neighbours
     // stand at theirs); the other still waits.

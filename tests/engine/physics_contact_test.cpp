@@ -228,19 +228,19 @@ TEST_P(TriggerOverlap, TouchesExactlyWhenTheShapesOverlap) {
 // Unit boxes and spheres of radius 0.5 are 0.5 across from their centres; a
 // box turned by 45 degrees reaches sqrt(0.5); a capsule lying along X, 1. A
 // hull keeps its 1 cm collision margin around its corners.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, TriggerOverlap,
-    ::testing::Values(OverlapCase{"BoxBox", Shape::Box, Shape::Box, 1},
-                      OverlapCase{"TurnedBoxBox", Shape::TurnedBox, Shape::Box, 1.2071f},
-                      OverlapCase{"BoxTurnedBox", Shape::Box, Shape::TurnedBox, 1.2071f},
-                      OverlapCase{"BoxSphere", Shape::Box, Shape::Sphere, 1},
-                      OverlapCase{"SphereTurnedBox", Shape::Sphere, Shape::TurnedBox, 1.2071f},
-                      OverlapCase{"SphereSphere", Shape::Sphere, Shape::Sphere, 1},
-                      OverlapCase{"SphereCapsule", Shape::Sphere, Shape::UprightCapsule, 1},
-                      OverlapCase{"CapsuleCapsule", Shape::UprightCapsule, Shape::LyingCapsule, 1.5f},
-                      OverlapCase{"LyingCapsuleBox", Shape::LyingCapsule, Shape::Box, 1.5f},
-                      OverlapCase{"BoxUprightCapsule", Shape::Box, Shape::UprightCapsule, 1},
-                      OverlapCase{"HullSphere", Shape::Hull, Shape::Sphere, 1.01f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerOverlap,
+                         ::testing::Values(OverlapCase{"BoxBox", Shape::Box, Shape::Box, 1},
+                                           OverlapCase{"TurnedBoxBox", Shape::TurnedBox, Shape::Box, 1.2071f},
+                                           OverlapCase{"BoxTurnedBox", Shape::Box, Shape::TurnedBox, 1.2071f},
+                                           OverlapCase{"BoxSphere", Shape::Box, Shape::Sphere, 1},
+                                           OverlapCase{"SphereTurnedBox", Shape::Sphere, Shape::TurnedBox, 1.2071f},
+                                           OverlapCase{"SphereSphere", Shape::Sphere, Shape::Sphere, 1},
+                                           OverlapCase{"SphereCapsule", Shape::Sphere, Shape::UprightCapsule, 1},
+                                           OverlapCase{"CapsuleCapsule", Shape::UprightCapsule, Shape::LyingCapsule,
+                                                       1.5f},
+                                           OverlapCase{"LyingCapsuleBox", Shape::LyingCapsule, Shape::Box, 1.5f},
+                                           OverlapCase{"BoxUprightCapsule", Shape::Box, Shape::UprightCapsule, 1},
+                                           OverlapCase{"HullSphere", Shape::Hull, Shape::Sphere, 1.01f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(QueryTest, TheNearestHitIsTheOneAWholeWorldRayTestFinds) {
     for (int round = 0; round < 5; ++round) {
         frames(7);
         for (int r = 0; r < 200; ++r) {
-            const Vec3 from{spot(random) * 2, spot(random), spot(random) * 2}, to{spot(random), spot(random), spot(random)};
+            const Vec3 from{spot(random) * 2, spot(random), spot(random) * 2},
+                to{spot(random), spot(random), spot(random)};
             RayHit hit;
             const bool ours = physics().raycast(from, to - from, distance(from, to), hit, kAllLayers);
             btCollisionWorld::ClosestRayResultCallback theirs(eng::toBt(from), eng::toBt(to));
@@ -84,8 +85,10 @@ TEST_F(QueryTest, TheNearestHitIsTheOneAWholeWorldRayTestFinds) {
             if (theirs.hasHit() && theirs.m_closestHitFraction * distance(from, to) < 1e-3f) continue;
             ASSERT_EQ(ours, theirs.hasHit()) << "round " << round << " ray " << r;
             if (!ours) continue;
-            EXPECT_EQ(&hit.object(), &eng::World::ownerObject(theirs.m_collisionObject)) << "round " << round << " ray " << r;
-            EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * distance(from, to), 1e-4f) << "round " << round << " ray " << r;
+            EXPECT_EQ(&hit.object(), &eng::World::ownerObject(theirs.m_collisionObject))
+                << "round " << round << " ray " << r;
+            EXPECT_NEAR(hit.distance, theirs.m_closestHitFraction * distance(from, to), 1e-4f)
+                << "round " << round << " ray " << r;
         }
     }
 }
@@ -106,7 +109,8 @@ TEST_F(QueryTest, LongShallowRaysHitABoxOnItsSurface) {
         if (!physics().raycast(origin, aim - origin, 300, hit)) continue;
         ++hits;
         const Vec3 local = crate.transform().toLocalPoint(hit.point);
-        const float outside = std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
+        const float outside =
+            std::max({std::fabs(local.x) - half.x, std::fabs(local.y) - half.y, std::fabs(local.z) - half.z});
         ASSERT_NEAR(outside, 0, 0.05f) << "ray " << k << " hit at " << hit.distance;
     }
     EXPECT_GT(hits, 1000);
@@ -133,7 +137,10 @@ TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
         void (*add)(SceneObject&);
     };
     const Case cases[] = {
-        {"box", [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({2, 2, 2}); }},
+        {"box",
+         [](SceneObject& o) {
+             o.addComponent<BoxCollider>().setSize({2, 2, 2});
+         }},
         {"sphere", [](SceneObject& o) { o.addComponent<SphereCollider>().setRadius(1); }},
         {"capsule", [](SceneObject& o) { o.addComponent<CapsuleCollider>().setAxis(CapsuleCollider::Axis::Z); }},
         {"convex mesh",
@@ -142,7 +149,8 @@ TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
              m.setConvex(true);
              m.setMesh(cubeVertices(), kCubeTriangles);
          }},
-        {"triangle mesh", [](SceneObject& o) { o.addComponent<MeshCollider>().setMesh(cubeVertices(), kCubeTriangles); }},
+        {"triangle mesh",
+         [](SceneObject& o) { o.addComponent<MeshCollider>().setMesh(cubeVertices(), kCubeTriangles); }},
     };
     float x = 0;
     for (const Case& c : cases) {

@@ -34,10 +34,11 @@ TEST(WorldMatrixTest, MapsLikeTheTransformThroughScaledTurnedParentsAndInvertsBa
     const Mat4 toLocal = child.transform().inverseWorldMatrix();
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0.5f, -2, 3), Vec3(-4, 1, 1)}) {
         const std::string at = std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z);
-        expectNear(toWorld.applyToPoint(p), root.transform().toWorldPoint(child.transform().localPosition() +
-                                                                            child.transform().localRotation() *
-                                                                                scale(child.transform().localScale(), p)),
-                   "to world " + at);
+        expectNear(
+            toWorld.applyToPoint(p),
+            root.transform().toWorldPoint(child.transform().localPosition() +
+                                          child.transform().localRotation() * scale(child.transform().localScale(), p)),
+            "to world " + at);
         expectNear(toLocal.applyToPoint(toWorld.applyToPoint(p)), p, "and back " + at);
     }
     const Mat4 flat = Mat4::translationRotationScale({1, 2, 3}, {}, {1, 0, 1});

@@ -252,7 +252,8 @@ TEST_F(RoutineTest, ARunawayChainOfZeroDelayCallsIsCutAtTheFramesShare) {
     r.callLater("Again", 0);
     engine.frame(1.f / 60.f);
     EXPECT_EQ(r.calls, Scheduler::kMaxDuePerFrame);
-    const std::vector<std::string> line{"More than 100000 routines and delayed calls due in one frame: the rest wait for the next"};
+    const std::vector<std::string> line{
+        "More than 100000 routines and delayed calls due in one frame: the rest wait for the next"};
     EXPECT_EQ(engine.log().lines(), line);
     engine.frame(1.f / 60.f);
     EXPECT_EQ(r.calls, 2 * Scheduler::kMaxDuePerFrame);

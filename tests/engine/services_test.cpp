@@ -36,12 +36,9 @@ TEST_F(SoundEmitterTest, PlaysForItsLengthOverPitchInRealTimeThenStops) {
         float timeScale;
         int framesToEnd;  // of 0.25 s, for a clip of 1 s
     } cases[] = {
-        {1, 1, 4},
-        {2, 1, 2},
-        {0.5f, 1, 8},
-        {1, 0.5f, 4},     // slow motion alone does not slow a sound
-        {0.5f, 0.5f, 8},  // the pitch does
-        {1, 0, 4},        // nor does a paused game stop it
+        {1, 1, 4},       {2, 1, 2}, {0.5f, 1, 8}, {1, 0.5f, 4},  // slow motion alone does not slow a sound
+        {0.5f, 0.5f, 8},                                         // the pitch does
+        {1, 0, 4},                                               // nor does a paused game stop it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " time scale " << c.timeScale);
@@ -163,8 +160,7 @@ TEST_F(SoundEmitterTest, OneShotObjectPlaysAtThePositionAndGoesAfterTheClipLengt
         float pitch;
         int frames;  // of 0.25 s until the object goes, for a clip of 0.5 s
     } cases[] = {
-        {1, 1, 2},
-        {0.5f, 0.5f, 4},  // pitch = time scale: the sound ends as the object goes
+        {1, 1, 2}, {0.5f, 0.5f, 4},  // pitch = time scale: the sound ends as the object goes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale);
@@ -206,13 +202,9 @@ TEST_F(ClipPlayerTest, ClipsAdvanceByTheirSpeedAndEndAsTheirWrapSays) {
         bool playing;
         double time;
     } cases[] = {
-        {Wrap::Once, 1, 3, true, 0.75},
-        {Wrap::Once, 1, 4, false, 0},  // a once clip stops and rewinds at its end
-        {Wrap::Once, 2, 1, true, 0.5},
-        {Wrap::Once, 2, 2, false, 0},
-        {Wrap::Loop, 1, 5, true, 0.25},
-        {Wrap::Loop, 2, 3, true, 0.5},
-        {Wrap::ClampForever, 1, 6, true, 1.5},
+        {Wrap::Once, 1, 3, true, 0.75}, {Wrap::Once, 1, 4, false, 0},  // a once clip stops and rewinds at its end
+        {Wrap::Once, 2, 1, true, 0.5},  {Wrap::Once, 2, 2, false, 0},          {Wrap::Loop, 1, 5, true, 0.25},
+        {Wrap::Loop, 2, 3, true, 0.5},  {Wrap::ClampForever, 1, 6, true, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wrap " << int(c.wrap) << " speed " << c.speed << " frames " << c.frames);

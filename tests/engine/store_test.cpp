@@ -34,9 +34,7 @@ std::string readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::set<std::string> filesIn(const fs::path& dir) {
     std::set<std::string> names;
@@ -47,9 +45,7 @@ std::set<std::string> filesIn(const fs::path& dir) {
 // Each test gets its own empty directory.
 class StoreFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = test_folder::folder();
-    }
+    void SetUp() override { dir_ = test_folder::folder(); }
 
     fs::path dir_;
 };
@@ -121,7 +117,8 @@ std::string answerOf(const fs::path& path, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     std::string answer;
-    if (sqlite3_step(statement) == SQLITE_ROW) answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return answer;
@@ -134,8 +131,8 @@ std::string damagedIndexBytes(const fs::path& scratch) {
         auto store = Store::openFile(scratch);
         for (int i = 10; i < 30; ++i) store->setInt("key" + std::to_string(i), i);
     }
-    const int indexPage = std::stoi(
-        answerOf(scratch, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'"));
+    const int indexPage =
+        std::stoi(answerOf(scratch, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'"));
     std::string bytes = readBytes(scratch);
     const std::size_t page = static_cast<std::size_t>(indexPage - 1) * 4096;
     const std::size_t at = bytes.find("key17", page);
@@ -168,14 +165,15 @@ TEST_F(StoreFileTest, UnreadableFileIsReportedAndLeftUntouched) {
         {"damaged index", damagedIndexBytes, "integrity check failed"},
         {"foreign",
          [](const fs::path& scratch) {
-             return databaseBytes(scratch,
-                                  "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+             return databaseBytes(
+                 scratch, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
          },
          "the database holds no store table"},
         {"typed values",
          [](const fs::path& scratch) {
-             return databaseBytes(scratch, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER);"
-                                           "INSERT INTO entries VALUES ('coins', 12);");
+             return databaseBytes(scratch,
+                                  "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER);"
+                                  "INSERT INTO entries VALUES ('coins', 12);");
          },
          "its entries table is not a store's (name, type, not null, key: key TEXT 1 1, value INTEGER 0 0)"},
         {"no unique key",
@@ -354,8 +352,8 @@ TEST_F(StoreTest, AWriteReplacesAValueOfAnyType) {
 
 TEST_F(StoreTest, KeysAreTakenLiterally) {
     const std::string keys[] = {
-        "plain", "it's", "\"quoted\"", "'); DROP TABLE entries; --", "%", "_", "a%", "*", "",
-        "k\xc3\xa9y", std::string("nul\0inside", 10), "PLAIN",
+        "plain", "it's", "\"quoted\"", "'); DROP TABLE entries; --",   "%",     "_", "a%",
+        "*",     "",     "k\xc3\xa9y", std::string("nul\0inside", 10), "PLAIN",
     };
     for (std::size_t i = 0; i < std::size(keys); ++i) store_->setInt(keys[i], static_cast<int>(i) + 1);
     store_->deleteKey("%");

@@ -52,9 +52,7 @@ TEST(RenwuTest, TheObjectiveShowsTheChosenLevelsBriefingWithItsLineBreaks) {
 class Lift : public eng::Component {
 public:
     float speed = 0;
-    void onFrame() override {
-        getComponent<eng::CharacterMover>()->move({0, speed * engine().time().deltaTime, 0});
-    }
+    void onFrame() override { getComponent<eng::CharacterMover>()->move({0, speed * engine().time().deltaTime, 0}); }
 };
 
 struct AirScene : GameScene {

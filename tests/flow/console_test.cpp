@@ -28,9 +28,9 @@ namespace {
 
 constexpr float kFrame = 0.25f;
 
-const std::vector<std::string> kNames{"BulletSpeed", "Exit",  "Fantastic", "Fastest", "Ammo",
-                                      "MaxFPS",      "TimeScale", "Grenades", "Claymore", "Sticky",
-                                      "Cash",        "Suicide", "Help",     "Health",  "Clear"};
+const std::vector<std::string> kNames{"BulletSpeed", "Exit",      "Fantastic", "Fastest",  "Ammo",
+                                      "MaxFPS",      "TimeScale", "Grenades",  "Claymore", "Sticky",
+                                      "Cash",        "Suicide",   "Help",      "Health",   "Clear"};
 
 // A floor, the armed player and the game's display with its console: an
 // output text and the two fields, "Command_Input" and "Value_Input".
@@ -87,7 +87,8 @@ TEST(ConsoleTest, AnUnknownCommandPrintsOneLineWithItsNameInGreenAndTheNoteInCya
     s.run("Jump", "5");
     EXPECT_EQ(s.output->text, line("Jump", "", " - is not recognized command"));
     EXPECT_EQ(s.engine.log().lines(),
-              std::vector<std::string>{"<color=green>Jump</color><color=yellow></color> <color=cyan> - is not recognized command</color>"});
+              std::vector<std::string>{
+                  "<color=green>Jump</color><color=yellow></color> <color=cyan> - is not recognized command</color>"});
     EXPECT_TRUE(s.manager->entries.empty());
 }
 
@@ -111,7 +112,8 @@ TEST(ConsoleTest, EachCommandDoesItsPartAndPrintsItsLine) {
         {"BulletSpeed", "250", line("BulletSpeed", "250", "- speed changed to"),
          [](ConsoleScene& s) { EXPECT_EQ(s.weapon().bulletSpeed, 250); }},
         // Not a number: the command alone, nothing changed.
-        {"BulletSpeed", "fast", line("BulletSpeed", "", ""), [](ConsoleScene& s) { EXPECT_EQ(s.weapon().bulletSpeed, s.bulletSpeedAtStart); }},
+        {"BulletSpeed", "fast", line("BulletSpeed", "", ""),
+         [](ConsoleScene& s) { EXPECT_EQ(s.weapon().bulletSpeed, s.bulletSpeedAtStart); }},
         {"Exit", "", "",
          [](ConsoleScene& s) {
              EXPECT_TRUE(s.engine.quitRequested());
@@ -126,7 +128,8 @@ TEST(ConsoleTest, EachCommandDoesItsPartAndPrintsItsLine) {
         {"Grenades", "", line("Grenades", "Grenades", " - Explosives changed to "), explosives(Exposives::GRENADES)},
         {"Claymore", "", line("Claymore", "Claymore", " - Explosives changed to "), explosives(Exposives::CLAYMORE)},
         {"Sticky", "", line("Sticky", "Sticky", " - Explosives changed to Sticky "), explosives(Exposives::STICKY)},
-        {"Cash", "150.5", line("Cash", "150.5", " Cash + "), [](ConsoleScene& s) { EXPECT_EQ(s.hud.score->finalScore, 150); }},
+        {"Cash", "150.5", line("Cash", "150.5", " Cash + "),
+         [](ConsoleScene& s) { EXPECT_EQ(s.hud.score->finalScore, 150); }},
         {"Suicide", "", "", [](ConsoleScene& s) { EXPECT_LT(s.health().hitPoints, 200); }},
         {"Health", "999", "",
          [](ConsoleScene& s) {

@@ -98,15 +98,21 @@ inline Display spawnDisplay(eng::Engine& e, eng::SceneObject* player, LevelManag
             inventory->scoreManager = d.score;
             inventory->PBP = in(slash, "Slash Cooldown").getComponent<eng::ProgressBar>();
             inventory->ZhanJiGv = &in(slash, "Slash Lock");
-            slash.getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(inventory), eng::Name("zhanji"));
+            slash.getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(inventory),
+                                                             eng::Name("zhanji"));
             d.slash = slash.getComponent<eng::UiButton>();
         }
     }
     if (flow) {
         const eng::Handle<eng::Component> target(flow);
-        for (auto [b, op] : {std::pair{d.resume, "PauseButton"}, {d.pauseRestart, "RestartButton"},
-                             {d.pauseHome, "HomeButton"}, {d.failRestart, "RestartButton"}, {d.failHome, "HomeButton"},
-                             {d.next, "NextButton"}, {d.completeHome, "HomeButton"}, {d.pause, "PauseButton"}})
+        for (auto [b, op] : {std::pair{d.resume, "PauseButton"},
+                             {d.pauseRestart, "RestartButton"},
+                             {d.pauseHome, "HomeButton"},
+                             {d.failRestart, "RestartButton"},
+                             {d.failHome, "HomeButton"},
+                             {d.next, "NextButton"},
+                             {d.completeHome, "HomeButton"},
+                             {d.pause, "PauseButton"}})
             b->onClick.add(target, eng::Name(op));
         flow->m_LevelPanels = d.panels;
         flow->Anim = &in(canvas, "Jump Hint");

@@ -169,8 +169,7 @@ TEST(WaveFight, FourWavesFourSelectionsTheBossDiesAndTheRunRepeats) {
         fightToTheEnd(f);
         EXPECT_TRUE(f.level.player->activeSelf()) << "the player died at " << f.engine.time().time << " s";
         EXPECT_EQ(f.level.creator->Curwave, 4);
-        EXPECT_EQ(f.labels,
-                  (std::vector<std::string>{"当前回合:1/4", "当前回合:2/4", "当前回合:3/4", "当前回合:4/4"}));
+        EXPECT_EQ(f.labels, (std::vector<std::string>{"当前回合:1/4", "当前回合:2/4", "当前回合:3/4", "当前回合:4/4"}));
         EXPECT_EQ(f.chosen.size(), 4u);
         EXPECT_EQ(f.calls("TeShuCha"), 4);
         EXPECT_TRUE(f.bossDead());

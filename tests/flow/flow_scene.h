@@ -83,7 +83,8 @@ public:
         hud.bar = &engine.createObject("Wave Progress", &display.transform()).addComponent<eng::ProgressBar>();
         eng::SceneObject& select = engine.spawn(game_content::named("flow/skill-select"));
         auto part = [&select](const char* name) { return &select.transform().find(name)->object(); };
-        panel = {&select, part("Skill Parent"), part("Start Wave Button"), part("Zhansha Lock"), part("Breath Heal Lock")};
+        panel = {&select, part("Skill Parent"), part("Start Wave Button"), part("Zhansha Lock"),
+                 part("Breath Heal Lock")};
         player = &engine.spawn(game_content::named("player/player"), {0, 1.02f, 0}, {});
         health = player->getComponent<HealthControllerPlayer>();
         // The selection as the game scene puts it on its player.
@@ -121,7 +122,8 @@ public:
         auto& start = *panel.startButton->getComponent<eng::UiButton>();
         start.onClick.clear();
         start.onClick.add(eng::Handle<eng::Component>(creator), eng::Name("StartWave"));
-        start.onClick.add(eng::Handle<eng::Component>(panel.startButton->getComponent<FoldingButton>()), eng::Name("Fold"));
+        start.onClick.add(eng::Handle<eng::Component>(panel.startButton->getComponent<FoldingButton>()),
+                          eng::Name("Fold"));
         start.onClick.add(eng::Handle<eng::Component>(panel.panel->getComponent<FoldingButton>()), eng::Name("Fold"));
         panel.breathLock->getComponent<eng::UiButton>()->onClick.add(eng::Handle<eng::Component>(skills),
                                                                      eng::Name("breathunGameVideo"));

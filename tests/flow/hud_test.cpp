@@ -49,7 +49,8 @@ public:
         // The gun-shop number the menu would store for `gun`, read before the first frame.
         if (const auto* shop = player->getComponentInChildren<WeaponControllerScript>(true)) {
             const std::vector<int>& guns = shop->GunsIndexs;
-            engine.store().setInt("SelectedWeapon", static_cast<int>(std::find(guns.begin(), guns.end(), gun) - guns.begin()));
+            engine.store().setInt("SelectedWeapon",
+                                  static_cast<int>(std::find(guns.begin(), guns.end(), gun) - guns.begin()));
         }
         hud = flow_test::spawnDisplay(engine, player, nullptr);
     }
@@ -74,9 +75,7 @@ public:
 
     // The armed player's inventory and the firearm of a weapon-list entry.
     WeaponsPlayer& inventory() const { return *player->getComponentInChildren<WeaponsPlayer>(); }
-    ScriptWeapon& firearm(Gun w) const {
-        return *inventory().weaponList[static_cast<std::size_t>(w)]->weapon;
-    }
+    ScriptWeapon& firearm(Gun w) const { return *inventory().weaponList[static_cast<std::size_t>(w)]->weapon; }
     // Runs until no switch is under way and the drawn slot's firearm, if any, is ready.
     bool untilDrawn(int limit = 40) {
         for (int i = 0; i < limit; ++i) {
@@ -116,7 +115,8 @@ TEST(HudManagerTest, FindsThePlayerAndTheScoreKeeperOnTheFirstFrameUnlessThePlay
         EXPECT_EQ(s.engine.log().lines(), c.log);
         HUDManager& hud = *s.hud.manager;
         EXPECT_EQ(hud.Player.get(), motor);
-        EXPECT_EQ(hud.ManagerWeapon.get(), c.playerPreset ? nullptr : s.player->getComponentInChildren<WeaponsPlayer>());
+        EXPECT_EQ(hud.ManagerWeapon.get(),
+                  c.playerPreset ? nullptr : s.player->getComponentInChildren<WeaponsPlayer>());
         EXPECT_EQ(hud.ScoreManager.get(), s.hud.score.get());
         EXPECT_EQ(s.shown(s.hud.main), !c.playerPreset);
         EXPECT_FALSE(s.shown(s.hud.vehicle));

@@ -123,7 +123,8 @@ public:
     // The campaign enemies still standing in the level being played.
     std::vector<eng::SceneObject*> enemies() const {
         std::vector<eng::SceneObject*> out;
-        for (eng::SceneObject* o : soldiersOf(*scene->campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]))
+        for (eng::SceneObject* o :
+             soldiersOf(*scene->campaignEnemies[static_cast<std::size_t>(LevelManager::m_CurrentLevel)]))
             if (!o->destroyRequested()) out.push_back(o);
         return out;
     }
@@ -337,8 +338,8 @@ TEST(LevelFlow, TheVehicleControlsSwapTheFootControlsForTheSteering) {
     Level l({.level = 1});
     l.frames();
     LevelManager& f = *l.flow;
-    const std::vector<eng::SceneObject*> foot{f.JumpButton.get(),  f.GrenadeButton.get(), f.MeleeButton.get(),
-                                              f.FireButton.get(),  f.CrouchButton.get(),  f.JoystickButton.get(),
+    const std::vector<eng::SceneObject*> foot{f.JumpButton.get(),    f.GrenadeButton.get(), f.MeleeButton.get(),
+                                              f.FireButton.get(),    f.CrouchButton.get(),  f.JoystickButton.get(),
                                               f.AmmoTextother.get(), f.ZoomButton.get()};
     for (eng::SceneObject* o : foot) ASSERT_NE(o, nullptr);
     f.CarControls();

@@ -53,7 +53,9 @@ struct MenuParts {
             if (!t) throw std::runtime_error(std::string("no ") + path);
             return t->object();
         };
-        auto button = [&](const char* path) { return eng::Handle<eng::UiButton>(at(path).getComponent<eng::UiButton>()); };
+        auto button = [&](const char* path) {
+            return eng::Handle<eng::UiButton>(at(path).getComponent<eng::UiButton>());
+        };
         for (const char* p : {"Home Panel", "Main Panel", "Level Select", "Briefing Panel", "Loading Panel",
                               "Settings Panel", "Gun Shop Panel"})
             panels.emplace_back(&at(p));
@@ -223,7 +225,8 @@ TEST(MenuNavigation, BackStepsTowardTheMainPanelAndFromTheFirstTwoAsksTheHostToQ
         int quits;
     };
     const std::vector<Case> cases{
-        {"briefing", [](Menu& m) {
+        {"briefing",
+         [](Menu& m) {
              m.tap(m.scene->campaign);
              m.tap(m.scene->levelButton(0));
          },

@@ -32,9 +32,9 @@
 
 namespace {
 
+using eng::Vec3;
 using game_content::at;
 using game_content::componentAt;
-using eng::Vec3;
 
 constexpr float kFrame = 0.125f;
 
@@ -67,7 +67,8 @@ public:
 
     eng::SceneObject& player() { return at(engine, "PlayerController"); }
     WeaponsPlayer& inventory() {
-        return *componentAt<WeaponsPlayer>(engine, "PlayerController/Camera Holder/Camera Animations/kickGO/Main Camera/Weapon Holder");
+        return *componentAt<WeaponsPlayer>(
+            engine, "PlayerController/Camera Holder/Camera Animations/kickGO/Main Camera/Weapon Holder");
     }
     ManagerScore& score() { return *engine.findComponent<ManagerScore>(); }
     // Stands the player at `where`, turned `yaw` degrees, and lets it settle.
@@ -138,7 +139,8 @@ TEST(WaveLevelProps, FallingOutOfTheArenaRushesAirAndTheKillZoneEndsThePlayer) {
 TEST(WaveLevelProps, AfterTheFallTheDeadBodysViewStillTurnsWithTheFinger) {
     WaveLevel w;
     // The aim point the drivers' head-look rigs follow stays ahead of the view.
-    const eng::Transform& view = at(w.engine, "PlayerController/Camera Holder/Camera Animations/kickGO/Main Camera").transform();
+    const eng::Transform& view =
+        at(w.engine, "PlayerController/Camera Holder/Camera Animations/kickGO/Main Camera").transform();
     const eng::Transform& cursor = view.find("Cursor Hit")->object().transform();
     EXPECT_NEAR(eng::distance(cursor.position(), view.position() + view.forward() * 20), 0, 0.01f);
 

@@ -117,8 +117,9 @@ struct PlayerState {
 };
 
 PlayerState read(const FlowScene& s) {
-    return {s.health->maximumHitPoints, s.health->hitPoints, s.skills->bloodsuckOpen, s.health->noExplosion,
-            s.skills->CritOpen, s.player->getComponent<PlayerController>()->runSpeed, s.skills->relifeState};
+    return {s.health->maximumHitPoints, s.health->hitPoints, s.skills->bloodsuckOpen,
+            s.health->noExplosion,      s.skills->CritOpen,  s.player->getComponent<PlayerController>()->runSpeed,
+            s.skills->relifeState};
 }
 
 struct EffectCase {

@@ -135,8 +135,10 @@ TEST(UpdateSkillsTest, EachSkillRaisesItsPartOfTheMotorOrTheHealth) {
     };
     const std::vector<Case> cases{
         {0, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->runSpeed, b.motor->runSpeed + 2); }},
-        {1, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->baseGravity, b.motor->baseGravity - 2); }},
-        {2, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.health->regenerationSpeed, b.health->regenerationSpeed + 2); }},
+        {1,
+         [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->baseGravity, b.motor->baseGravity - 2); }},
+        {2, [](const SkillScene& a,
+               const SkillScene& b) { EXPECT_EQ(a.health->regenerationSpeed, b.health->regenerationSpeed + 2); }},
         {3, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.motor->jumpSpeed, b.motor->jumpSpeed + 2); }},
         // The maximum, not the hit points.
         {4,
@@ -144,7 +146,8 @@ TEST(UpdateSkillsTest, EachSkillRaisesItsPartOfTheMotorOrTheHealth) {
              EXPECT_EQ(a.health->maximumHitPoints, b.health->maximumHitPoints + 20);
              EXPECT_EQ(a.health->hitPoints, b.health->hitPoints);
          }},
-        {5, [](const SkillScene& a, const SkillScene& b) { EXPECT_EQ(a.health->protectFromDamage, b.health->protectFromDamage + 2); }},
+        {5, [](const SkillScene& a,
+               const SkillScene& b) { EXPECT_EQ(a.health->protectFromDamage, b.health->protectFromDamage + 2); }},
         // Air control has one level: the second click is ignored.
         {6, [](const SkillScene& a, const SkillScene&) { EXPECT_TRUE(a.motor->airControl); }},
     };

@@ -69,8 +69,7 @@ TEST_P(WaveKinds, FirstKindByTheProbability) {
     EXPECT_EQ(s.enemies("Runner"), c.runners);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WaveKinds,
-                         ::testing::Values(KindCase{"Ten", 10, 40, 0}, KindCase{"Zero", 0, 0, 40}),
+INSTANTIATE_TEST_SUITE_P(Cases, WaveKinds, ::testing::Values(KindCase{"Ten", 10, 40, 0}, KindCase{"Zero", 0, 0, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaveSpawns, OnlyTheFirstThreeSpawnPointsAndAsTheirChildren) {

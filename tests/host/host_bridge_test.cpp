@@ -69,7 +69,6 @@ protected:
         return n;
     }
     const Lines& lines() { return engine.log().lines(); }
-
 };
 
 TEST_F(HostBridgeTest, OneAndroidObjLivesAcrossSceneLoads) {
@@ -121,10 +120,8 @@ TEST_F(HostBridgeTest, EachCallWritesItsLineAndThenCallsTheHost) {
         {[](Engine& e, QudaoScript&) { ADController::of(e).TeShuCha(); }, "特殊插屏", "TeShuCha"},
         {[](Engine& e, QudaoScript&) { ADController::of(e).BlackGameVideo(); }, "Test", "BlackGameVideo"},
         {[](Engine& e, QudaoScript&) { ADController::of(e).GameVideoZhanJi(); }, "激励视频", "GameVideoZhanJi"},
-        {[](Engine& e, QudaoScript&) { ADController::of(e).GameVideobreathheal(); }, "激励视频",
-         "GameVideobreathheal"},
-        {[](Engine& e, QudaoScript&) { ADController::of(e).SurUnLockGameVideo(); }, "激励视频",
-         "SurUnLockGameVideo"},
+        {[](Engine& e, QudaoScript&) { ADController::of(e).GameVideobreathheal(); }, "激励视频", "GameVideobreathheal"},
+        {[](Engine& e, QudaoScript&) { ADController::of(e).SurUnLockGameVideo(); }, "激励视频", "SurUnLockGameVideo"},
         {[](Engine& e, QudaoScript&) { ADController::of(e).HealthGameVideo(); }, "激励视频", "HealthGameVideo"},
         {[](Engine& e, QudaoScript&) { ADController::of(e).Quit(); }, "退出", "Quit"},
         {[](Engine&, QudaoScript& q) { q.Quit(); }, "退出", "Quit"},
@@ -250,8 +247,8 @@ TEST_F(HostBridgeTest, TheDesktopHostGrantsRewardsInsideFramesAfterItsDelayOrRef
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.back());
         Engine e;
-        host::DesktopHost desktop(e, {.rewardDelay = 1, .grantRewards = c.grant,
-                                      .routes = host::rewardRoutes("PlayerController", "Menu")});
+        host::DesktopHost desktop(
+            e, {.rewardDelay = 1, .grantRewards = c.grant, .routes = host::rewardRoutes("PlayerController", "Menu")});
         host::HostScope useDesktop(desktop);
         ADController::of(e);  // the bridge exists before the shop asks
         e.log().clear();

@@ -16,10 +16,22 @@ namespace {
 
 const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"}, kAim{"Fire2"};
 
-const char* const kClips[] = {"Idle",         "CrouchIdle",        "ProneIdle",           "WalkForward",
-                              "WalkBackwards", "StrafeLeft",       "StrafeRight",         "RunForward",
-                              "CrouchWalkForward", "CrouchWalkBackwards", "CrouchWalkLeft", "CrouchWalkRight",
-                              "RunJump",      "StandingJump",      "IdleAim",             "Turn"};
+const char* const kClips[] = {"Idle",
+                              "CrouchIdle",
+                              "ProneIdle",
+                              "WalkForward",
+                              "WalkBackwards",
+                              "StrafeLeft",
+                              "StrafeRight",
+                              "RunForward",
+                              "CrouchWalkForward",
+                              "CrouchWalkBackwards",
+                              "CrouchWalkLeft",
+                              "CrouchWalkRight",
+                              "RunJump",
+                              "StandingJump",
+                              "IdleAim",
+                              "Turn"};
 
 constexpr Vec3 kStandPos{0, -1, 0}, kCrouchPos{0, -0.7f, 0.1f}, kPronePos{0, -0.4f, -0.6f};
 
@@ -187,9 +199,9 @@ TEST(BodyAnimation, HipTargetRulesHaveStrictBounds) {
     struct Case {
         float angle, forward, backward;
     } cases[] = {
-        {0, 0, 0},         {-25, 0, 0},     {-25.01f, -45, 0}, {25, 0, 0},      {25.01f, 45, 0},
-        {115, 45, 0},      {115.01f, 45, -45}, {154.99f, 45, -45}, {155, 45, 0}, {-115, -45, 0},
-        {-115.01f, -45, 45}, {-154.99f, -45, 45}, {-155, -45, 0},  {180, 45, 0},
+        {0, 0, 0},           {-25, 0, 0},         {-25.01f, -45, 0},  {25, 0, 0},   {25.01f, 45, 0},
+        {115, 45, 0},        {115.01f, 45, -45},  {154.99f, 45, -45}, {155, 45, 0}, {-115, -45, 0},
+        {-115.01f, -45, 45}, {-154.99f, -45, 45}, {-155, -45, 0},     {180, 45, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.angle);
@@ -205,8 +217,11 @@ TEST(BodyAnimation, TheHipsTurnTowardADiagonalTravelAndTheChestTurnsBack) {
         float travel;  // degrees from ahead, clockwise
         const char* clip;
         float target;
-    } cases[] = {{-30, "WalkForward", -45}, {30, "WalkForward", 45}, {130, "WalkBackwards", -45},
-                 {-130, "WalkBackwards", 45}, {100, "StrafeRight", 0}};
+    } cases[] = {{-30, "WalkForward", -45},
+                 {30, "WalkForward", 45},
+                 {130, "WalkBackwards", -45},
+                 {-130, "WalkBackwards", 45},
+                 {100, "StrafeRight", 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.travel);
         Course c(kOpenGround);
@@ -260,11 +275,8 @@ TEST(BodyAnimation, TheShadowSpineBendsForTheAimWithinMaxAngleUnlessAimingDownTh
         eng::Name stance;
         float bend;
     } cases[] = {
-        {"60 up", 60, false, {}, 40},
-        {"60 up down the sights", 60, true, {}, 60},
-        {"30 down", -30, false, {}, -30},
-        {"60 down", -60, false, {}, -40},
-        {"prone", 60, false, kGoProne, 0},
+        {"60 up", 60, false, {}, 40},     {"60 up down the sights", 60, true, {}, 60}, {"30 down", -30, false, {}, -30},
+        {"60 down", -60, false, {}, -40}, {"prone", 60, false, kGoProne, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -280,7 +292,8 @@ TEST(BodyAnimation, TheShadowSpineBendsForTheAimWithinMaxAngleUnlessAimingDownTh
             EXPECT_EQ(b.shadow->spineRot3->transform().localRotation(), eng::Quat::identity());
             continue;
         }
-        EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot2->transform().eulerAngles().z, k.bend * 0.5f - 5), 0, 0.01f);
+        EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot2->transform().eulerAngles().z, k.bend * 0.5f - 5), 0,
+                    0.01f);
         EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot->transform().localEulerAngles().x, 2), 0, 0.01f);
         EXPECT_NEAR(eng::angleDifference(b.shadow->spineRot3->transform().localEulerAngles().y, k.bend / -3), 0, 0.01f);
     }

@@ -115,7 +115,8 @@ public:
         EXPECT_TRUE(ready());
     }
     ~Course() {
-        for (const std::string& line : engine.log().lines()) EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
+        for (const std::string& line : engine.log().lines())
+            EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
     }
 
     // The game's parkour volume (a trigger on the parkour layer with a mesh to hide) at `at`.

@@ -28,13 +28,13 @@ TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
     c.holdKey(eng::Key::Space);
     const int vaultStarts = c.framesUntil([&] { return c.parkour->climbing; }, 5);
     c.holdKey(eng::Key::Space, false);
-    note("vault starts after " + std::to_string(vaultStarts) + " frame, rifle put away: " +
-         (c.inventory->switching ? "yes" : "no"));
+    note("vault starts after " + std::to_string(vaultStarts) +
+         " frame, rifle put away: " + (c.inventory->switching ? "yes" : "no"));
     c.framesUntil([&] { return !c.parkour->climbing; });
     c.framesUntil([&] { return c.heldEntry().selected && c.motor->state == 0; });
     c.seconds(0.5f);
-    note("on the box: feet at " + fixed(c.feet().y) + " m, z " + fixed(c.position().z) + ", rifle drawn: " +
-         (c.heldEntry().selected ? "yes" : "no"));
+    note("on the box: feet at " + fixed(c.feet().y) + " m, z " + fixed(c.position().z) +
+         ", rifle drawn: " + (c.heldEntry().selected ? "yes" : "no"));
 
     // Walk off the back of the box and on to the ladder.
     c.axes(0, 1);
@@ -58,8 +58,8 @@ TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
     c.frames(1);  // the motor measures the fall in the frame after the touch-down
     note("landed at x " + fixed(c.position().x) + " after a fall of " + fixed(c.motor->fallDistance) + " m");
     c.framesUntil([&] { return !rifle.knifeOrGrenade; });
-    note("ladder state " + std::to_string(c.motor->ladderState) + ", weapon back: " +
-         (rifle.knifeOrGrenade ? "no" : "yes"));
+    note("ladder state " + std::to_string(c.motor->ladderState) +
+         ", weapon back: " + (rifle.knifeOrGrenade ? "no" : "yes"));
 
     // Slow motion and back, with the on-screen control.
     auto pitches = [&] {

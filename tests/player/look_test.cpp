@@ -29,11 +29,8 @@ TEST_F(LookTest, TurnsWithSensitivityTimeScaleFieldOfViewAndStance) {
         bool prone;
         float yaw, pitch;  // degrees for one frame of full input on both axes
     } cases[] = {
-        {"normal", 1, 60, false, 4, 2},
-        {"slow motion", 0.5f, 60, false, 2, 1},
-        {"paused", 0, 60, false, 0, 0},
-        {"zoomed in", 1, 30, false, 2, 1},
-        {"prone", 1, 60, true, 2, 1},
+        {"normal", 1, 60, false, 4, 2},    {"slow motion", 0.5f, 60, false, 2, 1}, {"paused", 0, 60, false, 0, 0},
+        {"zoomed in", 1, 30, false, 2, 1}, {"prone", 1, 60, true, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -133,9 +133,13 @@ TEST_F(MotorTest, StanceChangesNeedHeadroom) {
         float headroom;
         std::vector<Step> steps;
     } cases[] = {
-        {"open ground", kOpenGround, 3,
+        {"open ground",
+         kOpenGround,
+         3,
          {{kCrouch, 1}, {kCrouch, 0}, {kGoProne, 2}, {kGoProne, 0}, {kGoProne, 2}, {kCrouch, 1}, {kJump, 0}}},
-        {"under the ceiling", kUnderCeiling, kCeilingHeadroom,
+        {"under the ceiling",
+         kUnderCeiling,
+         kCeilingHeadroom,
          {{kCrouch, 1}, {kJump, 1}, {kGoProne, 2}, {kGoProne, 2}, {kCrouch, 1}, {kCrouch, 1}, {kGoProne, 2}}},
     };
     for (const Case& c : cases) {
@@ -177,8 +181,7 @@ TEST_F(MotorTest, TheEyeHeightGlidesToEachStanceAndSnapsOntoItsTarget) {
         {kGoProne, 12, -0.2f, -1, -1.6f},  // 12 steps undershoot -1.6; the 13th frame snaps
         {kGoProne, 12, -1.6f, +1, -0.2f},  // and overshoot -0.2 on the way up
         {kCrouch, 6, -0.2f, -1, -0.92f},   // the 7th step would pass -1.0 and is taken back
-        {kGoProne, 6, -0.92f, -1, -1.6f},
-        {kGoProne, 12, -1.6f, +1, -0.2f},
+        {kGoProne, 6, -0.92f, -1, -1.6f}, {kGoProne, 12, -1.6f, +1, -0.2f},
     };
     for (const Leg& leg : legs) {
         SCOPED_TRACE(testing::Message() << leg.button.str() << " from " << leg.from);
@@ -211,7 +214,13 @@ TEST_F(MotorTest, LandingsSendTheirNoteByStanceAndFallHeight) {
         {"12 m standing: heavy", kOnHighPlatform, {}, 5, 0, 11.65f, 0.35f, {1}},
         {"6 m standing: light", kOnLowPlatform, {}, 5, 0, 5.65f, 0.35f, {1}},
         {"6 m prone: heavy past the prone threshold", kOnLowPlatform, kGoProne, 5, 0, 5.65f, 0.35f, {1}},
-        {"6 m prone under a higher threshold: light, the body lands", kOnLowPlatform, kGoProne, 7, 0, 5.65f, 0.35f,
+        {"6 m prone under a higher threshold: light, the body lands",
+         kOnLowPlatform,
+         kGoProne,
+         7,
+         0,
+         5.65f,
+         0.35f,
          {2}},
         {"6 m crouched: light", kOnLowPlatform, kCrouch, 5, 0, 5.65f, 0.35f, {1}},
         {"a full jump: light", kOpenGround, {}, 5, 6, 0.7f, 0.2f, {1}},
@@ -309,8 +318,11 @@ TEST_F(MotorTest, ASteepRampSlidesThePlayerDownAtSlideSpeedWhateverTheInput) {
         const char* name;
         float h, v;
         eng::Name button;
-    } cases[] = {{"no input", 0, 0, {}}, {"walking up", 0, 1, {}}, {"strafing", 1, 0, {}},
-                 {"sprinting", 0, 1, kSprint}, {"jumping", 0, 0, kJump}};
+    } cases[] = {{"no input", 0, 0, {}},
+                 {"walking up", 0, 1, {}},
+                 {"strafing", 1, 0, {}},
+                 {"sprinting", 0, 1, kSprint},
+                 {"jumping", 0, 0, kJump}};
     // Down the ramp, which is tilted 50° toward -x.
     const eng::Vec3 downhill = eng::Quat::euler(0, 0, 50) * eng::Vec3{-1, 0, 0};
     std::vector<eng::Vec3> seen;

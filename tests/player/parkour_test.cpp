@@ -98,7 +98,6 @@ TEST(Parkour, AGroundVaultPutsTheWeaponAwayGlidesOntoTheBoxAndDrawsTheWeaponAgai
     }
 }
 
-
 // A volume set to a glide of no time (or less) puts the player at the exit
 // in one frame, with its sound, instead of gliding for ever.
 TEST(Parkour, AGlideOfNoTimeArrivesInOneFrame) {
@@ -148,7 +147,8 @@ TEST(Parkour, TheSoundAndCameraEffectComeAtATenthOfTheGlideByKindOfVault) {
         bool rolled;  // it is the roll of a vault over the obstacle
     } cases[] = {
         {"climbing onto the box", kBeforeBox, false, "ClimbOnto", 1, true, false},
-        {"over the high wall from the ground", kBeforeHighWall + Vec3{0, 0, 0.7f}, false, "VaultOver", 0.8f, true, true},
+        {"over the high wall from the ground", kBeforeHighWall + Vec3{0, 0, 0.7f}, false, "VaultOver", 0.8f, true,
+         true},
         {"from the air with empty hands", kBeforeHighWall, true, "VaultOver", 0.8f, false, false},
     };
     for (const Case& k : cases) {

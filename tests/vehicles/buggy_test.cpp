@@ -80,8 +80,9 @@ TEST_F(BuggyTest, DrivingMovesForwardBurnsFuelAndSteersTheWheelAndTheSound) {
     EXPECT_GT(b.body->transform().eulerAngles().y, 10);
     EXPECT_NEAR(b.steeringWheel->transform().localEulerAngles().x, 360 - 90, 0.01f);
     // The wheel models follow their wheels.
-    EXPECT_LT(eng::distance(b.wheels[0]->transform().position(),
-                            b.body->getComponent<eng::WheeledBody>()->wheel(0).position), 1e-4f);
+    EXPECT_LT(
+        eng::distance(b.wheels[0]->transform().position(), b.body->getComponent<eng::WheeledBody>()->wheel(0).position),
+        1e-4f);
 }
 
 TEST_F(BuggyTest, LeavingSlowerThanHalfAMetreASecondPullsTheHandBrakeFirst) {

@@ -39,10 +39,12 @@ protected:
     // Frames until `done`, noting every change of the objectives.
     template <class F>
     int playUntil(F done, int limit = 2000) {
-        return framesUntil([&] {
-            if (objectives() != seen.back()) seen.push_back(objectives());
-            return done();
-        }, limit);
+        return framesUntil(
+            [&] {
+                if (objectives() != seen.back()) seen.push_back(objectives());
+                return done();
+            },
+            limit);
     }
     std::vector<std::string> seen;
 };

@@ -39,9 +39,7 @@ protected:
         if (below > 0) roof = &box("Roof", player->transform().position() - eng::Vec3{0, below + 0.5f, 0}, {20, 1, 20});
         press(eng::Key::Space);
     }
-    eng::Camera& view() {
-        return *engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>();
-    }
+    eng::Camera& view() { return *engine.findWithTag(eng::Name("MainCamera"))->getComponent<eng::Camera>(); }
     eng::SceneObject* hint = nullptr;
     eng::SceneObject* bone = nullptr;
     eng::SceneObject* roof = nullptr;

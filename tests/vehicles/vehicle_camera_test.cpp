@@ -47,7 +47,8 @@ TEST_F(VehicleCameraTest, ThePlacementSitsAboveBesideAndBehindTheLookPoint) {
     EXPECT_NEAR(camera->x, 0, 1e-4f);
     EXPECT_NEAR(camera->y, 20, 1e-4f);
     const eng::Quat view = eng::Quat::euler(20, 0, 0);
-    const eng::Vec3 expected = eng::Vec3{10, 0, 5} + eng::Vec3{0, 2, 0} + eng::Vec3{1, 0, 0} - view * eng::Vec3::forward() * 9;
+    const eng::Vec3 expected =
+        eng::Vec3{10, 0, 5} + eng::Vec3{0, 2, 0} + eng::Vec3{1, 0, 0} - view * eng::Vec3::forward() * 9;
     EXPECT_LT(eng::distance(camera->transform().position(), expected), 1e-4f);
     EXPECT_LT(eng::angle(camera->transform().rotation(), view), 1e-2f);
 }

@@ -28,8 +28,8 @@ TEST_F(VehicleDisplayTest, TheDisplayFindsTheVehiclesAndKeepsTheFootDisplayUnles
         bool car, heli;
         bool footDisplay;  // after SwitchHUD(Vehicle) and one frame
         bool hintAndCrosshair;
-    } cases[] = {{false, false, true, true}, {true, false, true, false}, {false, true, true, false},
-                 {true, true, false, false}};
+    } cases[] = {
+        {false, false, true, true}, {true, false, true, false}, {false, true, true, false}, {true, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "car " << c.car << ", helicopter " << c.heli);
         b.car->controlsEnabled = c.car;

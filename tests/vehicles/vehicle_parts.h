@@ -43,7 +43,8 @@ inline eng::SceneObject& box(eng::Engine& engine, const std::string& name, eng::
     return o;
 }
 
-inline eng::SceneObject& child(eng::Engine& engine, const std::string& name, eng::SceneObject& parent, eng::Vec3 at = {}) {
+inline eng::SceneObject& child(eng::Engine& engine, const std::string& name, eng::SceneObject& parent,
+                               eng::Vec3 at = {}) {
     eng::SceneObject& o = engine.createObject(name, &parent.transform());
     o.transform().setLocalPosition(at);
     return o;
@@ -196,7 +197,8 @@ inline Buggy spawnBuggy(eng::Engine& engine, eng::Vec3 at, const eng::Template& 
     b.rb = &b.body->addComponent<eng::RigidBody>();
     b.rb->setMass(800);
     auto& wheels = b.body->addComponent<eng::WheeledBody>();
-    for (eng::Vec3 p : {eng::Vec3{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}}) {
+    for (eng::Vec3 p :
+         {eng::Vec3{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}}) {
         eng::WheeledBody::Wheel w;
         w.connection = p;
         wheels.wheels.push_back(w);

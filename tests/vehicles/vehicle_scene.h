@@ -111,7 +111,9 @@ protected:
     Helicopter spawnHelicopter(eng::Vec3 at, float hitPoints = 1000, float fuel = 100) {
         return vehicle_parts::spawnHelicopter(engine, at, hitPoints, fuel);
     }
-    Buggy spawnBuggy(eng::Vec3 at, int hitPoints = 100) { return vehicle_parts::spawnBuggy(engine, at, explosion, hitPoints); }
+    Buggy spawnBuggy(eng::Vec3 at, int hitPoints = 100) {
+        return vehicle_parts::spawnBuggy(engine, at, explosion, hitPoints);
+    }
 
     // A target the buggy can run over: a static box named "DamageReceiver" that logs what it gets.
     MessageLog& damageReceiver(eng::Vec3 at, const std::string& name = std::string(objname::DamageReceiver)) {

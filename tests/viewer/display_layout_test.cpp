@@ -114,10 +114,9 @@ TEST_F(DisplayLayout, AClickTapsTheTopmostShownInteractableButtonUnderIt) {
         const char* taps;
     };
     const Case cases[] = {
-        {{1480, 720}, "Over"},      // Over is drawn after Play, on top of it
-        {{1480, 690}, "Over"},
-        {{1480, 610}, ""},          // below Over, outside Play
-        {{1700, 820}, ""},          // the locked button takes no taps
+        {{1480, 720}, "Over"},                     // Over is drawn after Play, on top of it
+        {{1480, 690}, "Over"}, {{1480, 610}, ""},  // below Over, outside Play
+        {{1700, 820}, ""},                         // the locked button takes no taps
         {{10, 10}, ""},
     };
     for (const Case& c : cases) {

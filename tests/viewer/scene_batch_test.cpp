@@ -136,12 +136,12 @@ TEST_F(SceneGather, HandsOverOnlyTheFacesTheCameraCanSee) {
         std::size_t faces;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1},     // straight ahead: its near face only
-        {{3, 2, 10}, 3},     // off to the side and up: the near, left and bottom faces
-        {{0, 0, -10}, 0},    // behind the eye
-        {{30, 0, 10}, 0},    // beyond the right edge of the view
-        {{0, 0, 2000}, 0},   // past the far plane
-        {{10.5f, 0, 10}, 2}, // across the right edge (10.26 m out at 10 m): its near and left faces
+        {{0, 0, 10}, 1},      // straight ahead: its near face only
+        {{3, 2, 10}, 3},      // off to the side and up: the near, left and bottom faces
+        {{0, 0, -10}, 0},     // behind the eye
+        {{30, 0, 10}, 0},     // beyond the right edge of the view
+        {{0, 0, 2000}, 0},    // past the far plane
+        {{10.5f, 0, 10}, 2},  // across the right edge (10.26 m out at 10 m): its near and left faces
     };
     for (const Case& c : cases) {
         SceneObject& b = box(c.at, {1, 1, 1});
@@ -304,7 +304,8 @@ TEST(SceneTiles, LargeFacesAreTiledInShadesOfTheirColour) {
     for (const viewer::Vertex& v : first.closedQuads) shades.insert(v.r);
     EXPECT_GT(shades.size(), 5u) << "tiles differ in shade";
     ASSERT_EQ(first.closedQuads.size(), again.closedQuads.size());
-    for (std::size_t i = 0; i < first.closedQuads.size(); ++i) EXPECT_EQ(first.closedQuads[i].r, again.closedQuads[i].r);
+    for (std::size_t i = 0; i < first.closedQuads.size(); ++i)
+        EXPECT_EQ(first.closedQuads[i].r, again.closedQuads[i].r);
 }
 
 }  // namespace

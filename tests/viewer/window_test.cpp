@@ -217,9 +217,9 @@ TEST(WatchRecord, ARecordedSessionReplaysHeadlessWithTheSameLog) {
         }
     });
     const std::string timeline = (dir / "session.txt").string();
-    const app::Outcome watched = app::runProgram(
-        {"watch", "--manual", "--record", timeline, "--seed", "5", "--frames", "900", "--store",
-         (dir / "a.db").string(), "--log", (dir / "a.log").string(), "--screenshot", (dir / "a.png").string()});
+    const app::Outcome watched = app::runProgram({"watch", "--manual", "--record", timeline, "--seed", "5", "--frames",
+                                                  "900", "--store", (dir / "a.db").string(), "--log",
+                                                  (dir / "a.log").string(), "--screenshot", (dir / "a.png").string()});
     done = true;
     person.join();
     const app::Outcome replayed =

@@ -41,8 +41,7 @@ using eng::Vec3;
 // frame can land exactly on a next-fire time.
 constexpr float kFrame = 1.f / 64;
 
-const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"}, kSprint{"Sprint"}, kHorizontal{"Horizontal"},
-    kVertical{"Vertical"};
+const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"}, kSprint{"Sprint"}, kHorizontal{"Horizontal"}, kVertical{"Vertical"};
 
 // Stands in for a bullet: keeps the "SetUp" it was sent and the frame it was fired in.
 struct ShotLog : eng::Component {
@@ -81,8 +80,7 @@ struct Clips {
                           fire = eng::makeAnimation("Fire", 0.1f), reload = eng::makeAnimation("Reload", 3),
                           empty = eng::makeAnimation("FireEmpty", 0.2f), idle = eng::makeAnimation("Idle", 2),
                           start = eng::makeAnimation("StartReload", 0.8f),
-                          insert = eng::makeAnimation("InsertShell", 0.9f),
-                          end = eng::makeAnimation("EndReload", 0.9f);
+                          insert = eng::makeAnimation("InsertShell", 0.9f), end = eng::makeAnimation("EndReload", 0.9f);
     eng::SoundClipRef fireSound = eng::makeSound("shot", 0.3f), drawSound = eng::makeSound("draw", 0.5f),
                       reloadSound = eng::makeSound("reload", 2), click = eng::makeSound("click", 0.1f),
                       shellIn = eng::makeSound("shell in", 0.3f), pump = eng::makeSound("pump", 0.4f);
@@ -165,8 +163,8 @@ struct FirearmRig : GameScene {
         auto& sway = engine.createObject(name + " Sway", &weaponKick->transform());
         auto& model = engine.createObject(name, &sway.transform());
         auto& clipPlayer = model.addComponent<eng::ClipPlayer>();
-        for (const auto& c : {clips.draw, clips.putDown, clips.fire, clips.reload, clips.empty, clips.idle,
-                              clips.start, clips.insert, clips.end})
+        for (const auto& c : {clips.draw, clips.putDown, clips.fire, clips.reload, clips.empty, clips.idle, clips.start,
+                              clips.insert, clips.end})
             clipPlayer.addClip(c);
         model.addComponent<eng::SoundEmitter>();
         auto& reloadSounds = engine.createObject("Reload Sounds", &model.transform());

@@ -194,8 +194,7 @@ TEST(ChargeTest, RestsWhereItLandsOrRidesAlongOnMetalAndBlowsUpWhereItIsNow) {
         eng::SceneObject& crate = s.box("Crate", {0, 0.5f, 3}, {2, 1, 2});
         if (metal) crate.setTag(tag::Metal);
         s.ground();
-        eng::SceneObject& c =
-            s.engine.spawn(chargeTemplate(marker("Blast"), 6), {0, 2, 0}, {});
+        eng::SceneObject& c = s.engine.spawn(chargeTemplate(marker("Blast"), 6), {0, 2, 0}, {});
         auto* flight = c.getComponent<c4RaycastNew>();
         s.runFor(1.5f);
         EXPECT_EQ(flight->hasHit, metal);

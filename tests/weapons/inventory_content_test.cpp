@@ -42,7 +42,8 @@ TEST(InventoryContent, SlotsShareTheListsEntriesByIndex) {
     }
     auto inventories = engine.findComponents<WeaponsPlayer>();
     ASSERT_EQ(inventories.size(), 2u);
-    EXPECT_NE(inventories[0]->weaponList[1].get(), inventories[1]->weaponList[1].get()) << "each copy has its own records";
+    EXPECT_NE(inventories[0]->weaponList[1].get(), inventories[1]->weaponList[1].get())
+        << "each copy has its own records";
 }
 
 }  // namespace

@@ -37,9 +37,14 @@ namespace {
 enum class RigWeapon : int { Hands, Pistol, Rifle, Carbine, Shotgun, Sniper, Launcher, RemoteCharge };
 constexpr int kRigWeaponCount = 8;
 // The templates of the pickups, by entry (none for the hand and the charge).
-const char* const kPickups[kRigWeaponCount] = {
-    nullptr, "weapons/pistol-pickup", "weapons/rifle-pickup", "weapons/carbine-pickup", "weapons/shotgun-pickup",
-    "weapons/sniper-pickup", "weapons/launcher-pickup", nullptr};
+const char* const kPickups[kRigWeaponCount] = {nullptr,
+                                               "weapons/pistol-pickup",
+                                               "weapons/rifle-pickup",
+                                               "weapons/carbine-pickup",
+                                               "weapons/shotgun-pickup",
+                                               "weapons/sniper-pickup",
+                                               "weapons/launcher-pickup",
+                                               nullptr};
 
 // The buy station (weapons/buy-station) offering `weapon` and its ammunition.
 struct WeaponOffer {

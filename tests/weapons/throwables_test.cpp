@@ -215,7 +215,10 @@ TEST(ThrowablesTest, TheIconVariantRefusesAPullDuringAPullReleasesNoStickyAndDra
         {Exposives::GRENADES, 3, {{1660, 1015, 55, 55}, {1680, 1015, 55, 55}, {1700, 1015, 55, 55}}, "grenade icon"},
         {Exposives::GRENADES, 1, {{1700, 1015, 55, 55}}, "grenade icon"},
         {Exposives::STICKY, 2, {{1680, 1015, 50, 50}, {1700, 1015, 50, 50}}, "sticky icon"},
-        {Exposives::CLAYMORE, 5, {{1590, 985, 100, 100}, {1620, 985, 100, 100}, {1650, 985, 100, 100}}, "claymore icon"},
+        {Exposives::CLAYMORE,
+         5,
+         {{1590, 985, 100, 100}, {1620, 985, 100, 100}, {1650, 985, 100, 100}},
+         "claymore icon"},
         {Exposives::CLAYMORE, 0, {}, ""},
         {Exposives::NONE, 3, {}, ""},
     };
@@ -289,7 +292,9 @@ struct GadgetRig : HandsRig<> {
         hold(button, false);
     }
     void key(eng::Key k, bool held) { engine.input().setKey(k, held); }
-    bool modelShown() const { return model.transform().find("Mesh")->object().getComponent<eng::Renderer>()->enabled(); }
+    bool modelShown() const {
+        return model.transform().find("Mesh")->object().getComponent<eng::Renderer>()->enabled();
+    }
 };
 
 TEST(GadgetTest, DrawingShowsTheModelButNotTheFlashEnablesTheSwayAndEndsTheSwitch) {

@@ -128,12 +128,14 @@ TEST(CombineMeshesTest, MeshesSharingAMaterialBecomeOneCombinedMeshInTheRootsSpa
     const eng::MeshRef source = square();
     for (std::size_t v = 0; v < 4; ++v) {
         for (const auto& [wall, offset] : {std::pair{&wallA, 0u}, std::pair{&wallB, 4u}}) {
-            const eng::Vec3 expected = root.transform().toLocalPoint(wall->transform().toWorldPoint(source->vertices[v]));
+            const eng::Vec3 expected =
+                root.transform().toLocalPoint(wall->transform().toWorldPoint(source->vertices[v]));
             const eng::Vec3 got = bricks.vertices[v + offset];
             EXPECT_NEAR(eng::distance(got, expected), 0, 1e-5f) << wall->name() << " vertex " << v;
         }
     }
-    EXPECT_NEAR(eng::distance(bricks.vertices[5], {0, 4, 1}), 0, 1e-5f) << "Wall B's (1, 0, 0): doubled, rolled up, raised";
+    EXPECT_NEAR(eng::distance(bricks.vertices[5], {0, 4, 1}), 0, 1e-5f)
+        << "Wall B's (1, 0, 0): doubled, rolled up, raised";
 
     EXPECT_EQ(combined[1]->mesh->triangleCount(), 2u) << "the pillar's first sub-mesh only";
     EXPECT_TRUE(combined[2]->mesh->vertices.empty()) << "a material met only second gets an empty mesh";

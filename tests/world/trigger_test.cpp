@@ -138,8 +138,8 @@ TEST(MoveUpAndDownNewTest, RisesTwoInThreeSecondsFallsBackInThreeAndRepeats) {
     mover.amount = 2;
     mover.speed = 3;
     // Height above the start at the end of each half second.
-    const float expected[] = {1.f / 3, 2.f / 3, 1, 4.f / 3, 5.f / 3, 2, 5.f / 3, 4.f / 3, 1, 2.f / 3, 1.f / 3, 0,
-                              1.f / 3, 2.f / 3, 1};
+    const float expected[] = {1.f / 3, 2.f / 3, 1,       4.f / 3, 5.f / 3, 2,       5.f / 3, 4.f / 3,
+                              1,       2.f / 3, 1.f / 3, 0,       1.f / 3, 2.f / 3, 1};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         s.seconds(0.5f);
         const eng::Vec3 at = lift.transform().position();

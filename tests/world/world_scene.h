@@ -44,7 +44,6 @@ public:
         display.addComponent<LookSensitivity>();
     }
 
-
     // A box of `size` at `at`, a trigger volume when asked.
     eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size = eng::Vec3::one(),
                           bool trigger = false, eng::Transform* parent = nullptr) {
