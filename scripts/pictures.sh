@@ -3,12 +3,13 @@
 # frame of `shooter watch --screenshot` on a fresh store under a virtual
 # display, or a batch's chart:
 #
-#   scripts/pictures.sh [LEVEL...]     (default: campaign levels 0, 3 and 6)
+#   scripts/pictures.sh [LEVEL[:FRAMES]...]   (default: 0:2420 3:700 6:1200)
 #
 #   docs/watch-menu.png          the main menu of the first start
 #   docs/watch-wave.png          the wave level mid-fight, the gun in hand
 #   docs/watch-cards.png         the wave level's first card selection
-#   docs/watch-level-N.png       campaign level N, for each LEVEL
+#   docs/watch-level-N.png       campaign level N, for each LEVEL, its last
+#                                frame FRAMES (default 1200, 20 s in)
 #   docs/heatmap-*.png           where enemies died, level 0 and the wave level
 #   docs/sweep-grid.png          completion over the rifle's damage and clip
 #
@@ -18,11 +19,13 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-(($# == 0)) && set -- 0 3 6
+# Level 0 from the helicopter once it has lifted off, the valley (3) as the
+# car drives into it, the bridge (6) in the fight.
+(($# == 0)) && set -- 0:2420 3:700 6:1200
 levels=("$@")
 for level in "${levels[@]}"; do
-    if ! [[ "$level" =~ ^[0-8]$ ]]; then
-        echo "scripts/pictures.sh: '$level' is not a campaign level (0 to 8)" >&2
+    if ! [[ "$level" =~ ^[0-8](:[1-9][0-9]*)?$ ]]; then
+        echo "scripts/pictures.sh: '$level' is not a campaign level (0 to 8), with :FRAMES or without" >&2
         exit 2
     fi
 done
@@ -56,11 +59,11 @@ open=0
 picture watch-menu --seed 7 --frames 20
 picture watch-wave --level 9 --seed 7 --frames 1500
 picture watch-cards --level 9 --seed 7 --frames 330
-for level in "${levels[@]}"; do
-    open=$level
-    # Level 0 is seen from the helicopter once it has lifted off; the others 20 s in.
+for spec in "${levels[@]}"; do
+    level=${spec%%:*}
     frames=1200
-    ((level == 0)) && frames=2420
+    [[ $spec == *:* ]] && frames=${spec#*:}
+    open=$level
     picture "watch-level-$level" --level "$level" --seed 1 --frames "$frames"
 done
 
