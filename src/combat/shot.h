@@ -35,6 +35,9 @@ struct BulletSetUp {
     float gravity = 0;
     float spread = 0;
     float speed = 0;
+    // The firearm's penetration range, handed on as it is set; the bullet does not read it.
+    float startPenetrationRange = 0;
+    float endPenetrationRange = 0;
     bool operator==(const BulletSetUp&) const = default;
 };
 

@@ -486,7 +486,9 @@ void ScriptWeapon::fireOneBullet() {
                                        .maxHits = maxPenetration,
                                        .gravity = bulletGravity,
                                        .spread = s,
-                                       .speed = bulletSpeed});
+                                       .speed = bulletSpeed,
+                                       .startPenetrationRange = StartPenetrationRange,
+                                       .endPenetrationRange = EndPenetrationRange});
                 break;
             case BulletTypeGun::Rocket:
                 fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(),

@@ -410,8 +410,14 @@ TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheSetUpTheBulletKindExpects) {
     } cases[] = {
         {BulletTypeGun::simpleBullet, simple},
         {BulletTypeGun::Arrow, simple},
-        {BulletTypeGun::advancedBullet,
-         BulletSetUp{.damage = 20, .impactForce = 50, .maxHits = 6, .gravity = 1, .spread = kSpread, .speed = 200}},
+        {BulletTypeGun::advancedBullet, BulletSetUp{.damage = 20,
+                                                    .impactForce = 50,
+                                                    .maxHits = 6,
+                                                    .gravity = 1,
+                                                    .spread = kSpread,
+                                                    .speed = 200,
+                                                    .startPenetrationRange = 3,
+                                                    .endPenetrationRange = 9}},
         {BulletTypeGun::Rocket, RocketSetUp{.damage = 20, .speed = 200}},
     };
     for (const Case& c : cases) {
@@ -422,6 +428,8 @@ TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheSetUpTheBulletKindExpects) {
         w.bulletTemplate = loggedBullet(c.bullet);
         w.damage = 20;
         w.bulletSpeed = 200;
+        w.StartPenetrationRange = 3;
+        w.EndPenetrationRange = 9;
         rig.ready(w);
         rig.press(kFire1);
         ASSERT_EQ(rig.shots().size(), 1u);
