@@ -213,11 +213,17 @@ void RangeMuzzle::fire() {
 
     const eng::Vec3 from = transform().position();
     if (simple && simpleBullet) {
-        fireBullet(engine(), simpleBullet, from, aim, simpleBulletSetUp(damage, impactForce, spread, speed));
+        fireBullet(engine(), simpleBullet, from, aim,
+                   SimpleBulletSetUp{.damage = damage, .impactForce = impactForce, .spread = spread, .speed = speed});
         ++simpleShots;
     } else if (!simple && penetratingBullet) {
         fireBullet(engine(), penetratingBullet, from, aim,
-                   bulletSetUp(damage, impactForce, maxHits, gravity, spread, speed));
+                   BulletSetUp{.damage = damage,
+                               .impactForce = impactForce,
+                               .maxHits = maxHits,
+                               .gravity = gravity,
+                               .spread = spread,
+                               .speed = speed});
         ++penetratingShots;
     }
 }

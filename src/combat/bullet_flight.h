@@ -12,13 +12,6 @@
 
 namespace bullet_flight {
 
-// A "SetUp" array too short for what the bullet reads is the sender's
-// fault: it goes to the fault boundary and the bullet keeps its fields,
-// rather than being read past its end.
-inline void requireSetUp(std::span<const float> a, std::size_t reads) {
-    if (a.size() < reads) throw std::out_of_range("\"SetUp\" array too short");
-}
-
 // Set-up: the spread offset (spread·(1 − 2·r1), spread·(1 − 2·r2), 1) in
 // world axes, both positions at the muzzle, the muzzle velocity along the
 // bullet's forward axis, and its removal when its lifetime is over.

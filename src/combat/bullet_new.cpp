@@ -18,16 +18,15 @@ HitTypeBullet exitHitTypeForTag(eng::Name t) {
 
 }  // namespace
 
-void BulletNew::answers(eng::AnswerTable& t) { t.on<&BulletNew::SetUp>(msg::SetUp); }
+void BulletNew::answers(eng::AnswerTable& t) { t.on<&BulletNew::SetUp>(msg::ShotSetUp<BulletSetUp>); }
 
-void BulletNew::SetUp(std::span<const float> setUp) {
-    bullet_flight::requireSetUp(setUp, 6);
-    damage = setUp[0];
-    impactForce = setUp[1];
-    maxHits = setUp[2];
-    bulletGravity = setUp[3];
-    spread = setUp[4];
-    speed = setUp[5];
+void BulletNew::SetUp(const BulletSetUp& setUp) {
+    damage = setUp.damage;
+    impactForce = setUp.impactForce;
+    maxHits = setUp.maxHits;
+    bulletGravity = setUp.gravity;
+    spread = setUp.spread;
+    speed = setUp.speed;
     if (bulletGravity == 0) bulletGravity = speed / 25;
     bullet_flight::launch(*this);
     if (rotate) rotate->setActive(true);

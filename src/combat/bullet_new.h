@@ -7,8 +7,8 @@
 // else stops it: an object without a cost, a cost above the budget, a rigid
 // body (pushed), or a budget that reaches 0.
 //
-// Set up by "SetUp" with 8 floats: damage, impact force, penetration budget,
-// gravity (exactly 0: speed ÷ 25), spread, speed; 6 and 7 are not read.
+// Set up by "SetUp" with a BulletSetUp: damage, impact force, penetration
+// budget, gravity (exactly 0: speed ÷ 25), spread, speed.
 //
 // The tracer `rotate`: "SetUp" shows it, and the bullet's first frame, which
 // always comes later (the shooter sends "SetUp" right after spawning), hides
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "combat/shot.h"
 #include "game/damage.h"
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -72,7 +73,7 @@ public:
     // Inside an object, looking for the exit.
     bool penetrated = false;
 
-    void SetUp(std::span<const float> setUp);
+    void SetUp(const BulletSetUp& setUp);
     // Entry: spend the budget or stop, entry mark, damage, push.
     void OnHit(const eng::RayHit& hit, eng::Vec3 dir);
     // Exit: a silent mark, no damage.

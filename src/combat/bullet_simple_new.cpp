@@ -5,14 +5,13 @@
 #include "engine/engine.h"
 #include "engine/field_table.h"
 
-void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::SetUp); }
+void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::ShotSetUp<SimpleBulletSetUp>); }
 
-eng::Routine BulletSimpleNew::SetUp(std::vector<float> setUp) {
-    bullet_flight::requireSetUp(setUp, 4);
-    damage = setUp[0];
-    impactForce = setUp[1];
-    spread = setUp[2];
-    speed = setUp[3];
+eng::Routine BulletSimpleNew::SetUp(SimpleBulletSetUp setUp) {
+    damage = setUp.damage;
+    impactForce = setUp.impactForce;
+    spread = setUp.spread;
+    speed = setUp.speed;
     bullet_flight::launch(*this);
     if (!tracer) co_return;
     co_await eng::seconds(0.02f);

@@ -2,11 +2,10 @@
 // spread, ray casting the stretch it flew, and stops at the first thing it
 // hits: a tag-chosen impact object there, "ApplyDamage", a push.
 //
-// Set up by "SetUp" with 4 floats: damage, impact force, spread, speed.
+// Set up by "SetUp" with a SimpleBulletSetUp: damage, impact force, spread, speed.
 #pragma once
 
-#include <vector>
-
+#include "combat/shot.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
@@ -45,7 +44,7 @@ public:
     eng::Template Concrete, Wood, Metal, Blood, Glass;
 
     // Takes the ballistics and aims; a timed routine (the tracer shows later).
-    eng::Routine SetUp(std::vector<float> setUp);
+    eng::Routine SetUp(SimpleBulletSetUp setUp);
     // Impact object, damage, push, and the bullet is gone.
     void OnHit(const eng::RayHit& hit, eng::Vec3 dir);
 

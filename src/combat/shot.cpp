@@ -1,11 +1,16 @@
 #include "combat/shot.h"
 
-#include "game/damage.h"
 #include "engine/engine.h"
 
+template <ProjectileSetUp T>
 eng::SceneObject& fireBullet(eng::Engine& engine, const eng::Template& bullet, eng::Vec3 position, eng::Quat rotation,
-                             std::span<const float> setUp) {
+                             const T& setUp) {
     eng::SceneObject& shot = engine.spawn(bullet, position, rotation);
-    shot.send(msg::SetUp, setUp, eng::Reach::Upward, eng::Receiver::Required);
+    shot.send(msg::ShotSetUp<T>, setUp, eng::Reach::Upward, eng::Receiver::Required);
     return shot;
 }
+
+template eng::SceneObject& fireBullet(eng::Engine&, const eng::Template&, eng::Vec3, eng::Quat,
+                                      const SimpleBulletSetUp&);
+template eng::SceneObject& fireBullet(eng::Engine&, const eng::Template&, eng::Vec3, eng::Quat, const BulletSetUp&);
+template eng::SceneObject& fireBullet(eng::Engine&, const eng::Template&, eng::Vec3, eng::Quat, const RocketSetUp&);

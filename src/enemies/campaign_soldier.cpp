@@ -250,7 +250,8 @@ void CampaignSoldier::shoot() {
     eng::Random& random = engine().random();
     const float pitch = random.range(-aimError, aimError), yaw = random.range(-aimError, aimError);
     const eng::Quat aim = eng::Quat::lookRotation(way.normalized()) * eng::Quat::euler(pitch, yaw, 0);
-    fireBullet(engine(), bullet, from, aim, simpleBulletSetUp(damage, impactForce, 0, bulletSpeed));
+    fireBullet(engine(), bullet, from, aim,
+               SimpleBulletSetUp{.damage = damage, .impactForce = impactForce, .speed = bulletSpeed});
 }
 
 void CampaignSoldier::die() {

@@ -11,15 +11,13 @@ constexpr const char* kLocked = "JetLock";
 constexpr const char* kDecoy = "AntiRocket";
 }  // namespace
 
-void HomingRocket::answers(eng::AnswerTable& t) { t.on<&HomingRocket::SetUp>(msg::SetUp); }
+void HomingRocket::answers(eng::AnswerTable& t) { t.on<&HomingRocket::SetUp>(msg::ShotSetUp<RocketSetUp>); }
 
 void HomingRocket::onCreate() { engine().destroy(object(), lifeTime); }
 
-eng::Routine HomingRocket::SetUp(std::vector<float> setUp) {
-    if (setUp.size() >= 2) {
-        damage = setUp[0];
-        speed = setUp[1];
-    }
+eng::Routine HomingRocket::SetUp(RocketSetUp setUp) {
+    damage = setUp.damage;
+    speed = setUp.speed;
     co_await eng::seconds(kSeekDelay);
     target = engine().findObject(kLocked);
     warned_ = false;

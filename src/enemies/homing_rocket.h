@@ -1,7 +1,7 @@
 // Stands in for the component library's homing rocket, the launcher's
 // projectile, with just what the jets and the lock-on rely on:
 //
-// - "SetUp" from the firearm gives its damage and speed ([damage, speed]);
+// - "SetUp" from the firearm gives its damage and speed (a RocketSetUp);
 //   it flies along its forward axis at that speed, ray casting the stretch
 //   it flew each frame.
 // - 0.5 s after set-up it looks up the object named "JetLock" and homes on
@@ -14,8 +14,7 @@
 //   receiver required), and the rocket is gone; so it is after `lifeTime`.
 #pragma once
 
-#include <vector>
-
+#include "combat/shot.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/physics.h"
@@ -38,7 +37,7 @@ public:
     eng::Handle<eng::SceneObject> target;
 
     // Takes damage and speed, then after 0.5 s the locked jet; a timed routine.
-    eng::Routine SetUp(std::vector<float> setUp);
+    eng::Routine SetUp(RocketSetUp setUp);
 
     void onCreate() override;
     void onFrame() override;

@@ -20,6 +20,9 @@
 //   static void answers(AnswerTable& t) {
 //       t.on<&BulletNew::SetUp>("SetUp");
 //   }
+// A message that carries several values takes a message struct (see
+// engine/payload.h); a typed name, `Message<T>`, makes the compiler hold
+// senders and receivers of that name to T.
 // A class that also wants its base's answers calls `Base::answers(t)`.
 //
 // The fields a content file may set are listed the same way, in a static
@@ -49,9 +52,16 @@ class FieldTable;
 struct Collision;
 
 // The parameter an operation takes.
-enum class ParamKind : std::uint8_t { None, Int, Float, Double, String, FloatArray };
+enum class ParamKind : std::uint8_t { None, Int, Float, Double, String, Struct };
 
 class Component;
+
+// A message name bound to the struct it carries.
+template <MessageStruct T>
+struct Message {
+    explicit Message(Name n) : name(n) {}
+    Name name;
+};
 
 // The named operations of one component class.
 class AnswerTable {
@@ -61,15 +71,19 @@ public:
     struct Entry {
         Name name;
         ParamKind param;
+        const PayloadType* type;  // the struct taken, for ParamKind::Struct
         bool isRoutine;
         Thunk thunk;
     };
 
     // Declares `Fn` (a member function of a component class taking no value or
-    // one int, float, double, string or float array, returning void or
+    // one int, float, double, string or message struct, returning void or
     // Routine) as the answer to `name`.
     template <auto Fn>
     void on(Name name);
+    // The same for a typed name: `Fn` must take the name's struct.
+    template <auto Fn, class T>
+    void on(Message<T> message);
 
     const Entry* find(Name name) const {
         for (const Entry& e : entries_)
@@ -257,18 +271,9 @@ struct ParamOf<std::string_view> {
     static constexpr ParamKind kind = ParamKind::String;
     static std::string_view get(const Payload& p) { return p.asString(); }
 };
-template <>
-struct ParamOf<std::vector<float>> {
-    static constexpr ParamKind kind = ParamKind::FloatArray;
-    static std::vector<float> get(const Payload& p) {
-        auto a = p.asFloatArray();
-        return {a.begin(), a.end()};
-    }
-};
-template <>
-struct ParamOf<std::span<const float>> {
-    static constexpr ParamKind kind = ParamKind::FloatArray;
-    static std::span<const float> get(const Payload& p) { return p.asFloatArray(); }
+template <MessageStruct T>
+struct ParamOf<T> {
+    static constexpr ParamKind kind = ParamKind::Struct;
 };
 
 inline bool payloadFits(ParamKind param, const Payload& p) {
@@ -278,7 +283,7 @@ inline bool payloadFits(ParamKind param, const Payload& p) {
         case ParamKind::Float:
         case ParamKind::Double: return p.isNumber();
         case ParamKind::String: return p.kind() == Payload::Kind::String;
-        case ParamKind::FloatArray: return p.kind() == Payload::Kind::FloatArray;
+        case ParamKind::Struct: return false;  // checked against its type by the thunk
     }
     return false;
 }
@@ -296,6 +301,7 @@ struct MemberFn<R (C::*)(A)> {
     using Class = C;
     using Result = R;
     using Arg = std::remove_cvref_t<A>;
+    using RawArg = A;
     static constexpr ParamKind param = ParamOf<Arg>::kind;
 };
 
@@ -308,6 +314,11 @@ void AnswerTable::on(Name name) {
     static_assert(std::is_base_of_v<Component, C>, "answers must be members of a component class");
     constexpr bool isRoutine = std::is_same_v<typename Traits::Result, Routine>;
     static_assert(isRoutine || std::is_void_v<typename Traits::Result>, "answers return void or Routine");
+    if constexpr (Traits::param == ParamKind::Struct)
+        static_assert(!isRoutine || !std::is_reference_v<typename Traits::RawArg>,
+                      "a routine keeps its struct by value: the sender's is gone after the first wait");
+    const PayloadType* type = nullptr;
+    if constexpr (Traits::param == ParamKind::Struct) type = &payloadTypeOf<typename Traits::Arg>();
     Thunk thunk = [](Component& self, const Payload& p, Name n) -> bool {
         C& c = static_cast<C&>(self);
         if constexpr (Traits::param == ParamKind::Float && !isRoutine) {
@@ -317,24 +328,40 @@ void AnswerTable::on(Name name) {
             (c.*Fn)(arg);
             return true;
         }
-        if (!detail::payloadFits(Traits::param, p)) return false;
-        if constexpr (Traits::param == ParamKind::None) {
-            if constexpr (isRoutine) self.startRoutine((c.*Fn)(), n);
-            else (c.*Fn)();
+        if constexpr (Traits::param == ParamKind::Struct) {
+            // A struct of another type reaches no one: the caller logs it.
+            const auto* arg = p.template asStruct<typename Traits::Arg>();
+            if (!arg) return false;
+            if constexpr (isRoutine) self.startRoutine((c.*Fn)(*arg), n);
+            else (c.*Fn)(*arg);
+            return true;
         } else {
-            auto arg = detail::ParamOf<typename Traits::Arg>::get(p);
-            if constexpr (isRoutine) self.startRoutine((c.*Fn)(std::move(arg)), n);
-            else (c.*Fn)(std::move(arg));
+            if (!detail::payloadFits(Traits::param, p)) return false;
+            if constexpr (Traits::param == ParamKind::None) {
+                if constexpr (isRoutine) self.startRoutine((c.*Fn)(), n);
+                else (c.*Fn)();
+            } else {
+                auto arg = detail::ParamOf<typename Traits::Arg>::get(p);
+                if constexpr (isRoutine) self.startRoutine((c.*Fn)(std::move(arg)), n);
+                else (c.*Fn)(std::move(arg));
+            }
+            return true;
         }
-        return true;
     };
     for (Entry& e : entries_)
         if (e.name == name) {
-            e = {name, Traits::param, isRoutine, thunk};
+            e = {name, Traits::param, type, isRoutine, thunk};
             return;
         }
-    entries_.push_back({name, Traits::param, isRoutine, thunk});
+    entries_.push_back({name, Traits::param, type, isRoutine, thunk});
     mask_ |= nameBit(name);
+}
+
+template <auto Fn, class T>
+void AnswerTable::on(Message<T> message) {
+    static_assert(std::is_same_v<typename detail::MemberFn<decltype(Fn)>::Arg, T>,
+                  "the answer takes another struct than the message carries");
+    on<Fn>(message.name);
 }
 
 // The table of a class, built once.

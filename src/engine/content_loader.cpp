@@ -577,9 +577,9 @@ private:
                 arg = {Payload::Kind::String, 0, std::move(s)};
                 return true;
             }
-            case ParamKind::FloatArray: break;
+            case ParamKind::Struct: break;
         }
-        return value.fail(inQuotes(op) + " takes an array, which a UI call cannot bind");
+        return value.fail(inQuotes(op) + " takes a " + entry.type->name + ", which a UI call cannot bind");
     }
 
     FileCompiler& fc_;

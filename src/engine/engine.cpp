@@ -18,7 +18,7 @@ const char* paramName(ParamKind k) {
         case ParamKind::Float: return "float";
         case ParamKind::Double: return "double";
         case ParamKind::String: return "string";
-        case ParamKind::FloatArray: return "float[]";
+        case ParamKind::Struct: break;  // named by its type
     }
     return "?";
 }
@@ -394,7 +394,7 @@ bool Engine::deliver(SceneObject& o, Name message, const Payload& payload) {
 
 void Engine::reportUnfitPayload(const Component& c, const AnswerTable::Entry& e, const Payload& payload, Name message) {
     log("Message \"" + message.str() + "\" with " + payload.kindName() + " cannot reach " + c.className() + " (takes " +
-        paramName(e.param) + ")");
+        (e.type ? e.type->name : paramName(e.param)) + ")");
 }
 
 void Engine::deliverDownward(SceneObject& o, Name message, const Payload& payload, bool& any) {

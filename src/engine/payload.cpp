@@ -9,7 +9,7 @@ const char* Payload::kindName() const {
         case Kind::Float: return "float";
         case Kind::Double: return "double";
         case Kind::String: return "string";
-        case Kind::FloatArray: return "float[]";
+        case Kind::Struct: return r_.type->name;
     }
     return "?";
 }

@@ -1,15 +1,37 @@
 // The one boxed value a named message carries.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace eng {
 
+// A struct a message carries: declared once with named fields and the name
+// logs show it by, e.g.
+//   struct RocketSetUp {
+//       static constexpr const char* payloadName = "RocketSetUp";
+//       float damage = 0, speed = 0;
+//   };
+template <class T>
+concept MessageStruct = std::is_class_v<T> && requires {
+    { T::payloadName } -> std::convertible_to<const char*>;
+};
+
+// One per message struct: its identity is its address.
+struct PayloadType {
+    const char* name;
+};
+template <MessageStruct T>
+const PayloadType& payloadTypeOf() {
+    static const PayloadType type{T::payloadName};
+    return type;
+}
+
 class Payload {
 public:
-    enum class Kind : std::uint8_t { None, Int, Float, Double, String, FloatArray };
+    enum class Kind : std::uint8_t { None, Int, Float, Double, String, Struct };
 
     Payload() = default;
     Payload(int v) : kind_(Kind::Int), i_(v) {}
@@ -17,8 +39,9 @@ public:
     Payload(double v) : kind_(Kind::Double), d_(v) {}
     Payload(std::string_view v) : kind_(Kind::String), s_{v.data(), v.size()} {}
     Payload(const char* v) : Payload(std::string_view(v)) {}
-    // The array is borrowed: it must outlive the send (it always does, sends are immediate).
-    Payload(std::span<const float> v) : kind_(Kind::FloatArray), a_{v.data(), v.size()} {}
+    // The struct is borrowed: it must outlive the send (it always does, sends are immediate).
+    template <MessageStruct T>
+    Payload(const T& v) : kind_(Kind::Struct), r_{&v, &payloadTypeOf<T>()} {}
 
     Kind kind() const { return kind_; }
     bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Float || kind_ == Kind::Double; }
@@ -50,8 +73,10 @@ public:
     std::string_view asString() const {
         return kind_ == Kind::String ? std::string_view(s_.data, s_.size) : std::string_view();
     }
-    std::span<const float> asFloatArray() const {
-        return kind_ == Kind::FloatArray ? std::span<const float>(a_.data, a_.size) : std::span<const float>();
+    // The struct when it is a T, else null.
+    template <MessageStruct T>
+    const T* asStruct() const {
+        return kind_ == Kind::Struct && r_.type == &payloadTypeOf<T>() ? static_cast<const T*>(r_.data) : nullptr;
     }
     // The same conversions in one step, false for a payload that is not a number.
     bool tryFloat(float& out) const {
@@ -62,7 +87,7 @@ public:
             default: return false;
         }
     }
-    // "int", "float", "float[]"... for log lines.
+    // "int", "float", the struct's name... for log lines.
     const char* kindName() const;
 
 private:
@@ -76,9 +101,9 @@ private:
             std::size_t size;
         } s_;
         struct {
-            const float* data;
-            std::size_t size;
-        } a_;
+            const void* data;
+            const PayloadType* type;
+        } r_;
     };
 };
 

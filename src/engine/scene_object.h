@@ -157,6 +157,12 @@ public:
     // Named messages (see Engine::send).
     void send(Name message, const Payload& payload = {}, Reach reach = Reach::Object,
               Receiver receiver = Receiver::Optional);
+    // A typed name takes only its own struct.
+    template <MessageStruct T>
+    void send(Message<T> message, const T& payload, Reach reach = Reach::Object,
+              Receiver receiver = Receiver::Optional) {
+        send(message.name, Payload(payload), reach, receiver);
+    }
 
     // Destruction has been requested; the object behaves normally until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }

@@ -39,7 +39,8 @@ namespace msg {
 inline const eng::Name ApplyDamage{"ApplyDamage"};
 // Integer 500 from the buggy's crash trigger to the soldier package's hit boxes.
 inline const eng::Name Damage{"Damage"};
-// Float array, upward from a freshly spawned projectile, receiver required.
+// Upward from a freshly spawned projectile, receiver required; typed per
+// projectile in combat/shot.h.
 inline const eng::Name SetUp{"SetUp"};
 // Integer 1, downward: board the vehicle.
 inline const eng::Name Action{"Action"};

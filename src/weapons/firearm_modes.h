@@ -57,7 +57,7 @@ inline std::span<const eng::EnumName> enumNames(KickBackTypeGun) {
     return names;
 }
 
-// Which "SetUp" array the bullet object expects.
+// Which "SetUp" struct the bullet object expects.
 enum class BulletTypeGun : std::int32_t { simpleBullet = 0, advancedBullet = 1, Arrow = 2, Rocket = 3 };
 inline std::span<const eng::EnumName> enumNames(BulletTypeGun) {
     static constexpr eng::EnumName names[] = {

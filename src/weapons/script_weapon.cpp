@@ -475,22 +475,25 @@ void ScriptWeapon::fireOneBullet() {
         const float f = static_cast<float>(force);
         switch (bullet) {
             case BulletTypeGun::simpleBullet:
-            case BulletTypeGun::Arrow: {
-                const std::array<float, 4> setUp{damage, f, s, bulletSpeed};
-                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+            case BulletTypeGun::Arrow:
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(),
+                           SimpleBulletSetUp{.damage = damage, .impactForce = f, .spread = s, .speed = bulletSpeed});
                 break;
-            }
-            case BulletTypeGun::advancedBullet: {
-                const std::array<float, 8> setUp{damage, f,           maxPenetration,        bulletGravity,
-                                                 s,      bulletSpeed, StartPenetrationRange, EndPenetrationRange};
-                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+            case BulletTypeGun::advancedBullet:
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(),
+                           BulletSetUp{.damage = damage,
+                                       .impactForce = f,
+                                       .maxHits = maxPenetration,
+                                       .gravity = bulletGravity,
+                                       .spread = s,
+                                       .speed = bulletSpeed,
+                                       .startPenetrationRange = StartPenetrationRange,
+                                       .endPenetrationRange = EndPenetrationRange});
                 break;
-            }
-            case BulletTypeGun::Rocket: {
-                const std::array<float, 2> setUp{damage, bulletSpeed};
-                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(), setUp);
+            case BulletTypeGun::Rocket:
+                fireBullet(e, bulletTemplate, muzzle.position(), muzzle.rotation(),
+                           RocketSetUp{.damage = damage, .speed = bulletSpeed});
                 break;
-            }
         }
     }
     if (typeOfAmmo != AmmoTypeGun::Shotgun) bulletsLeft -= 1;

@@ -38,8 +38,15 @@ void SentryGunAI::fireAt(eng::Vec3 target) {
     const eng::Quat along = eng::Quat::lookRotation(target - from);
     if (penetratingBullets)
         fireBullet(engine(), bullet, from, along,
-                   bulletSetUp(damage, impactForce, maxHits, bulletGravity, spread, speed));
-    else fireBullet(engine(), bullet, from, along, simpleBulletSetUp(damage, impactForce, spread, speed));
+                   BulletSetUp{.damage = damage,
+                               .impactForce = impactForce,
+                               .maxHits = maxHits,
+                               .gravity = bulletGravity,
+                               .spread = spread,
+                               .speed = speed});
+    else
+        fireBullet(engine(), bullet, from, along,
+                   SimpleBulletSetUp{.damage = damage, .impactForce = impactForce, .spread = spread, .speed = speed});
 }
 
 void SentryGunAI::fields(eng::FieldTable& t) {

@@ -31,7 +31,7 @@ public:
     // The bullet template and where shots leave the barrel.
     eng::Template bullet;
     eng::Handle<eng::SceneObject> muzzle;
-    // The template carries BulletNew (8-float "SetUp") rather than BulletSimpleNew (4 floats).
+    // The template carries BulletNew (a BulletSetUp) rather than BulletSimpleNew (a SimpleBulletSetUp).
     bool penetratingBullets = false;
     // Ballistics handed to each bullet; `maxHits` and `bulletGravity` only to penetrating ones.
     float damage = 10;

@@ -95,7 +95,8 @@ TEST(BulletSimpleNewTest, ImpactObjectByTagWhileDamageAndPushAlwaysHappen) {
         auto& log = target.addComponent<DamageLog>();
         auto& body = target.addComponent<eng::RigidBody>();
         body.setUseGravity(false);
-        eng::Handle<eng::SceneObject> bullet = &s.fire(simpleBullet(), simpleBulletSetUp(25, 10, 0, kSpeed));
+        eng::Handle<eng::SceneObject> bullet =
+            &s.fire(simpleBullet(), SimpleBulletSetUp{.damage = 25, .impactForce = 10, .speed = kSpeed});
         s.frames(5);  // the fifth frame's stretch reaches the wall at z = 4.5
 
         EXPECT_FALSE(bullet) << "a hit removes the bullet";
@@ -122,7 +123,7 @@ TEST(BulletSimpleNewTest, PausedFrameMovesNothingAndKeepsTheTracerHeading) {
     CombatScene s;
     auto& log = s.box("Wall", tag::Concrete, {1.6f, 0, 0}, {0.2f, 10, 10}).addComponent<DamageLog>();
     const eng::Quat right = eng::Quat::euler(0, 90, 0);
-    auto& bullet = s.fire(simpleBullet(), simpleBulletSetUp(25, 0, 0, kSpeed), {1, 0, 0}, right);
+    auto& bullet = s.fire(simpleBullet(), SimpleBulletSetUp{.damage = 25, .speed = kSpeed}, {1, 0, 0}, right);
     eng::SceneObject& tracer = *bullet.getComponent<BulletSimpleNew>()->tracer;
     s.engine.time().timeScale = 0;
     s.frames(3);
@@ -138,9 +139,9 @@ TEST(BulletTest, TracerTiming) {
     CombatScene s;
     const eng::Quat right = eng::Quat::euler(0, 90, 0);
 
-    auto& simple = s.fire(simpleBullet(), simpleBulletSetUp(1, 0, 0, kSpeed), {}, right);
+    auto& simple = s.fire(simpleBullet(), SimpleBulletSetUp{.damage = 1, .speed = kSpeed}, {}, right);
     eng::SceneObject& simpleTracer = *simple.getComponent<BulletSimpleNew>()->tracer;
-    auto& penetrating = s.fire(penetratingBullet(), bulletSetUp(1, 0, 1, 0, 0, kSpeed), {}, right);
+    auto& penetrating = s.fire(penetratingBullet(), BulletSetUp{.damage = 1, .maxHits = 1, .speed = kSpeed}, {}, right);
     eng::SceneObject& penetratingTracer = *penetrating.getComponent<BulletNew>()->rotate;
 
     EXPECT_FALSE(simpleTracer.activeSelf()) << "the simple bullet shows its tracer 0.02 s after set-up";
@@ -159,8 +160,8 @@ TEST(BulletTest, BothKindsLiveTheirLifetimeWithoutAHit) {
         SCOPED_TRACE(penetrating ? "BulletNew" : "BulletSimpleNew");
         CombatScene s;
         eng::Handle<eng::SceneObject> bullet =
-            penetrating ? &s.fire(penetratingBullet(0.1f), bulletSetUp(1, 0, 1, 0, 0, kSpeed))
-                        : &s.fire(simpleBullet(0.1f), simpleBulletSetUp(1, 0, 0, kSpeed));
+            penetrating ? &s.fire(penetratingBullet(0.1f), BulletSetUp{.damage = 1, .maxHits = 1, .speed = kSpeed})
+                        : &s.fire(simpleBullet(0.1f), SimpleBulletSetUp{.damage = 1, .speed = kSpeed});
         s.frames(4);
         EXPECT_TRUE(bullet);
         s.frames(2);
@@ -215,8 +216,8 @@ TEST(BulletNewTest, PenetrationBudget) {
         Penetration s;
         s.a.addComponent<PenetrationNew>().count = c.cost;
         if (c.rigidA) s.a.addComponent<eng::RigidBody>().setUseGravity(false);
-        eng::Handle<eng::SceneObject> bullet =
-            &s.fire(penetratingBullet(), bulletSetUp(30, 10, c.budget, 0, 0, kSpeed));
+        eng::Handle<eng::SceneObject> bullet = &s.fire(
+            penetratingBullet(), BulletSetUp{.damage = 30, .impactForce = 10, .maxHits = c.budget, .speed = kSpeed});
         EXPECT_FLOAT_EQ(bullet->getComponent<BulletNew>()->bulletGravity, kSpeed / 25) << "gravity 0 is derived";
         s.frames(c.framesToRemoval - 1);
         EXPECT_TRUE(bullet);
@@ -241,7 +242,8 @@ TEST(BulletNewTest, EachEntryDamagedOnceAndEachExitMarkedOnce) {
     auto& cLog = c.addComponent<DamageLog>();
     s.a.addComponent<PenetrationNew>();
     c.addComponent<PenetrationNew>();
-    eng::Handle<eng::SceneObject> bullet = &s.fire(penetratingBullet(), bulletSetUp(30, 0, 5, 0, 0, kSpeed));
+    eng::Handle<eng::SceneObject> bullet =
+        &s.fire(penetratingBullet(), BulletSetUp{.damage = 30, .maxHits = 5, .speed = kSpeed});
     s.frames(12);
     EXPECT_TRUE(bullet);
     s.frames(1);
@@ -278,7 +280,8 @@ TEST(BulletNewTest, MarksSitOffTheSurfaceOnTheHitObjectWithTheSurfaceKind) {
         CombatScene s;
         auto& target = s.wall("Target", c.tag, 4.5f);
         target.addComponent<PenetrationNew>();
-        auto& bullet = s.fire(penetratingBullet(), bulletSetUp(1, 0, 5, 1e-4f, 0, kSpeed));
+        auto& bullet =
+            s.fire(penetratingBullet(), BulletSetUp{.damage = 1, .maxHits = 5, .gravity = 1e-4f, .speed = kSpeed});
         const BulletNew& b = *bullet.getComponent<BulletNew>();
         s.frames(5);
         EXPECT_EQ(b.hitType, c.entry);

@@ -52,7 +52,8 @@ struct CombatScene : GameScene {
     }
 
     // Fires `bullet` from the origin along +Z, as the firearm does.
-    eng::SceneObject& fire(const eng::Template& bullet, std::span<const float> setUp, eng::Vec3 from = {0, 0, 0},
+    template <class T>
+    eng::SceneObject& fire(const eng::Template& bullet, const T& setUp, eng::Vec3 from = {0, 0, 0},
                            eng::Quat along = {}) {
         return fireBullet(engine, bullet, from, along, setUp);
     }

@@ -86,7 +86,7 @@ TEST(EnemyDamageHeadNewTest, HeadHitIsMultipliedOnceByTheEnemysHealth) {
                              o.addComponent<BulletSimpleNew>().destroyBulletAfter = 1;
                              return o;
                          }),
-           simpleBulletSetUp(5, 0, 0, 49), {0, 1.7f, 0});
+           SimpleBulletSetUp{.damage = 5, .speed = 49}, {0, 1.7f, 0});
     s.frames(6);
     EXPECT_FLOAT_EQ(health.hitPoints, 45);
 }

@@ -262,10 +262,7 @@ eng::SceneObject& launchRocket(Sky& s, Vec3 at) {
                                           o.addComponent<HomingRocket>().turnSpeed = 180;
                                           return o;
                                       }};
-    eng::SceneObject& o = s.engine.spawn(rocket, at, {});
-    const std::vector<float> setUp{100, 60};
-    o.send(msg::SetUp, std::span<const float>(setUp), eng::Reach::Upward, eng::Receiver::Required);
-    return o;
+    return fireBullet(s.engine, rocket, at, {}, RocketSetUp{.damage = 100, .speed = 60});
 }
 
 TEST(HomingRocketTest, ALockedJetDropsDecoysWhenTheRocketClosesInAndTheRocketGoesForThem) {

@@ -27,20 +27,49 @@ struct NoParamReceiver : Component {
     void ApplyDamage() { received.push_back("none"); }
     static void answers(AnswerTable& t) { t.on<&NoParamReceiver::ApplyDamage>("ApplyDamage"); }
 };
-struct ArrayReceiver : Component {
-    std::vector<float> got;
-    Routine SetUp(std::vector<float> args) {
-        got = args;
-        received.push_back("setup");
-        co_await seconds(0.1f);
-        received.push_back("setup done");
-    }
-    static void answers(AnswerTable& t) { t.on<&ArrayReceiver::SetUp>("SetUp"); }
-};
 struct Bystander : Component {};
 
 const Name kApplyDamage{"ApplyDamage"};
 const Name kSetUp{"SetUp"};
+
+// Two message structs that share the name "SetUp".
+struct ShellSetUp {
+    static constexpr const char* payloadName = "ShellSetUp";
+    float damage = 0;
+    float speed = 0;
+};
+struct FlareSetUp {
+    static constexpr const char* payloadName = "FlareSetUp";
+    float brightness = 0;
+};
+const Message<ShellSetUp> kShellSetUp{kSetUp};
+const Message<FlareSetUp> kFlareSetUp{kSetUp};
+
+struct ShellReceiver : Component {
+    ShellSetUp got;
+    Routine SetUp(ShellSetUp s) {
+        got = s;
+        received.push_back("setup");
+        co_await seconds(0.1f);
+        // The routine's own copy: the sender's struct is long gone.
+        received.push_back("setup done " + formatFloat(s.speed));
+    }
+    static void answers(AnswerTable& t) { t.on<&ShellReceiver::SetUp>(kShellSetUp); }
+};
+struct FlareReceiver : Component {
+    void SetUp(const FlareSetUp& f) { received.push_back("flare " + formatFloat(f.brightness)); }
+    static void answers(AnswerTable& t) { t.on<&FlareReceiver::SetUp>(kFlareSetUp); }
+};
+
+// A typed name takes its own struct only; a plain name takes any payload.
+template <class M, class P>
+concept Sendable = requires(SceneObject& o, M m, P p) {
+    o.send(m, p);
+};
+static_assert(Sendable<Message<ShellSetUp>, ShellSetUp>);
+static_assert(!Sendable<Message<ShellSetUp>, FlareSetUp>);
+static_assert(!Sendable<Message<ShellSetUp>, float>);
+static_assert(Sendable<Name, FlareSetUp>);
 
 class MessageTest : public ::testing::Test {
 protected:
@@ -134,10 +163,50 @@ TEST_F(MessageTest, NumericPayloadsConvertTheSameForEveryReceiver) {
 }
 
 TEST_F(MessageTest, UnconvertiblePayloadReachesNoOneAndIsLogged) {
-    float args[] = {1, 2};
-    leaf.send(kApplyDamage, std::span<const float>(args));
+    leaf.send(kApplyDamage, ShellSetUp{.damage = 1, .speed = 2});
     EXPECT_TRUE(received.empty());
-    EXPECT_TRUE(engine.log().contains("Message \"ApplyDamage\" with float[] cannot reach FloatReceiver (takes float)"));
+    EXPECT_TRUE(
+        engine.log().contains("Message \"ApplyDamage\" with ShellSetUp cannot reach FloatReceiver (takes float)"));
+}
+
+TEST_F(MessageTest, StructOfAnotherTypeReachesNoOneAndIsLogged) {
+    auto& shell = engine.createObject("shell");
+    shell.addComponent<ShellReceiver>();
+    struct Case {
+        Payload payload;
+        const char* line;
+    };
+    const FlareSetUp flare{.brightness = 3};
+    const Case cases[] = {
+        {Payload(flare), "Message \"SetUp\" with FlareSetUp cannot reach ShellReceiver (takes ShellSetUp)"},
+        {Payload(5.f), "Message \"SetUp\" with float cannot reach ShellReceiver (takes ShellSetUp)"},
+        {Payload("shell"), "Message \"SetUp\" with string cannot reach ShellReceiver (takes ShellSetUp)"},
+        {Payload(), "Message \"SetUp\" with nothing cannot reach ShellReceiver (takes ShellSetUp)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine.log().clear();
+        shell.send(kSetUp, c.payload, Reach::Upward, Receiver::Required);
+        EXPECT_TRUE(received.empty());
+        EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{c.line}));
+    }
+    engine.run(0.2f, 0.02f);
+    EXPECT_TRUE(received.empty()) << "no routine was started";
+}
+
+TEST_F(MessageTest, OneNameTwoStructsEachReachesOnlyItsOwnReceiver) {
+    auto& shell = engine.createObject("shell");
+    auto& flare = engine.createObject("flare", &shell.transform());
+    shell.addComponent<ShellReceiver>();
+    flare.addComponent<FlareReceiver>();
+    flare.send(kFlareSetUp, FlareSetUp{.brightness = 0.5f}, Reach::Object);
+    EXPECT_EQ(received, (std::vector<std::string>{"flare 0.5"}));
+    EXPECT_TRUE(engine.log().lines().empty());
+    // Upward, the shell is reached too, and refuses the flare's struct.
+    flare.send(kFlareSetUp, FlareSetUp{.brightness = 2}, Reach::Upward);
+    EXPECT_EQ(received, (std::vector<std::string>{"flare 0.5", "flare 2"}));
+    EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{"Message \"SetUp\" with FlareSetUp cannot reach "
+                                                              "ShellReceiver (takes ShellSetUp)"}));
 }
 
 TEST_F(MessageTest, ReceiverRequiredLogsOnceWhenNobodyAnswers) {
@@ -148,15 +217,20 @@ TEST_F(MessageTest, ReceiverRequiredLogsOnceWhenNobodyAnswers) {
     EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{"Message \"SetUp\" reached no receiver on \"Bullet\""}));
 }
 
-TEST_F(MessageTest, RoutineHandlerStartsWithTheArrayAndRuns) {
+TEST_F(MessageTest, TypedSendStartsTheRoutineWithItsStruct) {
     auto& bullet = engine.createObject("bullet");
-    auto& r = bullet.addComponent<ArrayReceiver>();
-    std::vector<float> args = {10, 20, 0.5f, 300};
-    bullet.send(kSetUp, std::span<const float>(args), Reach::Upward, Receiver::Required);
+    auto& r = bullet.addComponent<ShellReceiver>();
+    {
+        ShellSetUp s{.damage = 10, .speed = 300};
+        bullet.send(kShellSetUp, s, Reach::Upward, Receiver::Required);
+        s.speed = -1;  // the sender's copy changes after the send: the routine does not see it
+    }
     EXPECT_EQ(received, (std::vector<std::string>{"setup"})) << "first step at once";
-    EXPECT_EQ(r.got, args);
+    EXPECT_EQ(r.got.damage, 10);
+    EXPECT_EQ(r.got.speed, 300);
     engine.run(0.2f, 0.02f);
-    EXPECT_EQ(received.back(), "setup done");
+    EXPECT_EQ(received.back(), "setup done 300");
+    EXPECT_TRUE(engine.log().lines().empty());
 }
 
 TEST_F(MessageTest, ThrowingHandlerIsLoggedAndLaterReceiversStillRun) {

@@ -2,6 +2,7 @@
 // the movement course, driven through input and frames.
 #include <gtest/gtest.h>
 
+#include <variant>
 #include <vector>
 
 #include "combat/shot.h"
@@ -283,16 +284,20 @@ TEST(Parkour, AfterAVaultOnlyTheDrawnGunShows) {
 TEST(Parkour, BulletsPassTheVolumeAndStrikeTheObstacleBehindIt) {
     struct Case {
         const char* bullet;
-        std::vector<float> setUp;
+        std::variant<SimpleBulletSetUp, BulletSetUp> setUp;
         const char* mark;  // what the strike leaves
     } cases[] = {
-        {"combat/bullet-simple", {20, 0, 0, 200}, "Concrete impact"},
-        {"combat/bullet", {20, 0, 1, 0, 0, 200, 0, 0}, "Bullet mark"},
+        {"combat/bullet-simple", SimpleBulletSetUp{.damage = 20, .speed = 200}, "Concrete impact"},
+        {"combat/bullet", BulletSetUp{.damage = 20, .maxHits = 1, .speed = 200}, "Bullet mark"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bullet);
         Course c(kOpenGround);
-        fireBullet(c.engine, game_content::named(k.bullet), {0, 0.75f, 1}, eng::Quat::identity(), k.setUp);
+        std::visit(
+            [&](const auto& setUp) {
+                fireBullet(c.engine, game_content::named(k.bullet), {0, 0.75f, 1}, eng::Quat::identity(), setUp);
+            },
+            k.setUp);
         c.frames(10);
         std::vector<float> struck;
         for (const auto& o : c.engine.allObjects())

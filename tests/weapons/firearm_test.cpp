@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game/damage.h"
+#include "combat/shot.h"
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "player/health_controller_player.h"
 #include "engine/animation.h"
@@ -45,13 +47,18 @@ const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"}, kSprint{"Sprint"}, kHorizontal
 
 // Stands in for a bullet: keeps the "SetUp" it was sent and the frame it was fired in.
 struct ShotLog : eng::Component {
-    std::vector<float> setUp;
+    std::variant<std::monostate, SimpleBulletSetUp, BulletSetUp, RocketSetUp> setUp;
     std::int64_t frame = -1;
-    void SetUp(std::vector<float> values) {
-        setUp = std::move(values);
+    float spread() const { return std::get<SimpleBulletSetUp>(setUp).spread; }
+};
+// The stand-in for one kind of projectile, answering that kind's "SetUp".
+template <class T>
+struct ShotLogOf : ShotLog {
+    void SetUp(const T& s) {
+        setUp = s;
         frame = engine().time().frameCount;
     }
-    static void answers(eng::AnswerTable& t) { t.on<&ShotLog::SetUp>(msg::SetUp); }
+    static void answers(eng::AnswerTable& t) { t.on<&ShotLogOf::SetUp>(msg::ShotSetUp<T>); }
 };
 
 eng::Template plainTemplate(const std::string& name, const std::function<void(eng::SceneObject&)>& extra = {}) {
@@ -68,8 +75,17 @@ struct KnifeLog : eng::Component {
     static void answers(eng::AnswerTable& t) { t.on<&KnifeLog::KnifeAttack>(msg::KnifeAttack); }
 };
 
+template <class T = SimpleBulletSetUp>
 eng::Template loggedBullet() {
-    return plainTemplate("Bullet", [](eng::SceneObject& o) { o.addComponent<ShotLog>(); });
+    return plainTemplate("Bullet", [](eng::SceneObject& o) { o.addComponent<ShotLogOf<T>>(); });
+}
+// The stand-in for the kind of projectile a weapon fires.
+eng::Template loggedBullet(BulletTypeGun kind) {
+    switch (kind) {
+        case BulletTypeGun::advancedBullet: return loggedBullet<BulletSetUp>();
+        case BulletTypeGun::Rocket: return loggedBullet<RocketSetUp>();
+        default: return loggedBullet<SimpleBulletSetUp>();
+    }
 }
 
 // Entries of the inventory's weapon list.
@@ -137,6 +153,7 @@ struct FirearmRig : GameScene {
         scoped->typeOfAmmo = AmmoTypeGun::byClip;
         scoped->typeOfKickBack = KickBackTypeGun::KB_ADW;
         scoped->bullet = BulletTypeGun::advancedBullet;
+        scoped->bulletTemplate = loggedBullet(scoped->bullet);
         scoped->bulletsPerClip = 5;
         scoped->numberOfClips = 4;
         scoped->reloadTime = 2;
@@ -202,7 +219,7 @@ struct FirearmRig : GameScene {
         weapon.codcontroller = motor;
         weapon.weaponAnimationScript = &driver;
         weapon.pw = inventory;
-        weapon.bulletTemplate = loggedBullet();
+        weapon.bulletTemplate = loggedBullet(weapon.bullet);
         weapon.bulletPosition = &muzzle;
         weapon.muzzleFlash = &flash;
         weapon.muzzleFlashRenderer = &flashRenderer;
@@ -376,28 +393,39 @@ TEST(FirearmTest, ShotgunFiresItsPelletsForOneRoundWithTheSpreadBeforeEachPellet
     // The first pellet gets the floor; it widens the spread past the hip
     // ceiling, which holds no further increase, so the other nine get the
     // widened value. After the frame the spread is back under the ceiling.
-    EXPECT_FLOAT_EQ(pellets[0]->setUp[2], sentSpread(0.01f, 150));
-    for (std::size_t i = 1; i < pellets.size(); ++i) EXPECT_FLOAT_EQ(pellets[i]->setUp[2], sentSpread(0.31f, 150));
+    EXPECT_FLOAT_EQ(pellets[0]->spread(), sentSpread(0.01f, 150));
+    for (std::size_t i = 1; i < pellets.size(); ++i) EXPECT_FLOAT_EQ(pellets[i]->spread(), sentSpread(0.31f, 150));
     EXPECT_FLOAT_EQ(w.spread, w.hipMaxSpread - w.spreadDecrease * kFrame);
     rig.frames(1);
     EXPECT_EQ(rig.named("Shell").size(), 1u);
 }
 
-TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheArrayTheBulletKindExpects) {
+TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheSetUpTheBulletKindExpects) {
+    // Damage 20, force 50, speed 200: spread (0.01 / 1.5) × 2.
+    constexpr float kSpread = 0.01f / 1.5f * 2;
+    const SimpleBulletSetUp simple{.damage = 20, .impactForce = 50, .spread = kSpread, .speed = 200};
     struct Case {
         BulletTypeGun bullet;
-        std::vector<float> setUp;  // damage 20, force 50, speed 200: spread (0.01 / 1.5) × 2
+        decltype(ShotLog::setUp) setUp;
     } cases[] = {
-        {BulletTypeGun::simpleBullet, {20, 50, 0.01f / 1.5f * 2, 200}},
-        {BulletTypeGun::Arrow, {20, 50, 0.01f / 1.5f * 2, 200}},
-        {BulletTypeGun::advancedBullet, {20, 50, 6, 1, 0.01f / 1.5f * 2, 200, 3, 9}},
-        {BulletTypeGun::Rocket, {20, 200}},
+        {BulletTypeGun::simpleBullet, simple},
+        {BulletTypeGun::Arrow, simple},
+        {BulletTypeGun::advancedBullet, BulletSetUp{.damage = 20,
+                                                    .impactForce = 50,
+                                                    .maxHits = 6,
+                                                    .gravity = 1,
+                                                    .spread = kSpread,
+                                                    .speed = 200,
+                                                    .startPenetrationRange = 3,
+                                                    .endPenetrationRange = 9}},
+        {BulletTypeGun::Rocket, RocketSetUp{.damage = 20, .speed = 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.bullet));
         FirearmRig rig;
         ScriptWeapon& w = *rig.rifle;
         w.bullet = c.bullet;
+        w.bulletTemplate = loggedBullet(c.bullet);
         w.damage = 20;
         w.bulletSpeed = 200;
         w.StartPenetrationRange = 3;
@@ -405,9 +433,7 @@ TEST(FirearmTest, FirstHipShotGetsTheFloorAndTheArrayTheBulletKindExpects) {
         rig.ready(w);
         rig.press(kFire1);
         ASSERT_EQ(rig.shots().size(), 1u);
-        const std::vector<float>& got = rig.shots()[0]->setUp;
-        ASSERT_EQ(got.size(), c.setUp.size());
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], c.setUp[i]) << i;
+        EXPECT_TRUE(rig.shots()[0]->setUp == c.setUp);
     }
 }
 
