@@ -39,7 +39,8 @@ TEST(LevelDisplayLayout, NoTextOverlapsTheMinimapOrAnotherButton) {
     game_content::at(engine, "HUDManager/HUD_Vehicle").setActive(true);
     map->onFrame();
     const Rect square = map->minimapCamera->viewport();
-    const viewer::Box corner{{square.x + square.width / 2, square.y + square.height / 2}, {square.width, square.height}};
+    const viewer::Box corner{{square.x + square.width / 2, square.y + square.height / 2},
+                             {square.width, square.height}};
 
     viewer::ShownParts shown;
     viewer::findShown(engine, shown);
