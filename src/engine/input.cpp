@@ -58,7 +58,10 @@ std::string_view keyName(Key key) { return keyNames()[static_cast<std::size_t>(k
 
 float Input::axis(Name name) const {
     auto it = axes_.find(name);
-    return it == axes_.end() ? 0.f : it->second;
+    float value = it == axes_.end() ? 0.f : it->second;
+    for (const AxisKeys& b : axisKeys_)
+        if (b.axis == name && b.pressed != 0.f) value = std::clamp(value + b.pressed, -1.f, 1.f);
+    return value;
 }
 
 const Input::Edge& Input::state(Name name) const {
@@ -73,6 +76,12 @@ void Input::releaseAll() {
     std::fill(std::begin(pendingKeys_), std::end(pendingKeys_), false);
 }
 
+void Input::bindAxisKeys(Name axis, Key negative, Key positive) {
+    for (const AxisKeys& b : axisKeys_)
+        if (b.axis == axis && b.negative == negative && b.positive == positive) return;
+    axisKeys_.push_back({axis, negative, positive});
+}
+
 void Input::addSource(InputSource& source) { sources_.push_back(&source); }
 
 void Input::removeSource(InputSource& source) { std::erase(sources_, &source); }
@@ -83,6 +92,7 @@ void Input::latch(double frameEndTime) {
     for (const auto& [name, value] : pendingAxes_) axes_[name] = value;
     for (auto& [name, held] : pendingButtons_) buttons_[name].advance(held);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) keys_[i].advance(pendingKeys_[i]);
+    for (AxisKeys& b : axisKeys_) b.pressed = (key(b.positive) ? 1.f : 0.f) - (key(b.negative) ? 1.f : 0.f);
     pointer_ = pendingPointer_;
     latchedText_.clear();
     std::swap(latchedText_, pendingText_);

@@ -137,6 +137,12 @@ public:
     // A queued change is applied over what setKey or setButton wrote.
     void queueKey(Key k, bool held) { queued_.push_back({Name{}, k, held}); }
     void queueButton(Name name, bool held) { queued_.push_back({name, Key::None, held}); }
+    // Makes two keys drive an axis, as W and S drive "Vertical": the axis
+    // reads what was written plus one for the positive key and minus one for
+    // the negative, kept within -1 to 1. Queued key changes thus reach the
+    // axis too: a tap within one frame moves it for that frame.
+    // Binding the same keys again changes nothing.
+    void bindAxisKeys(Name axis, Key negative, Key positive);
 
     // --- Text fields ------------------------------------------------------
     // What a keyboard does to a UI input field, found by its object's name:
@@ -186,6 +192,12 @@ private:
         bool held;
         bool sameControl(const Queued& q) const { return key == q.key && button == q.button; }
     };
+    struct AxisKeys {
+        Name axis;
+        Key negative, positive;
+        float pressed = 0;  // what the keys add, as of the last latch
+    };
+    std::vector<AxisKeys> axisKeys_;
     // Waiting changes in order; the ones one latch applied (kept for their room).
     std::vector<Queued> queued_, taken_;
 };

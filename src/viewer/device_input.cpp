@@ -36,19 +36,19 @@ constexpr Binding kBindings[] = {
     {SDLK_f, eng::Key::F, nullptr},           {SDLK_h, eng::Key::H, nullptr},
     {SDLK_1, eng::Key::Alpha1, nullptr},      {SDLK_2, eng::Key::Alpha2, nullptr},
     {SDLK_3, eng::Key::Alpha3, nullptr},      {SDLK_4, eng::Key::Alpha4, nullptr},
-    {SDLK_ESCAPE, eng::Key::Escape, nullptr},
+    {SDLK_ESCAPE, eng::Key::Escape, nullptr}, {SDLK_w, eng::Key::W, nullptr},
+    {SDLK_a, eng::Key::A, nullptr},           {SDLK_s, eng::Key::S, nullptr},
+    {SDLK_d, eng::Key::D, nullptr},
 };
 
 }  // namespace
 
+DeviceInput::DeviceInput(eng::Engine& engine, Window& window) : engine_(engine), window_(window) {
+    engine.input().bindAxisKeys(eng::Name("Vertical"), eng::Key::S, eng::Key::W);
+    engine.input().bindAxisKeys(eng::Name("Horizontal"), eng::Key::A, eng::Key::D);
+}
+
 void DeviceInput::key(int sym, bool down) {
-    switch (sym) {
-        case SDLK_w: forward_ = down; return;
-        case SDLK_s: back_ = down; return;
-        case SDLK_a: left_ = down; return;
-        case SDLK_d: right_ = down; return;
-        default: break;
-    }
     for (const Binding& b : kBindings)
         if (b.sym == sym) changes_.push_back({b.key, b.button, down});
     if (sym == SDLK_ESCAPE && down) window_.grabPointer(false);
@@ -90,8 +90,6 @@ void DeviceInput::handle(const SDL_Event& event) {
 }
 
 void DeviceInput::feed(eng::Input& input, double) {
-    input.setAxis(eng::Name("Vertical"), (forward_ ? 1.f : 0.f) - (back_ ? 1.f : 0.f));
-    input.setAxis(eng::Name("Horizontal"), (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f));
     input.setAxis(eng::Name("Mouse X"), lookX_);
     input.setAxis(eng::Name("Mouse Y"), lookY_);
     input.setAxis(eng::Name("Mouse ScrollWheel"), scroll_);

@@ -1,7 +1,7 @@
 // A person at the keyboard and mouse, as a source of the input service:
 // the same axes, buttons and keys the autopilot and scripts write.
 //
-//   W A S D        "Vertical" and "Horizontal"
+//   W A S D        keys W A S D, bound to "Vertical" and "Horizontal"
 //   mouse motion   "Mouse X" and "Mouse Y", while the pointer is held by
 //                  the window (click the view; Escape lets it go)
 //   wheel          "Mouse ScrollWheel"
@@ -38,7 +38,8 @@ class Window;
 
 class DeviceInput : public eng::InputSource {
 public:
-    DeviceInput(eng::Engine& engine, Window& window) : engine_(engine), window_(window) {}
+    // Binds W A S D to the movement axes of the engine's input service.
+    DeviceInput(eng::Engine& engine, Window& window);
 
     // Takes one window event; the next feed writes what it changed.
     void handle(const SDL_Event& event);
@@ -53,7 +54,6 @@ private:
 
     eng::Engine& engine_;
     Window& window_;
-    bool forward_ = false, back_ = false, left_ = false, right_ = false;
     float lookX_ = 0, lookY_ = 0, scroll_ = 0;
     std::optional<eng::Vec2> pointer_;
     // The mouse buttons held as "Fire1" and "Fire2".

@@ -69,6 +69,15 @@ constexpr Part kThrowable[] = {
     {{0, 0, 0}, {0.07f, 0.09f, 0.07f}, {0.25f, 0.3f, 0.18f, 1}},
     {{0, -0.04f, -0.01f}, {0.09f, 0.07f, 0.1f}, kSkin},
 };
+// The player's own legs, feet at the origin and hips at kHipHeight: kept
+// below the eye by kBelowEye, so the view is never inside them.
+constexpr float kHipHeight = 1.05f, kBelowEye = 0.35f;
+constexpr eng::Color kTrousers{0.22f, 0.25f, 0.17f, 1}, kBoot{0.1f, 0.08f, 0.06f, 1};
+constexpr Part kLegs[] = {
+    {{-0.11f, 0.5f, 0}, {0.15f, 0.82f, 0.17f}, kTrousers},  {{0.11f, 0.5f, 0}, {0.15f, 0.82f, 0.17f}, kTrousers},
+    {{-0.11f, 0.06f, 0.05f}, {0.14f, 0.12f, 0.28f}, kBoot}, {{0.11f, 0.06f, 0.05f}, {0.14f, 0.12f, 0.28f}, kBoot},
+    {{0, 0.93f, 0}, {0.38f, 0.24f, 0.22f}, kTrousers},
+};
 constexpr float kFlashSize = 0.18f;
 constexpr eng::Color kTyre{0.07f, 0.07f, 0.08f, 1}, kHub{0.55f, 0.57f, 0.6f, 1};
 constexpr Part kWheel[] = {{{0, 0, 0}, {0.32f, 0.72f, 0.72f}, kTyre}, {{0, 0, 0}, {0.34f, 0.3f, 0.3f}, kHub}};
@@ -196,6 +205,8 @@ public:
         return eng::clamp01((d - fogWhole_ / 4) / (fogWhole_ * 0.75f));
     }
     const eng::Color& fogColour() const { return fogColour_; }
+    // The camera's position; null without a camera.
+    const eng::Vec3* eye() const { return known_ ? &eye_ : nullptr; }
 
     // Whether a face at `point` whose outside is `outward` is turned to the eye.
     bool faces(eng::Vec3 point, eng::Vec3 outward) const { return !known_ || eng::dot(outward, point - eye_) < 0; }
@@ -326,6 +337,7 @@ public:
         if (name == "Knife") return parts(world, kKnife);
         if (name.find("Wheel") != std::string::npos) return parts(world, kWheel);
         if (name == "Blades") return parts(world, kBlades);
+        if (name == "Legs") return legs(world);
         if (name != "Model") return;
         const eng::Transform* parent = o.transform().parent();
         if (parent && parent->object().name().find("Hand") != std::string::npos &&
@@ -339,6 +351,15 @@ public:
         const float length = std::max(0.05f, end.z - kReceiverFront);
         const Part barrel{{end.x, end.y, kReceiverFront + length / 2}, {0.035f, 0.035f, length}, kGunDark};
         parts(world, std::span(&barrel, 1));
+    }
+
+    // Squeezed down to stay below the eye when it is lower than the hips.
+    void legs(const eng::Mat4& world) {
+        float top = kHipHeight;
+        if (const eng::Vec3* eye = sight_.eye())
+            top = std::min(top, world.inverseAffine().applyToPoint(*eye).y - kBelowEye);
+        if (top <= 0) return;
+        parts(world * eng::Mat4::translationRotationScale({}, {}, {1, top / kHipHeight, 1}), kLegs);
     }
 
     void parts(const eng::Mat4& world, std::span<const Part> list) {

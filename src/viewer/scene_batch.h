@@ -15,7 +15,8 @@
 // beside a "Muzzle" is a held gun (receiver, barrel to the muzzle, grip,
 // magazine, the hand and sleeve holding it), another "Model" under the held
 // camera the bare hands (a grenade or mine in a "... Hand" but the C4's),
-// "MuzzleFlash" a bright star, "Knife" a blade, a
+// "MuzzleFlash" a bright star, "Knife" a blade, "Legs" the player's own legs
+// and hips (kept below the eye; the shadow-only body is not drawn), a
 // "Wheel" a tyre, "Blades" a rotor's. An object on the vehicles' layer with
 // no renderer (a vehicle's body) is drawn by its solid colliders.
 #pragma once

@@ -61,11 +61,11 @@ TEST(InputScriptTest, ButtonsAndKeysShowHeldStateAndEdgesFrameByFrame) {
 // hands over the presses and releases that came since the last frame.
 class QueuingDevice : public InputSource {
 public:
-    std::vector<std::vector<std::pair<const char*, bool>>> frames;  // button (or "R") and held, per frame
+    std::vector<std::vector<std::pair<const char*, bool>>> frames;  // key or button and held, per frame
     void feed(Input& input, double) override {
         if (next_ >= frames.size()) return;
         for (const auto& [control, held] : frames[next_])
-            if (std::string(control) == "R") input.queueKey(Key::R, held);
+            if (Key k = keyFromName(control); k != Key::None) input.queueKey(k, held);
             else input.queueButton(Name(control), held);
         ++next_;
     }
@@ -126,6 +126,42 @@ TEST(InputQueueTest, ControlsQueuedTogetherChangeTogether) {
     EXPECT_TRUE(e.input().keyUp(Key::R));
     EXPECT_TRUE(e.input().button(Name("Jump")));
     e.input().removeSource(device);
+}
+
+// Keys bound to an axis move it by what the queue latched, over what a
+// writer set, so a tap within one frame moves it for that frame.
+TEST(InputQueueTest, KeysBoundToAnAxisMoveItEvenForATapWithinOneFrame) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::pair<const char*, bool>>> given;
+        float written;
+        std::vector<float> frames;
+    } cases[] = {
+        {"a tap within one frame", {{{"W", true}, {"W", false}}}, 0, {1, 0, 0}},
+        {"two taps within one frame", {{{"S", true}, {"S", false}, {"S", true}, {"S", false}}}, 0, {-1, 0, -1, 0}},
+        {"a press held over frames", {{{"W", true}}, {}, {{"W", false}}}, 0, {1, 1, 0, 0}},
+        {"both keys held", {{{"W", true}, {"S", true}}}, 0, {0, 0}},
+        {"a key over what a writer set", {{{"W", true}}, {}, {{"W", false}}}, 0.5f, {1, 1, 0.5f}},
+        {"a key against what a writer set", {{{"S", true}}}, 0.5f, {-0.5f, -0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.input().bindAxisKeys(Name("Vertical"), Key::S, Key::W);
+        e.input().bindAxisKeys(Name("Vertical"), Key::S, Key::W);  // bound twice, counted once
+        QueuingDevice device;
+        device.frames = c.given;
+        e.input().addSource(device);
+        e.input().setAxis(Name("Vertical"), c.written);
+        std::vector<float> seen;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            e.frame(kFrame);
+            seen.push_back(e.input().axis(Name("Vertical")));
+        }
+        EXPECT_EQ(seen, c.frames);
+        EXPECT_EQ(e.input().axis(Name("Horizontal")), 0.f) << "an unbound axis";
+        e.input().removeSource(device);
+    }
 }
 
 TEST(InputScriptTest, AxesAndThePointerKeepTheirLastValue) {

@@ -230,6 +230,48 @@ TEST(HeldLayer, TheWeaponCamerasChildrenAreDrawnFromItOverTheView) {
 
 namespace {
 
+// The player's legs, a model never imported, stand in as boxes a player
+// looking down sees, always below the eye however low it is; the body that
+// only casts the shadow is not drawn.
+TEST(PlayerBody, TheLegsShowBelowTheEyeAndTheShadowBodyDoesNot) {
+    struct Case {
+        const char* what;
+        float eyeHeight;  // above the feet
+        float highest;    // the top of the drawn body
+    } cases[] = {
+        {"standing: up to the hips", 1.8f, 1.05f},
+        {"crouched low: squeezed below the eye", 0.8f, 0.45f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        SceneObject& player = engine.createObject("Player");
+        SceneObject& eye = engine.createObject("Main Camera", &player.transform());
+        eye.transform().setLocalPosition({0, c.eyeHeight, 0.15f});
+        eye.transform().setLocalEulerAngles({80, 0, 0});  // looking down at the feet
+        eye.addComponent<Camera>().nearClip = 0.3f;
+        engine.createObject("Legs", &player.transform()).addComponent<Renderer>();
+        engine.createObject("Shadow Body", &player.transform()).addComponent<Renderer>();
+        viewer::ShownParts shown;
+        viewer::findShown(engine, shown);
+        viewer::SceneBatch batch;
+        viewer::gatherScene(shown, {shown.camera, 16.f / 9}, batch);
+        ASSERT_FALSE(batch.closedQuads.empty()) << "the legs are seen";
+        float lowest = 1e9f, top = -1e9f;
+        for (const viewer::Vertex& v : batch.closedQuads) {
+            lowest = std::min(lowest, v.y);
+            top = std::max(top, v.y);
+        }
+        EXPECT_NEAR(lowest, 0, 1e-3f) << "down to the feet";
+        EXPECT_LE(top, c.highest + 1e-3f);
+        // The shadow body alone draws nothing.
+        player.transform().find("Legs")->object().setActive(false);
+        viewer::findShown(engine, shown);
+        viewer::gatherScene(shown, {shown.camera, 16.f / 9}, batch);
+        EXPECT_TRUE(batch.closedQuads.empty());
+    }
+}
+
 // The fog is worked into the faces' colours: a near box keeps its own, a far
 // one takes the fog's, and without fog both keep theirs.
 TEST(SceneFog, FarFacesFadeIntoTheFogColour) {

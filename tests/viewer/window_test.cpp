@@ -90,6 +90,17 @@ TEST_F(WindowInput, KeysReachTheAxesButtonsAndKeysTheGamePolls) {
     EXPECT_TRUE(in.key(Key::Alpha2)) << "still held";
 }
 
+TEST_F(WindowInput, AMovementKeyTappedWithinOneFrameMovesTheAxisForThatFrame) {
+    device->handle(keyEvent(SDLK_a, true));
+    device->handle(keyEvent(SDLK_a, false));
+    engine.frame(1.f / 60);
+    const Input& in = engine.input();
+    EXPECT_EQ(in.axis(Name("Horizontal")), -1);
+    EXPECT_TRUE(in.keyDown(Key::A));
+    engine.frame(1.f / 60);
+    EXPECT_EQ(in.axis(Name("Horizontal")), 0);
+}
+
 TEST_F(WindowInput, AClickTapsTheButtonUnderThePointerInScreenPixels) {
     SceneObject& canvas = engine.createObject("Canvas");
     canvas.addComponent<Canvas>();
