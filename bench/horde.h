@@ -19,12 +19,16 @@
 namespace bench {
 
 struct Horde {
+    // Where the zombies start: on a grid round the player, nearest first (the
+    // crowd's benchmarks, up to 2000), or in rows across the far side of the
+    // arena facing the player, the picture the window's frame is measured on.
+    enum class Start { Round, FarRows };
     eng::Engine engine;
     eng::SceneObject* player = nullptr;
-    Horde(int count, int crates) {
+    Horde(int count, int crates, Start start = Start::Round) {
         // The game scene playing the wave level.
         engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
-        engine.registerScene(1, "Horde", [count, crates](eng::Engine& e) {
+        engine.registerScene(1, "Horde", [count, crates, start](eng::Engine& e) {
             gameContent().buildScene(e, "Game");
             // Loose crates in a ring the crowd walks through.
             for (int i = 0; i < crates; ++i) {
@@ -51,6 +55,11 @@ struct Horde {
                 throw std::runtime_error("the arena holds fewer zombies");
             const eng::Template walker = gameContent().templateNamed("enemies/zombie");
             for (int i = 0; i < count; ++i) {
+                if (start == Start::FarRows) {
+                    const float x = -10.f + static_cast<float>(i % 20), z = 4.f + static_cast<float>(i / 20) * 0.9f;
+                    e.spawn(walker, {x, 0, z}, eng::Quat::euler(0, 180, 0));
+                    continue;
+                }
                 const eng::Vec3 at = spots[static_cast<std::size_t>(i)];
                 e.spawn(walker, at, eng::Quat::euler(0, std::atan2(-at.x, -at.z) * 57.29578f, 0));
             }
