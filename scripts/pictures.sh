@@ -3,7 +3,7 @@
 # frame of `shooter watch --screenshot` on a fresh store under a virtual
 # display, or a batch's chart:
 #
-#   scripts/pictures.sh [LEVEL[:FRAMES]...]   (default: 0:2420 3:700 6:1200)
+#   scripts/pictures.sh [LEVEL[:FRAMES]...]   (default: 0:1100 3:700 6:1200)
 #
 #   docs/watch-menu.png          the main menu of the first start
 #   docs/watch-wave.png          the wave level mid-fight, the gun in hand
@@ -19,9 +19,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# Level 0 from the helicopter once it has lifted off, the valley (3) as the
-# car drives into it, the bridge (6) in the fight.
-(($# == 0)) && set -- 0:2420 3:700 6:1200
+# The town (0) and the bridge (6) in the fight, the valley (3) as the
+# car drives into it.
+(($# == 0)) && set -- 0:1100 3:700 6:1200
 levels=("$@")
 for level in "${levels[@]}"; do
     if ! [[ "$level" =~ ^[0-8](:[1-9][0-9]*)?$ ]]; then
