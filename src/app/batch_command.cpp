@@ -24,6 +24,7 @@
 #include "app/options.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
+#include "app/scratch_dir.h"
 #include "engine/component_registry.h"
 #include "engine/math.h"
 #include "engine/store.h"
@@ -71,25 +72,11 @@ void removeStaleTempDirs(const fs::path& in) {
     }
 }
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        const fs::path in = fs::temp_directory_path();
-        removeStaleTempDirs(in);
-        std::string pattern = (in / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory for the stores");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// The batch's own scratch directory, after clearing those of batches killed outright.
+ScratchDir batchScratch() {
+    removeStaleTempDirs(fs::temp_directory_path());
+    return ScratchDir(std::string(kTempPrefix) + std::to_string(::getpid()));
+}
 
 std::optional<std::string> parseSets(const std::vector<std::string>& sets, const eng::ComponentRegistry& registry,
                                      std::vector<ContentOverride>& out) {
@@ -332,7 +319,7 @@ int runSeedsBatch(CommandArgs args, std::ostream& out, std::ostream& err) {
         return refuse("--csv and --chart name one file");
 
     std::optional<eng::InputScript> script;
-    TempDir stores;
+    const ScratchDir stores = batchScratch();
     const fs::path storeCopy = stores.path() / "start.db";
     try {
         if (!o.input.empty()) script = eng::InputScript::parseFile(o.input);

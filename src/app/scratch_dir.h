@@ -12,7 +12,7 @@ namespace app {
 
 class ScratchDir {
 public:
-    // `stem` names it: "shooter-rows" makes /tmp/shooter-rows-XXXXXX.
+    // `stem` names it: "shooter-rows" makes shooter-rows-XXXXXX there ($TMPDIR or /tmp).
     explicit ScratchDir(const std::string& stem) {
         std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory '" + pattern + "'");
