@@ -59,10 +59,10 @@ open=0
 picture watch-menu --seed 7 --frames 20
 picture watch-wave --level 9 --seed 7 --frames 1500
 picture watch-cards --level 9 --seed 7 --frames 330
-for spec in "${levels[@]}"; do
-    level=${spec%%:*}
+for choice in "${levels[@]}"; do
+    level=${choice%%:*}
     frames=1200
-    [[ $spec == *:* ]] && frames=${spec#*:}
+    [[ $choice == *:* ]] && frames=${choice#*:}
     open=$level
     picture "watch-level-$level" --level "$level" --seed 1 --frames "$frames"
 done

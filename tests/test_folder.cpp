@@ -49,4 +49,10 @@ const std::filesystem::path& folder() {
 
 std::filesystem::path path(const std::string& name) { return folder() / name; }
 
+std::filesystem::path fresh(const std::string& stem) {
+    std::string pattern = (folder() / (stem + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    return pattern;
+}
+
 }  // namespace test_folder

@@ -15,5 +15,7 @@ namespace test_folder {
 const std::filesystem::path& folder();
 // `name` inside it (nothing is created there).
 std::filesystem::path path(const std::string& name);
+// A new folder inside it, "stem-XXXXXX", for a test that needs several.
+std::filesystem::path fresh(const std::string& stem);
 
 }  // namespace test_folder

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "engine/content_loader.h"
+#include "test_folder.h"
 
 class ContentCopy {
 public:
     ContentCopy() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shooter-content-copy-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        root_ = pattern;
+        root_ = test_folder::fresh("content-copy");
         std::filesystem::copy(eng::defaultContentDirectory(), content(), std::filesystem::copy_options::recursive);
     }
     ~ContentCopy() {

@@ -8,16 +8,15 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "test_folder.h"
 
 class ContentDir {
 public:
     // `files` by path relative to the directory; an assets.json is added unless given.
     explicit ContentDir(std::map<std::string, std::string> files) {
         // Fresh and of this test alone, whoever else tests on the machine.
-        std::string fresh = (std::filesystem::temp_directory_path() / "shooter-content-XXXXXX").string();
-        if (!::mkdtemp(fresh.data())) throw std::runtime_error("mkdtemp failed for " + fresh);
-        path_ = fresh;
+        path_ = test_folder::fresh("content");
         if (!files.count("assets.json")) files["assets.json"] = "{}";
         for (const auto& [name, text] : files) {
             if (text == kAbsent) continue;

@@ -17,6 +17,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "test_folder.h"
 #include "viewer/speakers.h"
 
 namespace {
@@ -40,12 +41,7 @@ protected:
 #ifdef SHOOTER_SANITIZED
         GTEST_SKIP() << "a sanitized build";
 #endif
-        char pattern[] = "/tmp/speakers_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        dir_ = test_folder::folder();
     }
 
     // Plays a scene for a fifth of a second of real time: a listener at the
