@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <sstream>
 #include <string>
+
+#include "app/scratch_dir.h"
 
 namespace bench {
 
@@ -21,33 +20,13 @@ inline double summaryNumber(const std::string& out, const std::string& label) {
     return at == std::string::npos ? 0 : std::stod(out.substr(at + key.size()));
 }
 
-// A folder of its own under the temporary folder, removed with it.
-class FreshFolder {
-public:
-    FreshFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shooter_bench_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~FreshFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Times `run(storePath, out, err)` once per iteration on a store file, in a
 // fresh folder of its own, that is removed first; `completed(code, summary)`
 // says whether the run did what it must, else the benchmark stops with `failure`.
 template <class Run, class Completed>
 void timeWholeRuns(benchmark::State& state, const std::string& storeName, Run run, Completed completed,
                    const char* failure) {
-    const FreshFolder folder;
+    const app::ScratchDir folder("shooter-bench");
     const std::filesystem::path store = folder.path() / storeName;
     double simulated = 0;
     for (auto _ : state) {
