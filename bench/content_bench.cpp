@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/content_loader.h"
-#include "engine/engine.h"
+#include "engine/content/content_loader.h"
+#include "engine/scene/engine.h"
 #include "game_content.h"
 #include "ratio.h"
 

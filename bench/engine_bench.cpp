@@ -1,8 +1,8 @@
 // Costs of the engine's message routing and routine scheduling.
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
-#include "engine/scheduler.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scheduler.h"
 #include "ratio.h"
 
 using namespace eng;

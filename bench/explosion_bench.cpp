@@ -9,9 +9,9 @@
 
 #include "allocations.h"
 #include "enemies/zombie.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/store.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/core/store.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
 #include "player/health_controller_player.h"
@@ -57,7 +57,7 @@ void BM_HordeFrameWithGrenadeBlast(benchmark::State& state) {
     const eng::Vec3 middle = sum / static_cast<float>(zombies.size()) + eng::Vec3{0, 1, 0};
     const auto centre = [&] { return middle; };
     std::vector<eng::Collider*> overlapped;
-    horde.engine.physics().overlapSphere(centre(), 5, overlapped);
+    horde.engine.part<eng::Physics>().overlapSphere(centre(), 5, overlapped);
 
     // A plain frame's allocations, to tell the blast's own apart.
     const std::size_t plainStart = bench::allocations();

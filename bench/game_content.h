@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/content_option.h"
-#include "engine/component_registry.h"
-#include "engine/content_loader.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_loader.h"
 
 namespace bench {
 

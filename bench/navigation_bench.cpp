@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/navigation.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "ratio.h"
 
 using namespace eng;
@@ -24,7 +24,7 @@ constexpr int kTurnFrames = 300;
 struct Arena {
     Engine engine;
     // The engine's own: its agents join it.
-    Navigation& navigation = engine.navigation();
+    Navigation& navigation = engine.part<eng::Navigation>();
     std::vector<NavigationAgent*> agents;
     std::vector<Vec3> ends[2];
 
@@ -76,7 +76,7 @@ void navigationStep(benchmark::State& state, int count) {
         state.ResumeTiming();
         for (int frame = 1; frame <= kFrames; ++frame) {
             if (frame == kTurnFrames) headFor(0);
-            arena->navigation.step(kDt);
+            arena->navigation.frameStep(kDt);
         }
         state.PauseTiming();
         arena.reset();

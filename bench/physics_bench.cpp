@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/physics_world.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics_world.h"
 #include "allocations.h"
 #include "ratio.h"
 
@@ -79,7 +79,7 @@ struct Field {
         engine.frame(0.02f);
     }
 
-    btCollisionWorld& bullet() { return static_cast<World&>(engine.physics()).dynamicsWorld(); }
+    btCollisionWorld& bullet() { return static_cast<World&>(engine.part<eng::Physics>()).dynamicsWorld(); }
 
     // Bullet's closest hit on the same world, with the engine's ray flags.
     const btCollisionObject* raw(const Ray& r) {
@@ -91,7 +91,7 @@ struct Field {
     }
 
     bool engineRay(const Ray& r, RayHit& hit) {
-        return engine.physics().raycast(r.origin, r.direction, kReach, hit, kMask);
+        return engine.part<eng::Physics>().raycast(r.origin, r.direction, kReach, hit, kMask);
     }
 };
 

@@ -13,13 +13,13 @@ write_index() {
     echo "# Component classes"
     echo
     echo "Made by \`scripts/component_index.sh\` from the registration functions"
-    echo "(\`src/*/components.cpp\`, \`src/engine/engine_components.cpp\`); CTest's"
+    echo "(\`src/*/components.cpp\`, \`src/engine/content/engine_components.cpp\`); CTest's"
     echo "\`component_index\` fails when it is out of date. The name is the one a"
     echo "content file writes in \`\"class\"\`."
     echo
     echo "| class | declared in |"
     echo "|---|---|"
-    grep -ohE 'r\.add<[A-Za-z_:0-9]+>\("[^"]+"\)' src/*/components.cpp src/engine/engine_components.cpp |
+    grep -ohE 'r\.add<[A-Za-z_:0-9]+>\("[^"]+"\)' src/*/components.cpp src/engine/content/engine_components.cpp |
         sed -E 's/r\.add<([A-Za-z_:0-9]+)>\("([^"]+)"\)/\1 \2/' |
         sort -k2,2 |
         while read -r type name; do

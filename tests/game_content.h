@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/content_option.h"
-#include "engine/component_registry.h"
-#include "engine/content_loader.h"
-#include "engine/engine.h"
-#include "engine/scene_object.h"
-#include "engine/template.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_loader.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/template.h"
 
 namespace game_content {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/scene_object.h"
-#include "engine/template.h"
-#include "engine/ui.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/template.h"
+#include "engine/ui/ui.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"
 #include "host/test_host.h"

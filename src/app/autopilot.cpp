@@ -7,11 +7,11 @@
 #include "app/objective_pilot.h"
 #include "app/pilot_moves.h"
 #include "app/scene_indices.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "combat/enemy_damage_new.h"
 #include "enemies/monster_solider.h"
 #include "enemies/zombie.h"
@@ -96,7 +96,7 @@ bool clearLine(eng::Engine& engine, eng::Vec3 from, const eng::SceneObject& enem
     const eng::Vec3 want = aimPoint(enemy) - from;
     const float range = want.length();
     eng::RayHit hit;
-    return range > 0 && engine.physics().raycast(from, want * (1.f / range), range + 1, hit) &&
+    return range > 0 && engine.part<eng::Physics>().raycast(from, want * (1.f / range), range + 1, hit) &&
            hit.transform().isChildOf(enemy.transform());
 }
 

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "app/pilot_moves.h"
-#include "engine/input.h"
+#include "engine/core/input.h"
 
 namespace eng {
 class Engine;

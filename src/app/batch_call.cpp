@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "app/run_output.h"
 #include "app/scratch_dir.h"
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace app {
 

@@ -25,9 +25,9 @@
 #include "app/play_run.h"
 #include "app/run_output.h"
 #include "app/scratch_dir.h"
-#include "engine/component_registry.h"
-#include "engine/math.h"
-#include "engine/store.h"
+#include "engine/content/component_registry.h"
+#include "engine/core/math.h"
+#include "engine/core/store.h"
 
 namespace app {
 

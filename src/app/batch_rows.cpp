@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace app {
 

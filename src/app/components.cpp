@@ -2,7 +2,7 @@
 #include "app/range_parts.h"
 #include "combat/components.h"
 #include "enemies/components.h"
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "flow/components.h"
 #include "host/components.h"
 #include "player/components.h"

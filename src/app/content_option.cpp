@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "app/content_override.h"
 #include "app/options.h"
 #include "app/scene_indices.h"
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 
 namespace eng {
 class ComponentRegistry;

@@ -1,6 +1,6 @@
 #include "app/content_override.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 
 namespace eng {
 class ComponentRegistry;

@@ -8,7 +8,7 @@
 
 #include "app/content_option.h"
 #include "app/scene_indices.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace app {
 

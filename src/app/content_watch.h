@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 
 namespace eng {
 class Engine;

@@ -12,11 +12,11 @@
 
 #include "app/content_option.h"
 #include "app/options.h"
-#include "engine/component_registry.h"
-#include "engine/content_json.h"
-#include "engine/content_loader.h"
-#include "engine/content_prototype.h"
-#include "engine/engine.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_json.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/content_prototype.h"
+#include "engine/scene/engine.h"
 
 namespace app {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/engine.h"
-#include "engine/math.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/pilot_moves.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 #include "enemies/campaign_soldier.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
@@ -157,7 +157,8 @@ ObjectivePilot::Stage ObjectivePilot::stageOf(eng::Engine& engine, const Levels&
     if (!player || !player->activeInHierarchy() || !motor) return Stage::None;
     if (level.FlyAnimation && !landed_) {
         eng::RayHit below;
-        const bool high = !engine.physics().raycast(player->transform().position(), eng::Vec3::down(), kDropAir, below);
+        const bool high =
+            !engine.part<eng::Physics>().raycast(player->transform().position(), eng::Vec3::down(), kDropAir, below);
         if (!motor->grounded && (high || dropSeen_)) {
             dropSeen_ = true;
             return Stage::Drop;
@@ -210,7 +211,7 @@ void ObjectivePilot::drop(eng::Engine& engine, const LevelManager& flow, double 
     hands.lookX = lookInput(off, turnPerUnit(engine, yawLook_.get()));
     eng::RayHit below;
     const float height =
-        engine.physics().raycast(player.position(), eng::Vec3::down(), 1000, below) ? below.distance : 1000;
+        engine.part<eng::Physics>().raycast(player.position(), eng::Vec3::down(), 1000, below) ? below.distance : 1000;
     const float along = eng::distance(flat(at), flat(player.position())) * std::cos(off / degrees(1));
     const float wanted = along / std::max(height / kSink, 0.5f);
     hands.walk = eng::clamp((wanted - kGlideBase) / kGlidePerInput, -1.f, 1.f);
@@ -237,7 +238,8 @@ bool ObjectivePilot::facing(eng::Engine& engine, const Seat& seat) const {
     if (!ray) return true;
     const eng::Transform& from = ray->transform();
     eng::RayHit hit;
-    return engine.physics().raycast(from.position(), from.forward(), ray->maxRayDistance, hit, ray->layerMask) &&
+    return engine.part<eng::Physics>().raycast(from.position(), from.forward(), ray->maxRayDistance, hit,
+                                               ray->layerMask) &&
            hit.transform().isChildOf(seat.body->transform());
 }
 

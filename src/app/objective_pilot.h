@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "app/pilot_moves.h"
-#include "engine/handle.h"
-#include "engine/input.h"
-#include "engine/math.h"
+#include "engine/core/handle.h"
+#include "engine/core/input.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Engine;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace app {
 

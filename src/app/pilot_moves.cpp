@@ -1,9 +1,9 @@
 #include "app/pilot_moves.h"
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"
 
@@ -49,7 +49,7 @@ Steps clearWay(eng::Engine& engine, const eng::Transform& player, eng::Vec3 want
         const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
         const float along = eng::dot(way, wanted);
         if (along <= best) continue;
-        if (engine.physics().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player) &&
+        if (engine.part<eng::Physics>().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player) &&
             !(goal && hit.transform().isChildOf(*goal)))
             continue;
         best = along;
@@ -72,7 +72,9 @@ int seenBy(eng::Engine& engine, eng::Vec3 spot, std::span<const eng::Vec3> eyes,
         const float range = way.length();
         if (range <= 0) continue;
         // The player's own body is no cover.
-        if (!engine.physics().raycast(eye, way * (1 / range), range, hit) || hit.transform().isChildOf(player)) ++seen;
+        if (!engine.part<eng::Physics>().raycast(eye, way * (1 / range), range, hit) ||
+            hit.transform().isChildOf(player))
+            ++seen;
     }
     return seen;
 }
@@ -89,7 +91,8 @@ Steps coverWay(eng::Engine& engine, const eng::Transform& player, std::span<cons
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * 0.7853982f;
         const eng::Vec3 way{std::sin(angle), 0, std::cos(angle)};
-        if (engine.physics().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player)) continue;
+        if (engine.part<eng::Physics>().raycast(knee, way, kClearance, hit) && !hit.transform().isChildOf(player))
+            continue;
         const int seen = seenBy(engine, player.position() + way * kCoverStep, eyes, player);
         if (seen >= fewest) continue;
         fewest = seen;

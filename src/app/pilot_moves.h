@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Engine;

@@ -11,7 +11,7 @@
 //   --gun N           the gun chosen in the gun shop first, 0 to 5 (default:
 //                     none, the gun selected before is kept)
 //   --input FILE      play the level's controls from a scripted input
-//                     timeline (engine/input_script.h) instead of the
+//                     timeline (engine/core/input_script.h) instead of the
 //                     autopilot; its times count from the game scene's
 //                     load. The autopilot still taps the menu and the panels.
 //   --seconds S       simulated seconds at most, above 0 (default 900)

@@ -23,7 +23,7 @@
 #include "app/autopilot.h"
 #include "app/run_record.h"
 #include "app/scene_indices.h"
-#include "engine/input_script.h"
+#include "engine/core/input_script.h"
 
 namespace eng {
 class Content;

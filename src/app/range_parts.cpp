@@ -11,9 +11,9 @@
 #include "weapons/explosions.h"
 #include "weapons/sentry_gun_health_new.h"
 #include "combat/shot.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/render.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/render.h"
 #include "combat/manager_score.h"
 
 namespace app {

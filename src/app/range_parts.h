@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/component.h"
-#include "engine/enum_names.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/name.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/name.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class Engine;

@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace app {
 

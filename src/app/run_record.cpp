@@ -6,7 +6,7 @@
 #include "app/scene_indices.h"
 #include "combat/enemy_damage_new.h"
 #include "enemies/base_monster.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "flow/enemy_creator.h"
 #include "flow/level_manager.h"
 #include "player/health_controller_player.h"

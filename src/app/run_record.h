@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Engine;

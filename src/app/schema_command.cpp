@@ -8,8 +8,8 @@
 
 #include "app/content_option.h"
 #include "app/options.h"
-#include "engine/component_registry.h"
-#include "engine/content_json.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_json.h"
 
 namespace app {
 

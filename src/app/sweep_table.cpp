@@ -13,7 +13,7 @@
 
 #include "app/batch_report.h"
 #include "app/swept_field.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "flow/level_manager.h"
 
 namespace app {

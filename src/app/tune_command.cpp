@@ -9,7 +9,7 @@
 #include "app/shard_files.h"
 #include "app/swept_field.h"
 #include "app/tune_search.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/batch_stats.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace app {
 

@@ -38,8 +38,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "engine/input.h"
-#include "engine/math.h"
+#include "engine/core/input.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Engine;
@@ -48,7 +48,7 @@ class Engine;
 namespace app {
 
 // Writes what reached the game's controls as an input timeline (the format
-// of engine/input_script.h), timed from the game scene's load as `play
+// of engine/core/input_script.h), timed from the game scene's load as `play
 // --input` plays one: added as the last input source, it notes each frame's
 // time; after the frame, it writes the axes, buttons, keys and pointer the
 // frame latched that differ from the frame before. Values are written in

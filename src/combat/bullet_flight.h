@@ -7,8 +7,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 
 namespace bullet_flight {
 

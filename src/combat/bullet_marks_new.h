@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/template.h"
 
 class BulletMarksNew : public eng::Component {
 public:

@@ -2,8 +2,8 @@
 
 #include "combat/bullet_flight.h"
 #include "combat/bullet_marks_new.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void BulletNew::onFirstFrame() {
 void BulletNew::onFrame() {
     const bullet_flight::Stretch s = bullet_flight::advance(*this);
     if (s.distance > 0) {
-        eng::Physics& physics = engine().physics();
+        eng::Physics& physics = engine().part<eng::Physics>();
         if (physics.raycast(oldPos, s.dir, s.distance, hit, layerMask)) {
             newPos = hit.point;
             if (hit.collider->instanceId() != id) OnHit(hit, s.dir);

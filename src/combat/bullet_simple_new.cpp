@@ -2,8 +2,8 @@
 
 #include "combat/bullet_flight.h"
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::ShotSetUp<SimpleBulletSetUp>); }
 
@@ -20,7 +20,7 @@ eng::Routine BulletSimpleNew::SetUp(SimpleBulletSetUp setUp) {
 
 void BulletSimpleNew::onFrame() {
     const bullet_flight::Stretch s = bullet_flight::advance(*this);
-    if (s.distance > 0 && engine().physics().raycast(oldPos, s.dir, s.distance, hit, layerMask)) {
+    if (s.distance > 0 && engine().part<eng::Physics>().raycast(oldPos, s.dir, s.distance, hit, layerMask)) {
         newPos = hit.point;
         OnHit(hit, s.dir);
     }

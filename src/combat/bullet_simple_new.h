@@ -6,11 +6,11 @@
 #pragma once
 
 #include "combat/shot.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/physics.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "combat/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "combat/bullet_marks_new.h"
 #include "combat/bullet_new.h"
 #include "combat/bullet_simple_new.h"

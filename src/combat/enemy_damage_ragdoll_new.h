@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 class ManagerScore;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void HealthController::answers(eng::AnswerTable& t) { t.on<&HealthController::ApplyDamage>(msg::ApplyDamage); }
 

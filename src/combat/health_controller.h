@@ -7,8 +7,8 @@
 // below 0 pins `hitPoints` at 0.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

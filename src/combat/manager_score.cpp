@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void ManagerScore::addScore(std::int32_t points) {
     waitTime = 1;

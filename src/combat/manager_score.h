@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/assets.h"
+#include "engine/media/audio.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Engine;

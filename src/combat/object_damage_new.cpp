@@ -1,9 +1,9 @@
 #include "combat/object_damage_new.h"
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "combat/manager_score.h"
 
 void ObjectDamageNew::answers(eng::AnswerTable& t) { t.on<&ObjectDamageNew::ApplyDamage>(msg::ApplyDamage); }

@@ -1,7 +1,7 @@
 #include "combat/projectiles.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void LauncherNew::onCollisionEnter(const eng::Collision& c) {
     eng::SceneObject& touched = c.object();

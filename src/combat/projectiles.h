@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/damage.h"
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/physics.h"
+#include "engine/scene/component.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
 
 // A launched projectile that damages what it touches by name: on a
 // collision with an object named `DamageTargetName` it sends "ApplyDamage"

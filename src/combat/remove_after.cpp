@@ -1,7 +1,7 @@
 #include "combat/remove_after.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void RemoveAfter::onCreate() { engine().destroy(object(), seconds); }
 

@@ -2,7 +2,7 @@
 // impact objects that nothing else cleans up.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class FieldTable;

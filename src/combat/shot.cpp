@@ -1,6 +1,6 @@
 #include "combat/shot.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 template <ProjectileSetUp T>
 eng::SceneObject& fireBullet(eng::Engine& engine, const eng::Template& bullet, eng::Vec3 position, eng::Quat rotation,

@@ -1,10 +1,10 @@
 #include "enemies/base_monster.h"
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/navigation.h"
-#include "engine/state_controller.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/navigation/navigation.h"
+#include "engine/media/state_controller.h"
 
 eng::Handle<eng::SceneObject> BaseMonster::findPlayer() const { return engine().findWithTag(tag::Player); }
 

@@ -9,10 +9,10 @@
 #include "enemies/enemy_sences.h"
 #include "enemies/follow_waypoints_new.h"
 #include "enemies/soldier_difficulty.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/navigation.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "flow/level_manager.h"
 #include "game/damage.h"
 #include "weapons/script_weapon.h"
@@ -175,7 +175,7 @@ bool CampaignSoldier::seesPlayer() const {
     const float range = to.length();
     if (range <= 0 || range > fightRange) return false;
     eng::RayHit hit;
-    if (!engine().physics().raycast(from, to * (1 / range), range + 1, hit) ||
+    if (!engine().part<eng::Physics>().raycast(from, to * (1 / range), range + 1, hit) ||
         !hit.transform().isChildOf(p->transform()))
         return false;
     // And the player could shoot back: from its middle, the first thing past
@@ -185,7 +185,7 @@ bool CampaignSoldier::seesPlayer() const {
     const Vec3 back = transform().position() + Vec3{0, kMiddle, 0} - start;
     const float length = back.length();
     if (length <= 0) return true;
-    engine().physics().raycastAll(start, back * (1 / length), length + 1, hits_);
+    engine().part<eng::Physics>().raycastAll(start, back * (1 / length), length + 1, hits_);
     for (const eng::RayHit& h : hits_) {
         if (h.transform().isChildOf(p->transform())) continue;
         return h.transform().isChildOf(transform());

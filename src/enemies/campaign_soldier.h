@@ -31,11 +31,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/physics.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class NavigationAgent;

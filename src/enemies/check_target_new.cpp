@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "weapons/script_weapon.h"
 
 namespace {
@@ -25,7 +25,8 @@ void CheckTargetNew::onFrame() {
     // The 600 m ray is the sensor's whole cost: with the launcher not ready, no
     // target held and the count back at the top, neither answer changes anything.
     const bool rayMatters = ready || target || timer < timeToSetTarget;
-    if (rayMatters && engine().physics().raycast(sensor.position(), sensor.forward(), distance, hit, layerMask)) {
+    if (rayMatters &&
+        engine().part<eng::Physics>().raycast(sensor.position(), sensor.forward(), distance, hit, layerMask)) {
         if (ready) {
             if (!target && hit.object().name() == "JetAI") target = &hit.object();
             if (target && timer > 0) {

@@ -10,11 +10,11 @@
 // a fifth of `timer` (at least 0.07 s), so the beeps quicken as it closes.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
-#include "engine/routine.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "enemies/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "enemies/base_monster.h"
 #include "enemies/campaign_soldier.h"
 #include "enemies/check_target_new.h"

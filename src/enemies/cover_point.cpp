@@ -1,7 +1,7 @@
 #include "enemies/cover_point.h"
 
 #include "enemies/campaign_soldier.h"
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 bool CoverPoint::free() const {
     const CampaignSoldier* s = occupant.get();

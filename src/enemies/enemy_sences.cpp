@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "enemies/campaign_soldier.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "game/damage.h"
 
 void EnemySences::onFirstFrame() {
@@ -39,7 +39,7 @@ bool EnemySences::sees(const eng::SceneObject& target) const {
     eng::RayHit hit;
     const eng::Vec3 from = eye.position() + eye.up();
     const eng::Vec3 look = (target.transform().position() - from).normalized();
-    if (!engine().physics().raycast(from, look, range, hit, eng::kAllLayers)) return false;
+    if (!engine().part<eng::Physics>().raycast(from, look, range, hit, eng::kAllLayers)) return false;
     return hit.object().hasTag(tag::Player);
 }
 

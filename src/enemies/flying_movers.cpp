@@ -1,7 +1,7 @@
 #include "enemies/flying_movers.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void EagleMover::onFrame() {
     step = speed * engine().time().deltaTime;

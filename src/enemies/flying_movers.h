@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

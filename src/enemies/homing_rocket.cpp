@@ -1,7 +1,7 @@
 #include "enemies/homing_rocket.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "game/damage.h"
 
 namespace {
@@ -32,7 +32,7 @@ void HomingRocket::onFrame() {
     const eng::Vec3 from = rocket.position();
     const float stretch = speed * dt;
     eng::RayHit hit;
-    if (stretch > 0 && engine().physics().raycast(from, rocket.forward(), stretch, hit, layerMask)) {
+    if (stretch > 0 && engine().part<eng::Physics>().raycast(from, rocket.forward(), stretch, hit, layerMask)) {
         hit.object().send(msg::ApplyDamage, kRocketDamage, eng::Reach::Upward);
         engine().destroy(object());
         return;

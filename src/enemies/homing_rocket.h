@@ -15,10 +15,10 @@
 #pragma once
 
 #include "combat/shot.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 class SceneObject;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "player/health_controller_player.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 class MonAttack : public eng::Component {
 public:

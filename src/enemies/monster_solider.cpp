@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/math.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/math.h"
 #include "flow/level_manager.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
+#include "engine/media/particles.h"
+#include "engine/ui/ui.h"
 
 using eng::Vec3;
 

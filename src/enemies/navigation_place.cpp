@@ -1,9 +1,9 @@
 #include "enemies/navigation_place.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/navigation.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/navigation/navigation.h"
 
-void NavigationPlace::onEnable() { engine().navigation().build(&object()); }
+void NavigationPlace::onEnable() { engine().part<eng::Navigation>().build(&object()); }
 
 void NavigationPlace::fields(eng::FieldTable&) {}

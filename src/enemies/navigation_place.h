@@ -5,7 +5,7 @@
 // stay out of it.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class NavigationPlace : public eng::Component {
 public:

@@ -1,6 +1,6 @@
 #include "enemies/soldier_difficulty.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void SoldierDifficulty::fields(eng::FieldTable& t) {
     t.field<&SoldierDifficulty::reactionTime>("reactionTime");

@@ -5,7 +5,7 @@
 // fields is the number it places.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class SoldierDifficulty : public eng::Component {
 public:

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/particles.h"
-#include "engine/physics.h"
-#include "engine/state_controller.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/particles.h"
+#include "engine/physics/physics.h"
+#include "engine/media/state_controller.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
 

@@ -1,5 +1,5 @@
 #include "flow/canvas_scaler.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void CanvasScaler::fields(eng::FieldTable& t) { t.field<&CanvasScaler::referenceResolution>("referenceResolution"); }

@@ -1,6 +1,6 @@
 #include "flow/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "flow/canvas_scaler.h"
 #include "flow/console.h"
 #include "flow/enemy_creator.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "combat/manager_score.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "flow/hud_manager.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"

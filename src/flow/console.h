@@ -43,10 +43,10 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
 #include "flow/hud_records.h"
 
 class HUDManager;

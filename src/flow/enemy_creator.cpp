@@ -3,9 +3,9 @@
 #include <string>
 
 #include "player/health_controller_player.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/ui.h"
 #include "player/skill_manager.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "flow/folding_button.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/scene_object.h"
-#include "engine/state_controller.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/scene/scene_object.h"
+#include "engine/media/state_controller.h"
+#include "engine/ui/ui.h"
 
 namespace {
 const eng::Name kFold{"Fold"};

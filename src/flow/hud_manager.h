@@ -51,16 +51,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/handle.h"
-#include "engine/name.h"
-#include "engine/number_text.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
+#include "engine/ui/number_text.h"
 #include "flow/hud_records.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "flow/vehicle_controls.h"
-#include "engine/enum_names.h"
+#include "engine/core/enum_names.h"
 
 namespace eng {
 class Canvas;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/assets.h"
+#include "engine/core/assets.h"
 
 // One upgradeable skill of the skill screen.
 struct SkillConfig {

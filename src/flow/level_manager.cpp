@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "player/health_controller_player.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/canvas_scaler.h"
 #include "flow/off_screen_indicator.h"
 #include "flow/reload_current_level_new.h"

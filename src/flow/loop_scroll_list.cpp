@@ -1,6 +1,6 @@
 #include "flow/loop_scroll_list.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void LoopScrollList::fields(eng::FieldTable& t) {
     t.field<&LoopScrollList::prefabName>("prefabName");

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class LoopScrollList : public eng::Component {
 public:

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "host/ad_controller.h"
 #include "host/host_activity.h"
 

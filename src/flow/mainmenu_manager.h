@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/number_text.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/number_text.h"
 
 namespace eng {
 class SceneObject;

@@ -1,7 +1,7 @@
 #include "flow/off_screen_indicator.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void OffScreenIndicator::BuildTargets() {
     targets_.clear();

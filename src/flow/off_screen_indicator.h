@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/name.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
 
 namespace eng {
 class SceneObject;

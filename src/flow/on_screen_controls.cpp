@@ -1,7 +1,7 @@
 #include "flow/on_screen_controls.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 namespace {
 const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kTap{"tap"}, kPress{"press"}, kRelease{"release"};

@@ -1,7 +1,7 @@
 #include "flow/pause_menu.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "player/screen_lock.h"
 
 void PauseMenu::onFirstFrame() {

@@ -15,9 +15,9 @@
 // fade time of 0 or less is full at once.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 class HUDManager;
 

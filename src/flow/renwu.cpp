@@ -1,9 +1,9 @@
 #include "flow/renwu.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 
 namespace {
 const eng::Name kClosebtn{"closebtn"};

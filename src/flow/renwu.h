@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

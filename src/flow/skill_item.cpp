@@ -1,8 +1,8 @@
 #include "flow/skill_item.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"

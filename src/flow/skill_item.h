@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class UiButton;

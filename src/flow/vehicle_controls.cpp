@@ -1,5 +1,5 @@
 #include "flow/vehicle_controls.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void VehicleControls::fields(eng::FieldTable& t) { t.field<&VehicleControls::controlsEnabled>("controlsEnabled"); }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class VehicleControls : public eng::Component {
 public:

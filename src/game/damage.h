@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/enum_names.h"
-#include "engine/name.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/name.h"
 
 // The kind of surface a projectile hit.
 enum class HitTypeBullet : std::int32_t {

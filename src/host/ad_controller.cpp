@@ -1,7 +1,7 @@
 #include "host/ad_controller.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "host/host_activity.h"
 
 ADController& ADController::of(eng::Engine& engine) {

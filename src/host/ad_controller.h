@@ -23,8 +23,8 @@
 // objects that carry them (the player object, the menu object).
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Engine;

@@ -1,6 +1,6 @@
 #include "host/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "host/ad_controller.h"
 #include "host/guanggao.h"
 #include "host/qudao_script.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "host/ad_controller.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "host/guanggao.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 #include "host/ad_controller.h"
 
 void guanggao::onFirstFrame() { ADController::of(engine()).ChaPing(); }

@@ -2,7 +2,7 @@
 // object starts: on its first frame, once.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class guanggao : public eng::Component {
 public:

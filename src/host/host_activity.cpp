@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace host {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/host_bridge.h"
+#include "engine/core/host_bridge.h"
 
 namespace eng {
 class Engine;

@@ -1,8 +1,8 @@
 #include "host/qudao_script.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/ui.h"
 #include "host/host_activity.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "player/animations_camera.h"
 
-#include "engine/animation.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/animation.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void AnimationsCamera::CameraRunAnim() { show(runAnimation); }
 

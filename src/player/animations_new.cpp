@@ -1,7 +1,7 @@
 #include "player/animations_new.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void AnimationsNew::onFirstFrame() { setClipSpeeds(); }
 

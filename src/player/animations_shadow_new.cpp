@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "player/animations_new.h"
 
 namespace {

@@ -15,11 +15,11 @@
 // from that pose.
 #pragma once
 
-#include "engine/animation.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/name.h"
+#include "engine/media/animation.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/name.h"
 
 namespace eng {
 class CharacterMover;

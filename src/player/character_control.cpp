@@ -1,5 +1,5 @@
 #include "player/character_control.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void CharacterControl::fields(eng::FieldTable& t) { t.field<&CharacterControl::rifleAiming>("rifleAiming"); }

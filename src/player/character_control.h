@@ -8,8 +8,8 @@
 // (vehicles/character_rides.cpp), so the player stays below the vehicles.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 class CarControl;
 class HorseControl;

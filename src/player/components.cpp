@@ -1,6 +1,6 @@
 #include "player/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "player/animations_camera.h"
 #include "player/character_control.h"
 #include "player/cursor_hit.h"

@@ -1,7 +1,7 @@
 #include "player/cursor_hit.h"
 
-#include "engine/field_table.h"
-#include "engine/scene_object.h"
+#include "engine/scene/field_table.h"
+#include "engine/scene/scene_object.h"
 #include "player/head_look_controller.h"
 
 void CursorHit::onAfterFrame() {

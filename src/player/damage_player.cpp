@@ -2,9 +2,9 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 
 void DamagePlayer::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& entering = other.object();

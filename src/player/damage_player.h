@@ -4,7 +4,7 @@
 // own object counts: it must be tagged "Player" and carry the player health.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class DamagePlayer : public eng::Component {
 public:

@@ -1,8 +1,8 @@
 #include "player/foot_steps_controller.h"
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 eng::Routine FootStepsController::JumpLand() {
     if (auto* emitter = getComponent<eng::SoundEmitter>(); emitter && landSound)

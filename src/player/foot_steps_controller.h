@@ -3,9 +3,9 @@
 // down. Surfaces are not told apart: every landing plays `landSound`.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/routine.h"
 
 class FootStepsController : public eng::Component {
 public:

@@ -1,7 +1,7 @@
 #include "player/head_look_controller.h"
 
-#include "engine/field_table.h"
-#include "engine/scene_object.h"
+#include "engine/scene/field_table.h"
+#include "engine/scene/scene_object.h"
 
 void HeadLookController::onAfterFrame() {
     if (eng::SceneObject* bone = head.get()) bone->transform().lookAt(target);

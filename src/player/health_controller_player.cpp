@@ -4,10 +4,10 @@
 #include "player/skill_manager.h"
 #include "host/ad_controller.h"
 #include "player/foot_steps_controller.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
-#include "engine/scene_object.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
 #include "host/host_activity.h"
 
 namespace {

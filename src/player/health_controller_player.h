@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "combat/ragdoll.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/media/audio.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

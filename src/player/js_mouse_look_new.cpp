@@ -1,7 +1,7 @@
 #include "player/js_mouse_look_new.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "player/mouse_look_new.h"
 #include "player/screen_lock.h"
 

@@ -5,7 +5,7 @@
 // needs nothing of the ladder's class.
 #pragma once
 
-#include "engine/name.h"
+#include "engine/core/name.h"
 
 namespace msg {
 // No value, to the player object: climb the latched ladder for this frame.

@@ -9,10 +9,10 @@
 // and "Jump" while facing within 90° of the ladder's yaw jumps off.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class CharacterMover;

@@ -3,8 +3,8 @@
 // Running after every frame, it overrides the animated pose of that bone.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

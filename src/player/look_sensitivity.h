@@ -3,7 +3,7 @@
 // the sensitivity and nothing else of the display.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class LookSensitivity : public eng::Component {
 public:

@@ -12,12 +12,12 @@
 
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "player/look_sensitivity.h"
-#include "engine/enum_names.h"
+#include "engine/core/enum_names.h"
 
 namespace eng {
 class SceneObject;

@@ -3,8 +3,8 @@
 // long the glide there takes.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/scene/component.h"
+#include "engine/core/math.h"
 
 class ParkourConfigNew : public eng::Component {
 public:

@@ -1,10 +1,10 @@
 #include "player/parkour_controller_new.h"
 
 #include "player/health_controller_player.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/render.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/render.h"
 #include "player/parkour_config_new.h"
 #include "player/player_controller.h"
 #include "player/player_hands.h"
@@ -28,7 +28,8 @@ void ParkourControllerNew::onFrame() {
     if (cameraGO->transform().localPosition().y != motor.normalHeight) return;
 
     const eng::Vec3 origin = transform().position() + adjust;
-    if (engine().physics().raycast(origin, transform().forward(), distance, hit, layerMask)) volumeAhead(hit);
+    if (engine().part<eng::Physics>().raycast(origin, transform().forward(), distance, hit, layerMask))
+        volumeAhead(hit);
     else nothingMarkedAhead(origin);
     adjust = motor.grounded ? eng::Vec3::zero() : kAirborneRise;
 }
@@ -51,7 +52,7 @@ void ParkourControllerNew::volumeAhead(const eng::RayHit& volume) {
 }
 
 void ParkourControllerNew::nothingMarkedAhead(eng::Vec3 origin) {
-    if (engine().physics().raycast(origin, transform().forward(), distance, hit) &&
+    if (engine().part<eng::Physics>().raycast(origin, transform().forward(), distance, hit) &&
         engine().input().keyDown(eng::Key::Space) && controller->velMagnitude > kWallJumpSpeed)
         controller->JumpFromWall();
     hitConfig = false;

@@ -13,12 +13,12 @@
 // away or drawn by a vault.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/physics.h"
-#include "engine/routine.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 class Renderer;

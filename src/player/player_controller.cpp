@@ -2,11 +2,11 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "player/animations_camera.h"
 #include "player/ladder_climb.h"
 #include "player/player_hands.h"
@@ -78,9 +78,10 @@ void PlayerController::CheckDistance() {
     eng::CharacterMover& mover = *controller;
     const eng::Vec3 feet = transform().position() + mover.center() - eng::Vec3{0, mover.height() / 2, 0};
     eng::RayHit above;
-    distanceToObstacle = engine().physics().sphereCast(feet, mover.radius(), eng::Vec3::up(), kHeadroomReach, above)
-                             ? above.distance
-                             : kOpenHeadroom;
+    distanceToObstacle =
+        engine().part<eng::Physics>().sphereCast(feet, mover.radius(), eng::Vec3::up(), kHeadroomReach, above)
+            ? above.distance
+            : kOpenHeadroom;
 }
 
 void PlayerController::ApplyFallingDamage(float) {
@@ -98,7 +99,8 @@ void PlayerController::DetachParachute() {
 
 eng::Routine PlayerController::SpawnParachute() {
     eng::RayHit below;
-    if (engine().physics().raycast(transform().position(), eng::Vec3::down(), kParachuteAir, below, eng::kAllLayers))
+    if (engine().part<eng::Physics>().raycast(transform().position(), eng::Vec3::down(), kParachuteAir, below,
+                                              eng::kAllLayers))
         co_return;
     parachuteTimer = 1;
     moveDirection.y = kOpeningSink;
@@ -175,7 +177,7 @@ void PlayerController::onAfterFrame() {
 
 void PlayerController::groundedStep(float h, float v, float diagonal) {
     gravity = baseGravity;
-    if (engine().physics().raycast(transform().position(), eng::Vec3::down(), rayDistance, hit))
+    if (engine().part<eng::Physics>().raycast(transform().position(), eng::Vec3::down(), rayDistance, hit))
         sliding = eng::angle(hit.normal, eng::Vec3::up()) > slideLimit;
 
     // Sprinting needs the standing eye height, and always runs forward.

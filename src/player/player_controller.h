@@ -22,13 +22,13 @@
 // one: a short last fall, say onto a roof, would leave it open for good).
 #pragma once
 
-#include "engine/animation.h"
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/physics.h"
-#include "engine/template.h"
+#include "engine/media/animation.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

@@ -4,7 +4,7 @@
 // it without depending on the weapons.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class PlayerHands : public eng::Component {
 public:

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "player/health_controller_player.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/state_controller.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/state_controller.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "host/ad_controller.h"
 #include "player/player_controller.h"
 #include "host/host_activity.h"

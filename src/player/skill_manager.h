@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

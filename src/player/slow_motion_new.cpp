@@ -1,8 +1,8 @@
 #include "player/slow_motion_new.h"
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 namespace {
 constexpr float kSlowScale = 0.3f;

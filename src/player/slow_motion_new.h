@@ -8,9 +8,9 @@
 // counts as slowed: the press restores 1.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/math.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class SoundEmitter;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "vehicles/buggy_feel.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/use_vehicle_new.h"

@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

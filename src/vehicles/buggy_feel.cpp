@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/particles.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/particles.h"
+#include "engine/physics/physics.h"
 #include "vehicles/car_controller.h"
 
 namespace {

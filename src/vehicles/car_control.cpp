@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
-#include "engine/state_controller.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/media/state_controller.h"
 #include "player/character_control.h"
 
 namespace {

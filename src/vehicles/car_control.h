@@ -8,9 +8,9 @@
 // "JERRy" when a "jerrycan" enters its trigger.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class AnimationStateController;

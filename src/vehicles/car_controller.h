@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "flow/vehicle_controls.h"
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class RigidBody;

@@ -1,7 +1,7 @@
 // The third-person character's ride operations (declared with the character).
 #include "player/character_control.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "vehicles/car_control.h"
 #include "vehicles/horse_control.h"
 

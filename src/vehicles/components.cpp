@@ -1,6 +1,6 @@
 #include "vehicles/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "vehicles/buggy_damage.h"
 #include "vehicles/buggy_feel.h"
 #include "vehicles/car_control.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/particles.h"
-#include "engine/render.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/particles.h"
+#include "engine/media/render.h"
 #include "vehicles/helicopter_health_new.h"
 
 namespace {
@@ -89,7 +89,8 @@ void HelicopterControllerNew::onCollisionEnter(const eng::Collision&) { probeGro
 void HelicopterControllerNew::onCollisionStay(const eng::Collision&) { probeGround(); }
 
 void HelicopterControllerNew::probeGround() {
-    if (engine().physics().raycast(transform().position(), eng::Vec3::down(), rayDistance, hit, eng::kAllLayers))
+    if (engine().part<eng::Physics>().raycast(transform().position(), eng::Vec3::down(), rayDistance, hit,
+                                              eng::kAllLayers))
         grounded = true;
 }
 
@@ -139,7 +140,8 @@ void HelicopterControllerNew::rotorSpeed(float dt) {
     eng::Input& input = engine().input();
     const float h = input.axis(kHorizontal);
     const float mass = body_ ? body_->mass() : 0.f;
-    const float hover = max_Rotor_Force != 0 ? mass * std::abs(engine().physics().gravity().y / max_Rotor_Force) : 0.f;
+    const float hover =
+        max_Rotor_Force != 0 ? mass * std::abs(engine().part<eng::Physics>().gravity().y / max_Rotor_Force) : 0.f;
     const float balance = max_tail_Rotor_Force != 0 ? max_Rotor_Force * rotor_Velocity / max_tail_Rotor_Force : 0.f;
     float tail;
     if (damaged) {
@@ -181,7 +183,7 @@ void HelicopterControllerNew::dust() {
     if (!effect) return;
     eng::RayHit ground;
     if (rotor_Velocity > kDustRotor &&
-        engine().physics().raycast(transform().position(), -transform().up(), kDustRay, ground, layerMask)) {
+        engine().part<eng::Physics>().raycast(transform().position(), -transform().up(), kDustRay, ground, layerMask)) {
         effect->play();
         effect->transform().setPositionAndRotation(ground.point,
                                                    eng::Quat::fromToRotation(eng::Vec3::up(), ground.normal));

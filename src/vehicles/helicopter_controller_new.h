@@ -15,11 +15,11 @@
 // `damaged` (set by the health) takes the controls away for good.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
 #include "flow/vehicle_controls.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
 
 namespace eng {
 class ParticleEmitter;

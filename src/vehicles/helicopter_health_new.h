@@ -8,9 +8,9 @@
 // effect, and the helicopter 100 damage while it has more than 100 points.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

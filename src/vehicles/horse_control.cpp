@@ -1,9 +1,9 @@
 #include "vehicles/horse_control.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
-#include "engine/state_controller.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/media/state_controller.h"
 
 namespace {
 const eng::Name kVertical{"Vertical"}, kHorizontal{"Horizontal"};

@@ -1,11 +1,11 @@
 #include "vehicles/parachute_script_new.h"
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "flow/level_manager.h"
 
 namespace {
@@ -43,7 +43,7 @@ void ParachuteScriptNew::play(const eng::SoundClipRef& clip) {
 void ParachuteScriptNew::setView(float farClip) {
     if (eng::SceneObject* view = engine().findWithTag(kMainCamera))
         if (auto* camera = view->getComponent<eng::Camera>()) camera->farClip = farClip;
-    engine().physics().setGravity(kGravity);
+    engine().part<eng::Physics>().setGravity(kGravity);
 }
 
 void ParachuteScriptNew::fields(eng::FieldTable& t) {

@@ -5,8 +5,8 @@
 // release sound, narrows the view back to 150 m and is removed 2.5 s later.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
 
 class ParachuteScriptNew : public eng::Component {
 public:

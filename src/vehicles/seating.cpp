@@ -1,6 +1,6 @@
 #include "vehicles/seating.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace seating {
 

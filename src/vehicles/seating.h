@@ -2,7 +2,7 @@
 // component does it: the player faces the vehicle's heading, upright.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "vehicles/use_vehicle_new2.h"
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"

@@ -9,8 +9,8 @@
 // 1). Whatever but the player enters the car's trigger gets "Damage" 500.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "vehicles/use_vehicle_script_new.h"
 
 #include "game/damage.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "flow/hud_manager.h"
 
 void UseVehicleScriptNew::onFirstFrame() {
@@ -13,8 +13,8 @@ void UseVehicleScriptNew::onFirstFrame() {
 void UseVehicleScriptNew::onFrame() {
     HUDManager* hud = HUD.get();
     eng::RayHit hit;
-    const bool found =
-        engine().physics().raycast(transform().position(), transform().forward(), maxRayDistance, hit, layerMask);
+    const bool found = engine().part<eng::Physics>().raycast(transform().position(), transform().forward(),
+                                                             maxRayDistance, hit, layerMask);
     if (hud) hud->ShowInfo = found;
     if (!found || !engine().input().keyDown(eng::Key::E)) return;
     hit.object().send(msg::Action, 1, eng::Reach::Downward);

@@ -4,9 +4,9 @@
 // vehicle's boarding component answers.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
 
 class HUDManager;
 

@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "viewer/display_layout.h"
 #include "viewer/shown_parts.h"
 #include "viewer/window.h"

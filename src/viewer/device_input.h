@@ -21,9 +21,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/handle.h"
-#include "engine/input.h"
-#include "engine/math.h"
+#include "engine/core/handle.h"
+#include "engine/core/input.h"
+#include "engine/core/math.h"
 
 union SDL_Event;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "viewer/display_layout.h"
 
 namespace viewer {

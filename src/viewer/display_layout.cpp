@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Engine;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace viewer {
 

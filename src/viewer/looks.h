@@ -11,7 +11,7 @@
 // Anything else keeps the material's colour.
 #pragma once
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class SceneObject;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace viewer {
 

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Camera;

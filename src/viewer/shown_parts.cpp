@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/particles.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/media/particles.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
 
 namespace viewer {
 

@@ -12,9 +12,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {

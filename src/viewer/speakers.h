@@ -1,5 +1,5 @@
 // What the engine's sound emitters hold, heard through SDL's mixer. The
-// engine keeps sounds as state only (engine/audio.h); each frame the
+// engine keeps sounds as state only (engine/media/audio.h); each frame the
 // speakers start what began since the last, and keep looping clips going
 // while their emitters play. No recording of the game exists, so each clip
 // is a short sound synthesized at start by the kind its name says (a shot,

@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/gui.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/core/gui.h"
+#include "engine/ui/ui.h"
 #include "viewer/display_batch.h"
 #include "viewer/display_layout.h"
 #include "viewer/scene_batch.h"

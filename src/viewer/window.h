@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 union SDL_Event;
 

@@ -1,10 +1,10 @@
 #include "weapons/breath.h"
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "player/player_controller.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // pivot and the panting sound that swells while the player runs fast.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
 
 class PlayerController;
 

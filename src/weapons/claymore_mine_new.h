@@ -6,10 +6,10 @@
 // whole mine (its root) is removed.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "weapons/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "weapons/breath.h"
 #include "weapons/c4_raycast_new.h"
 #include "weapons/claymore_mine_new.h"
@@ -19,7 +19,7 @@
 #include "weapons/sentry_gun_ai.h"
 #include "weapons/throwables.h"
 #include "weapons/tilt_weapon.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 #include "weapons/weapon_controller_script.h"
 #include "weapons/weapon_display.h"
 #include "weapons/weapon_on_delay.h"

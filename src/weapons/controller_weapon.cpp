@@ -1,7 +1,7 @@
 #include "weapons/controller_weapon.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "player/player_controller.h"
 #include "weapons/script_weapon.h"
 

@@ -4,7 +4,7 @@
 // weapon is drawn. Without the firearm the notices are skipped.
 #pragma once
 
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 #include "weapons/weapon_run_pose.h"
 
 class ScriptWeapon;

@@ -1,7 +1,7 @@
 #include "weapons/crosshair_bars.h"
 
-#include "engine/field_table.h"
-#include "engine/ui.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/ui.h"
 
 void CrosshairBars::fields(eng::FieldTable& t) {
     t.field<&CrosshairBars::RootCross>("RootCross");

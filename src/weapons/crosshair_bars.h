@@ -3,9 +3,9 @@
 // weapons) holds the same rectangles under the same names for its own use.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui.h"
 
 class CrosshairBars : public eng::Component {
 public:

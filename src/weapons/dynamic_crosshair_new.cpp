@@ -1,7 +1,7 @@
 #include "weapons/dynamic_crosshair_new.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "weapons/crosshair_bars.h"
 
 void DynamicCrosshairNew::onFirstFrame() {

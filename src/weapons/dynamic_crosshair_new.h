@@ -9,10 +9,10 @@
 // a hidden root would stop it, and it could never show the root again.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "weapons/crosshair_bars.h"
 
 class DynamicCrosshairNew : public eng::Component {

@@ -2,10 +2,10 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ float ExplosionAdvancedNew::falloff(eng::Vec3 centre, eng::Vec3 at, float radius
 void ExplosionAdvancedNew::playerPass(eng::Vec3 centre, float radius) {
     // The player health sits on the object tagged "Player": only its own
     // colliders are tested, so a crowd round the blast costs no search.
-    eng::Physics& physics = engine().physics();
+    eng::Physics& physics = engine().part<eng::Physics>();
     for (eng::SceneObject* player : engine().findAllWithTag(tag::Player)) {
         auto* health = player->getComponent<HealthControllerPlayer>();
         if (!health || health->noExplosion) continue;
@@ -58,7 +58,7 @@ void ExplosionAdvancedNew::hurtPlayer(HealthControllerPlayer& health, const eng:
                                       float radius) {
     startRoutine(health.Shake(kPlayerShake));
     eng::RayHit hit;
-    if (!rayToward(engine().physics(), centre, health.transform().position(), radius / 3, hit) ||
+    if (!rayToward(engine().part<eng::Physics>(), centre, health.transform().position(), radius / 3, hit) ||
         hit.collider != &collider)
         return;
     const float damage = falloff(centre, hit.transform().position() + eng::Vec3{0, kPlayerRaise, 0}, radius);
@@ -66,7 +66,7 @@ void ExplosionAdvancedNew::hurtPlayer(HealthControllerPlayer& health, const eng:
 }
 
 void ExplosionAdvancedNew::objectPass(eng::Vec3 centre, float radius) {
-    eng::Physics& physics = engine().physics();
+    eng::Physics& physics = engine().part<eng::Physics>();
     const float reach = radius / 3;
     physics.overlapSphere(centre, reach, overlaps_, eng::kAllLayers);
     for (eng::Collider* collider : overlaps_) {

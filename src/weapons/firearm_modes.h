@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/enum_names.h"
+#include "engine/core/enum_names.h"
 
 // How "Fire1" fires.
 enum class FireModeGun : std::int32_t {

@@ -1,7 +1,7 @@
 #include "weapons/gadget_item.h"
 
-#include "engine/field_table.h"
-#include "engine/ui.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/ui.h"
 
 void GadgetItem::ItemSetup(eng::TextureRef sprite) {
     if (ItemIcon) ItemIcon->sprite = std::move(sprite);

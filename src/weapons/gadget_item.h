@@ -1,9 +1,9 @@
 // One icon cell of the display's gadget list.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class UiImage;

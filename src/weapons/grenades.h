@@ -18,12 +18,12 @@
 // that comes due before the removal takes effect spawns nothing more.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/physics.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

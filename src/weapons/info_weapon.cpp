@@ -1,6 +1,6 @@
 #include "weapons/info_weapon.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void InfoBuyWeapon::fields(eng::FieldTable& t) {
     t.field<&InfoBuyWeapon::weaponName>("weaponName");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // On a pickup's collider object.
 class InfoWeapon : public eng::Component {

@@ -1,9 +1,9 @@
 #include "weapons/instantiate_sentry_gun_new.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
-#include "engine/render.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
 #include "weapons/weapons_player.h"
 
 namespace {
@@ -20,7 +20,7 @@ void InstantiateSentryGunNew::onFrame() {
     const eng::Transform& at = sentrySpawnPos->transform();
     if (!trigger) {
         eng::RayHit ground;
-        canPlant = engine().physics().raycast(at.position(), eng::Vec3::down(), rayDistance, ground);
+        canPlant = engine().part<eng::Physics>().raycast(at.position(), eng::Vec3::down(), rayDistance, ground);
     }
     for (const eng::Handle<eng::Renderer>& r : renderers_)
         if (r) r->setColor(canPlant ? kPlantable : kBlocked);

@@ -1,10 +1,10 @@
 #include "weapons/melee_knife_new.h"
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/render.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/render.h"
 
 namespace {
 // Hit boxes on this layer take the blade only when named "DamageReceiver".
@@ -45,7 +45,8 @@ void MeleeKnifeNew::onFrame() {
     if (!go) return;
     const eng::Vec3 from = transform().position();
     eng::RayHit hit;
-    if (!engine().physics().raycast(from, go->transform().position() - from, kRayLength, hit, layerMask)) return;
+    if (!engine().part<eng::Physics>().raycast(from, go->transform().position() - from, kRayLength, hit, layerMask))
+        return;
     if (hit.distance >= knifeAttackRange) {
         if (eng::SoundEmitter* v = voice()) v->stop();
         return;

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/animation.h"
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/name.h"
-#include "engine/payload.h"
-#include "engine/physics.h"
-#include "engine/routine.h"
-#include "engine/template.h"
+#include "engine/media/animation.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
+#include "engine/core/payload.h"
+#include "engine/physics/physics.h"
+#include "engine/core/routine.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class Renderer;

@@ -2,8 +2,8 @@
 // a clamped lerp of the position and a slerp of the rotation by `t`.
 #pragma once
 
-#include "engine/math.h"
-#include "engine/scene_object.h"
+#include "engine/core/math.h"
+#include "engine/scene/scene_object.h"
 
 namespace pivot_ease {
 

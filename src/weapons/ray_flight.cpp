@@ -1,6 +1,6 @@
 #include "weapons/ray_flight.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace ray_flight {
 
@@ -9,7 +9,7 @@ bool advance(eng::Engine& e, eng::Vec3 velocity, eng::Vec3 direction, eng::Vec3&
     newPos += (velocity + direction) * e.time().deltaTime;
     const eng::Vec3 stretch = newPos - oldPos;
     const float length = stretch.length();
-    if (!(length > 0) || !e.physics().raycast(oldPos, stretch / length, length, hit, mask)) return false;
+    if (!(length > 0) || !e.part<eng::Physics>().raycast(oldPos, stretch / length, length, hit, mask)) return false;
     newPos = hit.point;
     return true;
 }

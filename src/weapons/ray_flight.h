@@ -4,8 +4,8 @@
 // stretch, against the flier's mask, stops it at the first thing it meets.
 #pragma once
 
-#include "engine/math.h"
-#include "engine/physics.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
 
 namespace eng {
 class Engine;

@@ -5,11 +5,11 @@
 
 #include "game/damage.h"
 #include "combat/shot.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
-#include "engine/render.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
@@ -239,7 +239,7 @@ void ScriptWeapon::laserSight() {
     }
     const eng::Vec3 from = origin.position(), along = origin.forward();
     eng::RayHit hit;
-    if (engine().physics().raycast(from, along, kLaserRange, hit, ~eng::layerBit(kLaserIgnoredLayer))) {
+    if (engine().part<eng::Physics>().raycast(from, along, kLaserRange, hit, ~eng::layerBit(kLaserIgnoredLayer))) {
         if (line) {
             line->setPosition(0, {0, 0, 0.6f});
             line->setPosition(1, {0, 0, hit.distance});

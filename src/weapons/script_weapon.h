@@ -29,11 +29,11 @@
 
 #include <cstdint>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/template.h"
 #include "weapons/firearm_modes.h"
 
 namespace eng {

@@ -2,8 +2,8 @@
 
 #include "game/damage.h"
 #include "combat/shot.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void SentryGunAI::onFrame() {
     if (state == kDestroyed) return;

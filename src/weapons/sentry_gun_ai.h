@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ eng::Routine ThrowableExplosives::throwGrenade() {
             body->addForce(spawnPos->transform().forward() * (kForceScale * throwForce));
         auto* own = thrown->getComponent<eng::Collider>();
         auto* player = transform().root().object().getComponent<eng::Collider>();
-        if (own && player) engine().physics().ignoreCollision(*own, *player);
+        if (own && player) engine().part<eng::Physics>().ignoreCollision(*own, *player);
     }
     grenadeCount -= 1;
     co_await eng::seconds(0.3f);
@@ -230,7 +230,7 @@ eng::Routine ThrowableExplosives::plantClaymore() {
     if (spawner && claymore) {
         const eng::Transform& from = spawner->transform();
         eng::RayHit ground;
-        if (engine().physics().raycast(from.position(), eng::Vec3::down(), kPlantRay, ground)) {
+        if (engine().part<eng::Physics>().raycast(from.position(), eng::Vec3::down(), kPlantRay, ground)) {
             engine().spawn(claymore, ground.point, from.rotation());
             grenadeCount -= 1;
             co_await eng::seconds(0.6f);

@@ -24,14 +24,14 @@
 
 #include <cstdint>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/enum_names.h"
-#include "engine/handle.h"
-#include "engine/name.h"
-#include "engine/physics.h"
-#include "engine/template.h"
-#include "engine/number_text.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
+#include "engine/physics/physics.h"
+#include "engine/core/template.h"
+#include "engine/ui/number_text.h"
 
 namespace eng {
 class ClipPlayer;

@@ -1,7 +1,7 @@
 #include "weapons/tilt_weapon.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "weapons/pivot_ease.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // by `smooth` × frame time.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Turning: with `on`, yaw and roll lean against "Mouse X" and the pitch
 // follows "Mouse Y", each by `tiltAngle` degrees per unit of input; without

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 class WeaponsPlayer;
 

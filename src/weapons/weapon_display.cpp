@@ -1,6 +1,6 @@
 #include "weapons/weapon_display.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void WeaponDisplay::fields(eng::FieldTable& t) {
     t.field<&WeaponDisplay::ScopeRoot>("ScopeRoot");

@@ -5,12 +5,12 @@
 // these parts and nothing else of the display.
 #pragma once
 
-#include "engine/animation.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/name.h"
-#include "engine/scene_object.h"
-#include "engine/ui.h"
+#include "engine/media/animation.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui.h"
 
 class WeaponDisplay : public eng::Component {
 public:

@@ -1,6 +1,6 @@
 #include "weapons/weapon_list_new.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/script_weapon.h"
 

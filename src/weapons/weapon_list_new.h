@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/handle.h"
-#include "engine/template.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class FieldTable;

@@ -1,7 +1,7 @@
 #include "weapons/weapon_on_delay.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "weapons/pivot_ease.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "weapons/weapon_run_pose.h"
 
-#include "engine/animation.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/animation.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "player/player_controller.h"
 #include "weapons/pivot_ease.h"
 

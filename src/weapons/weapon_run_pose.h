@@ -18,10 +18,10 @@
 // done; without `anim` the clips are skipped.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/name.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/name.h"
 
 namespace eng {
 class ClipPlayer;

@@ -1,9 +1,9 @@
 #include "weapons/weapon_script_animations.h"
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "weapons/script_weapon.h"
 
 namespace {

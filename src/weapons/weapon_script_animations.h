@@ -9,10 +9,10 @@
 // is empty), except during a reload.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/name.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/name.h"
 
 namespace eng {
 class ClipPlayer;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "combat/manager_score.h"
 #include "player/skill_manager.h"
 #include "host/ad_controller.h"
@@ -249,8 +249,8 @@ void WeaponsPlayer::clearPrompt() {
 
 void WeaponsPlayer::lookAt() {
     const eng::Transform* from = transform().parent() ? transform().parent() : &transform();
-    if (currentWeapon == kGadgetSlot ||
-        !engine().physics().raycast(from->position(), transform().forward(), kLookDistance, hit, layerMaskWeapon)) {
+    if (currentWeapon == kGadgetSlot || !engine().part<eng::Physics>().raycast(from->position(), transform().forward(),
+                                                                               kLookDistance, hit, layerMaskWeapon)) {
         clearPrompt();
         return;
     }

@@ -31,10 +31,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physics.h"
 #include "player/player_hands.h"
 #include "weapons/weapon_list_new.h"
 

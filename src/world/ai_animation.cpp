@@ -1,5 +1,5 @@
 #include "world/ai_animation.h"
 
-#include "engine/field_table.h"
+#include "engine/scene/field_table.h"
 
 void AIAnimation::fields(eng::FieldTable& t) { t.field<&AIAnimation::body>("body"); }

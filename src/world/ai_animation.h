@@ -3,8 +3,8 @@
 // which object is the soldier's body.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class SceneObject;

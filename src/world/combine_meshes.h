@@ -11,7 +11,7 @@
 // Further sub-meshes of a source mesh are not carried over.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class CombineMeshes : public eng::Component {
 public:

@@ -1,6 +1,6 @@
 #include "world/components.h"
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "world/ai_animation.h"
 #include "world/collide_physics.h"
 #include "world/combine_meshes.h"

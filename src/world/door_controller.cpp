@@ -1,12 +1,12 @@
 #include "world/door_controller.h"
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/input.h"
-#include "engine/physics.h"
-#include "engine/state_controller.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/core/input.h"
+#include "engine/physics/physics.h"
+#include "engine/media/state_controller.h"
 #include "flow/hud_manager.h"
 
 namespace {

@@ -9,10 +9,10 @@
 // it swings, E changes nothing.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace eng {
 class AnimationStateController;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "world/own_emitter.h"
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/template.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/template.h"
 
 class glassBreaker : public eng::Component {
 public:

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class SceneObject;

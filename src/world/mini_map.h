@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/enum_names.h"
-#include "engine/handle.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Camera;

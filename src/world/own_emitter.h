@@ -2,9 +2,9 @@
 // object; without an emitter, nothing.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/component.h"
+#include "engine/core/assets.h"
+#include "engine/media/audio.h"
+#include "engine/scene/component.h"
 
 inline void playOnOwnEmitter(const eng::Component& on, const eng::SoundClipRef& clip) {
     if (auto* emitter = on.getComponent<eng::SoundEmitter>()) {

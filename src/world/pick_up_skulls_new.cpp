@@ -1,10 +1,10 @@
 #include "world/pick_up_skulls_new.h"
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
 
 void PickUpSkullsNew::onFirstFrame() { HUD = engine().findComponent<HUDManager>(); }

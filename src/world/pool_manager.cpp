@@ -1,7 +1,7 @@
 #include "world/pool_manager.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 eng::Handle<PoolManager> PoolManager::current;
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/template.h"
 
 namespace eng {
 class SceneObject;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class DetailLevelGroup;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 
 template <class T>
 std::shared_ptr<const T> randomEntry(eng::Random& random, const std::vector<std::shared_ptr<const T>>& list,

@@ -1,8 +1,8 @@
 #include "world/self_removal.h"
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "world/random_pick.h"
 
 void SelfDestroy::onFirstFrame() {

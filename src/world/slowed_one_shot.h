@@ -4,11 +4,11 @@
 // it derive from this.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/engine.h"
-#include "engine/math.h"
+#include "engine/core/assets.h"
+#include "engine/media/audio.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine.h"
+#include "engine/core/math.h"
 
 class SlowedOneShotSounds : public eng::Component {
 public:

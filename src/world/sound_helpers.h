@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/routine.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "world/slowed_one_shot.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "world/target_point_position_new.h"
 
-#include "engine/engine.h"
-#include "engine/field_table.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 
 void TargetPointPositionNew::onFrame() {
     if (eng::SceneObject* t = target.get()) transform().setPosition(t->transform().position() - offsetY);

@@ -3,10 +3,10 @@
 // rotation, and the teleport sound plays once from here at volume 0.7.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/assets.h"
+#include "engine/scene/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace eng {
 class Collider;

@@ -24,7 +24,7 @@
 #include "enemies/soldier_difficulty.h"
 #include "enemies/flying_movers.h"
 #include "enemies/follow_waypoints_new.h"
-#include "engine/render.h"
+#include "engine/media/render.h"
 #include "player/character_control.h"
 #include "player/head_look_controller.h"
 #include "vehicles/car_control.h"
@@ -34,10 +34,10 @@
 #include "weapons/explosions.h"
 #include "world/combine_meshes.h"
 #include "world/indicators.h"
-#include "engine/engine.h"
-#include "engine/navigation.h"
-#include "engine/physics.h"
-#include "engine/store.h"
+#include "engine/scene/engine.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/core/store.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"
@@ -218,13 +218,13 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
                                              cover = named(defenders, "Cover Point");
         EXPECT_GT(static_cast<int>(soldiers.size()), record(n).EnemyKills);
         EXPECT_GE(cover.size(), 4u);
-        ASSERT_TRUE(engine().navigation().built());
+        ASSERT_TRUE(engine().part<eng::Navigation>().built());
         // A soldier can run to each: it lies on the mesh, not on a roof or a stack.
         for (const eng::SceneObject* c : cover) {
             EXPECT_NE(c->getComponent<CoverPoint>(), nullptr);
             const eng::Vec3 at = c->transform().position();
             eng::Vec3 onMesh;
-            EXPECT_TRUE(engine().navigation().nearestPoint(at, onMesh) && eng::distance(onMesh, at) < 0.6f)
+            EXPECT_TRUE(engine().part<eng::Navigation>().nearestPoint(at, onMesh) && eng::distance(onMesh, at) < 0.6f)
                 << at.x << ", " << at.y << ", " << at.z;
         }
         int covered = 0;
@@ -234,7 +234,8 @@ TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCo
             const eng::Vec3 feet = soldier->transform().position();
             eng::Vec3 onMesh;
             if (feet.y < 0.5f) {
-                EXPECT_TRUE(engine().navigation().nearestPoint(feet, onMesh) && flatDistance(onMesh, feet) < 0.5f)
+                EXPECT_TRUE(engine().part<eng::Navigation>().nearestPoint(feet, onMesh) &&
+                            flatDistance(onMesh, feet) < 0.5f)
                     << feet.x << ", " << feet.z;
             }
             EXPECT_GT(flatDistance(soldier->transform().position(), part(n, "Car").transform().position()), 30);

@@ -12,7 +12,7 @@
 
 #include "app/run_program.h"
 #include "app/options.h"
-#include "engine/store.h"
+#include "engine/core/store.h"
 #include "test_folder.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 #include "test_folder.h"
 
 class ContentCopy {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_program.h"
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 #include "test_folder.h"
 
 namespace app {

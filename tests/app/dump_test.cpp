@@ -13,7 +13,7 @@
 #include "app/dump_command.h"
 #include "app/run_program.h"
 #include "engine/content_dir.h"
-#include "engine/content_json.h"
+#include "engine/content/content_json.h"
 #include "game_content.h"
 
 namespace app {

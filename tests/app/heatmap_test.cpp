@@ -10,7 +10,7 @@
 #include "app/heatmap.h"
 #include "app/play_run.h"
 #include "app/run_program.h"
-#include "engine/store.h"
+#include "engine/core/store.h"
 #include "game_content.h"
 #include "test_folder.h"
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_loader.h"
+#include "engine/content/content_loader.h"
 #include "game_content.h"
 
 namespace app {

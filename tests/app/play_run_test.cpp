@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/play_run.h"
-#include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/store.h"
+#include "engine/scene/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/store.h"
 #include "game_content.h"
 
 namespace {

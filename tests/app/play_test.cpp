@@ -18,7 +18,7 @@
 
 #include "app/run_program.h"
 #include "engine/file_limit.h"
-#include "engine/store.h"
+#include "engine/core/store.h"
 #include "test_folder.h"
 
 namespace app {

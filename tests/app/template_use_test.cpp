@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/content_dir.h"
-#include "engine/content_json.h"
-#include "engine/content_loader.h"
+#include "engine/content/content_json.h"
+#include "engine/content/content_loader.h"
 
 namespace {
 

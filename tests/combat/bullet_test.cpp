@@ -9,7 +9,7 @@
 #include "combat/bullet_simple_new.h"
 #include "combat/projectiles.h"
 #include "combat_scene.h"
-#include "engine/render.h"
+#include "engine/media/render.h"
 
 namespace combat_test {
 namespace {

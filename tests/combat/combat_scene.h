@@ -8,9 +8,9 @@
 
 #include "game/damage.h"
 #include "combat/shot.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 #include "combat/manager_score.h"
 #include "game_scene.h"
 

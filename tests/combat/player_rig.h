@@ -9,8 +9,8 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
 #include "player/foot_steps_controller.h"
 #include "game_scene.h"
 

@@ -9,7 +9,7 @@
 #include "combat/object_damage_new.h"
 #include "combat/ragdoll.h"
 #include "combat_scene.h"
-#include "engine/animation.h"
+#include "engine/media/animation.h"
 
 namespace combat_test {
 namespace {

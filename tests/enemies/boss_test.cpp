@@ -11,11 +11,11 @@
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
 #include "enemies/enemy_scene.h"
-#include "engine/audio.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/media/audio.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/level_manager.h"
-#include "engine/particles.h"
+#include "engine/media/particles.h"
 #include "game_content.h"
 
 namespace {

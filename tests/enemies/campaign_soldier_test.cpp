@@ -19,7 +19,7 @@
 #include "enemies/navigation_grid.h"
 #include "enemies/soldier_difficulty.h"
 #include "enemy_scene.h"
-#include "engine/navigation.h"
+#include "engine/navigation/navigation.h"
 #include "game_content.h"
 #include "weapons/script_weapon.h"
 
@@ -245,17 +245,17 @@ namespace {
 
 TEST(NavigationGridTest, SetsTheCellsWhileItsObjectIsInTheSceneAndGivesThemBack) {
     eng::Engine engine;
-    const float before = engine.navigation().settings().cellSize;
+    const float before = engine.part<eng::Navigation>().settings().cellSize;
     eng::SceneObject& hidden = engine.createObject("Hidden");
     hidden.setActive(false);
     hidden.addComponent<NavigationGrid>().cellSize = 1;
     eng::SceneObject& shown = engine.createObject("Shown");
     shown.addComponent<NavigationGrid>().cellSize = 0.5f;
     engine.frame(0.02f);
-    EXPECT_EQ(engine.navigation().settings().cellSize, 0.5f) << "an inactive object changes nothing";
+    EXPECT_EQ(engine.part<eng::Navigation>().settings().cellSize, 0.5f) << "an inactive object changes nothing";
     engine.destroy(shown);
     engine.frame(0.02f);
-    EXPECT_EQ(engine.navigation().settings().cellSize, before);
+    EXPECT_EQ(engine.part<eng::Navigation>().settings().cellSize, before);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "game/damage.h"
 #include "player/health_controller_player.h"
-#include "engine/engine.h"
-#include "engine/navigation.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "game_scene.h"
 
 namespace enemy_test {
@@ -37,7 +37,7 @@ struct EnemyScene : GameScene {
     }
 
     // The floor and whatever static obstacles stand on it now.
-    bool buildMesh() { return engine.navigation().build(); }
+    bool buildMesh() { return engine.part<eng::Navigation>().build(); }
     // Where the player's feet are.
     void placePlayer(eng::Vec3 feet) { player.transform().setPosition(feet + eng::Vec3{0, 1, 0}); }
 
@@ -48,7 +48,8 @@ struct EnemyScene : GameScene {
     std::string firstShot(eng::Vec3 from, eng::Vec3 to) {
         eng::RayHit hit;
         const eng::Vec3 along = to - from;
-        if (!engine.physics().raycast(from, along.normalized(), along.length(), hit, eng::kDefaultQueryLayers))
+        if (!engine.part<eng::Physics>().raycast(from, along.normalized(), along.length(), hit,
+                                                 eng::kDefaultQueryLayers))
             return "";
         return hit.object().name();
     }

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/component_registry.h"
-#include "engine/content_loader.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/ui.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/content_loader.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "engine/content_dir.h"
 
 using namespace eng;

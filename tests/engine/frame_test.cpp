@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component_registry.h"
-#include "engine/engine.h"
+#include "engine/content/component_registry.h"
+#include "engine/scene/engine.h"
 
 using namespace eng;
 

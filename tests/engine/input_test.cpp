@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/input_script.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/core/input_script.h"
+#include "engine/ui/ui.h"
 #include "test_folder.h"
 
 namespace eng {

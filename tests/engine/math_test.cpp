@@ -1,8 +1,8 @@
 // The world conventions and the interpolation helpers' exact meanings.
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
-#include "engine/random.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
 
 using namespace eng;
 

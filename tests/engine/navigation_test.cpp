@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/navigation.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 
 namespace eng {
 namespace {
@@ -21,7 +21,7 @@ float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 struct NavigationScene : ::testing::Test {
     Engine engine;
-    Navigation& navigation = engine.navigation();
+    Navigation& navigation = engine.part<eng::Navigation>();
 
     SceneObject& box(const char* name, Vec3 center, Vec3 size) {
         SceneObject& o = engine.createObject(name);
@@ -293,7 +293,7 @@ TEST_F(NavigationScene, AnAgentToldBeforeTheBuildHeadsThereOnceTheMeshExists) {
 // Builds the mesh of its object's place when the object is shown.
 struct BuildOnShow : Component {
     bool built = false;
-    void onEnable() override { built = engine().navigation().build(&object()); }
+    void onEnable() override { built = engine().part<eng::Navigation>().build(&object()); }
 };
 
 TEST_F(NavigationScene, APlaceBuildsFromItsOwnCollidersAsItIsShownWhereverTheRestLies) {
@@ -387,7 +387,7 @@ TEST(NavigationCrowd, TheSceneSetsTheCapacityAndAgentsPastItWaitThenJoinWhenASlo
     engine.loadSceneNow(1);
     for (NavigationAgent* a : agents) a->setDestination(a->transform().position() + Vec3{0, 0, 8});
     for (int i = 0; i < 30; ++i) engine.frame(kDt);
-    EXPECT_EQ(engine.navigation().crowd()->getAgentCount(), 3);
+    EXPECT_EQ(engine.part<eng::Navigation>().crowd()->getAgentCount(), 3);
     // In the order they were enabled: the last two wait where they stand, and one line says so.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(agents[static_cast<std::size_t>(i)]->isOnNavMesh(), i < 3) << i;
     EXPECT_EQ(agents[4]->transform().position(), (Vec3{6, 0, -5}));

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "engine/physics_scene.h"
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 
 using namespace physics_scene;
 

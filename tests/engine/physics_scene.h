@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 
 namespace physics_scene {
 
@@ -40,7 +40,7 @@ protected:
 
     Engine engine;
 
-    Physics& physics() { return engine.physics(); }
+    Physics& physics() { return engine.part<eng::Physics>(); }
 
     SceneObject& object(const std::string& name, Vec3 position, int layer = 0) {
         SceneObject& o = engine.createObject(name);

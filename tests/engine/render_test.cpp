@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/render.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/media/render.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/scheduler.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scheduler.h"
 
 using namespace eng;
 

@@ -2,10 +2,10 @@
 // emitters, driven through frames.
 #include <gtest/gtest.h>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/particles.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/media/particles.h"
 
 namespace eng {
 namespace {

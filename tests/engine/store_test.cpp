@@ -1,4 +1,4 @@
-#include "engine/store.h"
+#include "engine/core/store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // interactable, sliders clamp, the progress bar holds 0..1.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 
 using namespace eng;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/pause_menu.h"
 #include "flow/renwu.h"
 #include "flow/volume_controller_new.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "combat/manager_score.h"
-#include "engine/engine.h"
-#include "engine/input_script.h"
-#include "engine/physics.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/core/input_script.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "flow/console.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "combat/manager_score.h"

@@ -14,10 +14,10 @@
 #include "enemies/monster_solider.h"
 #include "flow/level_manager.h"
 #include "enemies/zombie.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/enemy_creator.h"
 #include "player/skill_manager.h"
 #include "game_content.h"
@@ -123,7 +123,7 @@ private:
     bool inSight(Vec3 eye, eng::SceneObject& target, Vec3 at) {
         eng::RayHit hit;
         const Vec3 d = at - eye;
-        if (!engine.physics().raycast(eye, d.normalized(), d.length() + 1, hit)) return false;
+        if (!engine.part<eng::Physics>().raycast(eye, d.normalized(), d.length() + 1, hit)) return false;
         return hit.transform().isChildOf(target.transform());
     }
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/mainmenu_manager.h"
 #include "game_content.h"
 #include "game_scene.h"

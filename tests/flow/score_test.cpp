@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
 #include "combat/manager_score.h"
 #include "game_scene.h"
 

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/skill_item.h"

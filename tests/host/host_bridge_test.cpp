@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/render.h"
-#include "engine/ui.h"
-#include "engine/store.h"
+#include "engine/scene/engine.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
+#include "engine/core/store.h"
 #include "host/ad_controller.h"
 #include "host/desktop_host.h"
 #include "host/guanggao.h"

@@ -2,7 +2,7 @@
 // calls the host (ads, rewards), so each builds on the same three members.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "host/host_activity.h"
 #include "host/test_host.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "course.h"
-#include "engine/animation.h"
+#include "engine/media/animation.h"
 #include "player/animations_new.h"
 #include "player/animations_shadow_new.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/render.h"
-#include "engine/store.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
+#include "engine/core/store.h"
 #include "game_content.h"
 #include "player/camera_bob_ladders_prone.h"
 #include "player/ladder_entity.h"

@@ -1,7 +1,7 @@
 // The player motor on the small player scene, driven through input and frames.
 #include <gtest/gtest.h>
 
-#include "engine/animation.h"
+#include "engine/media/animation.h"
 #include "player/player_controller.h"
 #include "player_scene.h"
 

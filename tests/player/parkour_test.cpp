@@ -7,7 +7,7 @@
 
 #include "combat/shot.h"
 #include "course.h"
-#include "engine/render.h"
+#include "engine/media/render.h"
 
 namespace course {
 namespace {

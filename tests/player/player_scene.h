@@ -9,10 +9,10 @@
 
 #include "game_content.h"
 #include "game_scene.h"
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "flow/on_screen_controls.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"

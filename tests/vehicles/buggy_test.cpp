@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
+#include "engine/ui/camera.h"
 #include "vehicle_scene.h"
 
 namespace vehicle_scene {

@@ -3,7 +3,7 @@
 // fuel, jerrycans), on the vehicle scene.
 #include <gtest/gtest.h>
 
-#include "engine/state_controller.h"
+#include "engine/media/state_controller.h"
 #include "player/character_control.h"
 #include "vehicle_scene.h"
 #include "vehicles/car_control.h"

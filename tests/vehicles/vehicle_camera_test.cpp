@@ -1,7 +1,7 @@
 // The vehicle chase camera following a marker, driven through the mouse buttons and axes.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "vehicles/vehicle_camera_new.h"
 #include "game_scene.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/store.h"
+#include "engine/core/store.h"
 #include "vehicle_scene.h"
 #include "host/hosted_engine.h"
 

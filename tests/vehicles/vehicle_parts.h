@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/particles.h"
-#include "engine/physics.h"
-#include "engine/render.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/media/particles.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
 #include "game/damage.h"
 #include "vehicles/buggy_damage.h"
 #include "vehicles/buggy_feel.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "viewer/display_layout.h"
 #include "viewer/shown_parts.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "game_content.h"
 #include "viewer/display_layout.h"
 #include "viewer/shown_parts.h"

@@ -2,7 +2,7 @@
 // says something, else what it is (the enemy it is part of, its name, its tag).
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "viewer/looks.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <set>
 #include <tuple>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/particles.h"
-#include "engine/physics.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/media/particles.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
 #include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"
 

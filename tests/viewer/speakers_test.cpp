@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
+#include "engine/core/assets.h"
+#include "engine/media/audio.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
 #include "test_folder.h"
 #include "viewer/speakers.h"
 

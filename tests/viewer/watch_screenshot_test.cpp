@@ -18,12 +18,12 @@
 #include <utility>
 
 #include "app/play_run.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/render.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "enemies/zombie.h"
 #include "flow/enemy_creator.h"
 #include "game_content.h"

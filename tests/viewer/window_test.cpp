@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/run_program.h"
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "flow/on_screen_controls.h"
 #include "viewer/device_input.h"
 #include "viewer/window.h"

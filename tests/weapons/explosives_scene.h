@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/render.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
 #include "weapons/c4_raycast_new.h"
 #include "weapons/claymore_mine_new.h"
 #include "weapons/explosions.h"

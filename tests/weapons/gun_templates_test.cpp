@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_script_animations.h"

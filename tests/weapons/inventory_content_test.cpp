@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/component_registry.h"
+#include "engine/content/component_registry.h"
 #include "engine/content_dir.h"
-#include "engine/content_loader.h"
-#include "engine/engine.h"
+#include "engine/content/content_loader.h"
+#include "engine/scene/engine.h"
 #include "weapons/components.h"
 #include "weapons/weapons_player.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
-#include "engine/render.h"
-#include "engine/store.h"
-#include "engine/ui.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
+#include "engine/core/store.h"
+#include "engine/ui/ui.h"
 #include "combat/manager_score.h"
 #include "player/skill_manager.h"
 #include "game_content.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/combat_scene.h"
-#include "engine/audio.h"
-#include "engine/render.h"
+#include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "weapons/melee_knife_new.h"
 
 namespace {

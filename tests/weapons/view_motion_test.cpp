@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation.h"
-#include "engine/engine.h"
+#include "engine/media/animation.h"
+#include "engine/scene/engine.h"
 #include "player/player_controller.h"
 #include "weapons/breath.h"
 #include "weapons/controller_weapon.h"

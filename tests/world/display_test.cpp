@@ -1,8 +1,8 @@
 // The minimap, the character's gauges and the target marker.
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
-#include "engine/ui.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/ui.h"
 #include "player/character_control.h"
 #include "vehicles/car_control.h"
 #include "world/indicators.h"

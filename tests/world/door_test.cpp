@@ -2,8 +2,8 @@
 // that shatter on the sixth hit.
 #include <gtest/gtest.h>
 
-#include "engine/render.h"
-#include "engine/state_controller.h"
+#include "engine/media/render.h"
+#include "engine/media/state_controller.h"
 #include "world/door_controller.h"
 #include "world/glass_breaker.h"
 #include "world_scene.h"

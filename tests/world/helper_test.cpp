@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
-#include "engine/render.h"
-#include "engine/ui.h"
+#include "engine/media/animation.h"
+#include "engine/media/render.h"
+#include "engine/ui/ui.h"
 #include "player/player_controller.h"
 #include "world/fades.h"
 #include "world/props.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/render.h"
+#include "engine/media/render.h"
 #include "world/combine_meshes.h"
 #include "world/pool_manager.h"
 #include "world_scene.h"

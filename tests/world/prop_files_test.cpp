@@ -3,9 +3,9 @@
 // through the teleporter, the player over a skull and a car into a hedge.
 #include <gtest/gtest.h>
 
-#include "engine/physics.h"
-#include "engine/render.h"
-#include "engine/state_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/media/render.h"
+#include "engine/media/state_controller.h"
 #include "game_content.h"
 #include "world/door_controller.h"
 #include "world_scene.h"
@@ -37,7 +37,7 @@ TEST(PropFilesTest, AShotThroughTheDoorsVolumeMeetsTheDoorItself) {
     s.frames(1, kStepFrame);
     // From 3 m in front, the ray crosses the 3 m deep use volume before the door's leaf.
     eng::RayHit hit;
-    ASSERT_TRUE(s.engine.physics().raycast({0.6f, 1.1f, 2}, {0, 0, 1}, 10, hit));
+    ASSERT_TRUE(s.engine.part<eng::Physics>().raycast({0.6f, 1.1f, 2}, {0, 0, 1}, 10, hit));
     EXPECT_EQ(&hit.transform().object(), &door);
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/damage.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/physics.h"
+#include "engine/media/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
 #include "game_scene.h"
 #include "player/look_sensitivity.h"

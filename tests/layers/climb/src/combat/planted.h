@@ -1,5 +1,5 @@
 // A lower folder reaching up: the layer check must refuse this tree.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "flow/level_manager.h"
