@@ -40,7 +40,9 @@ struct Hierarchy {
     }
 };
 
-void BM_DirectDamageCall(benchmark::State& state) {
+// Both loops start on a cache line: a few nanoseconds are timed, and where
+// the loop falls in the binary (moved by code elsewhere) had moved them by 5 %.
+[[gnu::aligned(64)]] void BM_DirectDamageCall(benchmark::State& state) {
     Hierarchy h;
     Pool* target = h.receiver;
     benchmark::DoNotOptimize(target);
@@ -51,7 +53,7 @@ void BM_DirectDamageCall(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectDamageCall);
 
-void BM_UpwardDamageMessage(benchmark::State& state) {
+[[gnu::aligned(64)]] void BM_UpwardDamageMessage(benchmark::State& state) {
     Hierarchy h;
     static const Name kApplyDamage{"ApplyDamage"};
     for (auto _ : state) {

@@ -70,9 +70,9 @@ TEST_F(PartsTest, APartIsMadeOnceOnFirstUseAndHearsItsStagesInFrameOrder) {
         engine.frame(0.5f);  // the marker's first frame: its hooks start from the next
         take();
         engine.frame(1.f);
-        EXPECT_EQ(take(), (std::vector<std::string>{"hook step", "first step 0.500000", "hook step",
-                                                    "first step 0.500000", "hook frame", "first frame 1.000000",
-                                                    "hook after frame"}));
+        EXPECT_EQ(take(),
+                  (std::vector<std::string>{"hook step", "first step 0.500000", "hook step", "first step 0.500000",
+                                            "hook frame", "first frame 1.000000", "hook after frame"}));
         engine.watchMoves(first);
         SceneObject& moved = engine.createObject("Moved");
         // A pose read in between, as the world's sync reads it: a pose already

@@ -99,10 +99,6 @@ public:
     T& part();
     // `part` hears objectMoved from now on; one part at a time does.
     void watchMoves(EnginePart& part) { moveWatcher_ = &part; }
-    // An object keeping physics bookkeeping moved (called by Transform and SceneObject).
-    void objectMoved(SceneObject& object) {
-        if (moveWatcher_) moveWatcher_->objectMoved(object);
-    }
 
     // --- Objects --------------------------------------------------------
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
@@ -193,6 +189,10 @@ private:
                                           Name message);
     void deliverDownward(SceneObject& o, Name message, const Payload& payload, bool& any);
     void performSceneLoad(int buildIndex);
+    // An object keeping physics bookkeeping moved (told by Transform and SceneObject).
+    void objectMoved(SceneObject& object) {
+        if (moveWatcher_) moveWatcher_->objectMoved(object);
+    }
     EnginePart& addPart(std::size_t slot, std::unique_ptr<EnginePart> part);
     void deliverText(const Input::TextEntry& entry);
 
