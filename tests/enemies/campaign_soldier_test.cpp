@@ -244,18 +244,18 @@ TEST_F(SoldierTest, DiesIntoItsRagdoll) {
 namespace {
 
 TEST(NavigationGridTest, SetsTheCellsWhileItsObjectIsInTheSceneAndGivesThemBack) {
-    eng::Engine engine;
-    const float before = engine.navigation().settings().cellSize;
-    eng::SceneObject& hidden = engine.createObject("Hidden");
+    GameScene s(enemy_test::kFrame);
+    const float before = s.engine.navigation().settings().cellSize;
+    eng::SceneObject& hidden = s.engine.createObject("Hidden");
     hidden.setActive(false);
     hidden.addComponent<NavigationGrid>().cellSize = 1;
-    eng::SceneObject& shown = engine.createObject("Shown");
+    eng::SceneObject& shown = s.engine.createObject("Shown");
     shown.addComponent<NavigationGrid>().cellSize = 0.5f;
-    engine.frame(0.02f);
-    EXPECT_EQ(engine.navigation().settings().cellSize, 0.5f) << "an inactive object changes nothing";
-    engine.destroy(shown);
-    engine.frame(0.02f);
-    EXPECT_EQ(engine.navigation().settings().cellSize, before);
+    s.frames();
+    EXPECT_EQ(s.engine.navigation().settings().cellSize, 0.5f) << "an inactive object changes nothing";
+    s.engine.destroy(shown);
+    s.frames();
+    EXPECT_EQ(s.engine.navigation().settings().cellSize, before);
 }
 
 }  // namespace

@@ -167,11 +167,7 @@ struct FirearmRig : GameScene {
     std::vector<std::string> expectedLog;
     ~FirearmRig() { EXPECT_EQ(engine.log().lines(), expectedLog); }
 
-    eng::SceneObject& part(const char* name) const {
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && o->transform().isChildOf(player->transform())) return *o;
-        throw std::runtime_error(name);
-    }
+    eng::SceneObject& part(const char* name) const { return partOf(*player, name); }
 
     // A weapon model on its sway pivot under the weapon kick pivot, with its
     // driver, clips and sounds, a model and a muzzle flash, the muzzle and
