@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,9 @@
 inline eng::Template marker(const std::string& name) {
     return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
 }
+
+// How far apart `a` and `b` are seen from above: along the ground.
+inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class GameScene : public HostedEngine {
 public:

@@ -26,7 +26,6 @@
 namespace {
 
 using enemy_test::EnemyScene;
-using enemy_test::flatDistance;
 using eng::Vec3;
 
 // Soldiers in a group ("Level Enemies") as a level places them, looking along +Z.

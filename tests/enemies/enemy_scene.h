@@ -4,7 +4,6 @@
 // above the feet, as the real player's), and the player health.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "game/damage.h"
@@ -18,8 +17,6 @@ namespace enemy_test {
 
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kFrame = 0.02f;
-
-inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 struct EnemyScene : GameScene {
     eng::SceneObject& player = engine.createObject(std::string(objname::PlayerController));
