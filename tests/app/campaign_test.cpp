@@ -372,11 +372,6 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return out;
 }
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Under fire: a wall 3 m wide, two metres before the player along +Z, and a
 // soldier's eye 10 m beyond it; the player stands past the wall's right end,
 // in the soldier's view.
