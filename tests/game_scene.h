@@ -58,6 +58,11 @@ public:
         }
     }
     void seconds(float s, float dt) { frames(static_cast<int>(s / dt + 0.5f), dt); }
+    // Frames until `s` seconds of real time have passed: the last may end past them.
+    void runFor(float s) {
+        const double end = engine.time().unscaledTime + s - 1e-6;
+        while (engine.time().unscaledTime < end) frames();
+    }
     // Runs frames until `done` holds; false after `limit`.
     bool until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {

@@ -38,8 +38,6 @@ struct EnemyScene : GameScene {
     // Where the player's feet are.
     void placePlayer(eng::Vec3 feet) { player.transform().setPosition(feet + eng::Vec3{0, 1, 0}); }
 
-    void runFor(float seconds) { engine.run(seconds, kFrame); }
-
     // What a bullet flying from `from` to `to` meets first: the name of the
     // object, or "" for nothing. Bullets see every layer but the one rays ignore.
     std::string firstShot(eng::Vec3 from, eng::Vec3 to) {

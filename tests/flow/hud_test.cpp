@@ -86,11 +86,6 @@ public:
         }
         return false;
     }
-    void press(eng::Key key) {
-        engine.input().setKey(key, true);
-        frames(1);
-        engine.input().setKey(key, false);
-    }
     void aim(bool held) { engine.input().setButton(eng::Name("Fire2"), held); }
 
     eng::SceneObject* player = nullptr;

@@ -58,9 +58,6 @@ protected:
         buildFlow();
     }
 
-    eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size, eng::Transform* parent = nullptr) {
-        return vehicle_parts::box(engine, name, at, size, parent);
-    }
     eng::SceneObject& child(const std::string& name, eng::SceneObject& parent, eng::Vec3 at = {}) {
         return vehicle_parts::child(engine, name, parent, at);
     }
