@@ -25,10 +25,15 @@
 #include "host/hosted_engine.h"
 #include "host/test_host.h"
 
-// A template whose object carries only its name: a stand-in for a spawned
-// effect, enemy or body that a test only counts or finds by name.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+// A template whose object carries only its name and what `extra` gives it: a
+// stand-in for a spawned effect, enemy, body or bullet that a test only
+// counts, finds by name or listens on.
+inline eng::Template marker(const std::string& name, const std::function<void(eng::SceneObject&)>& extra = {}) {
+    return eng::Template(name, [name, extra](eng::Engine& e) -> eng::SceneObject& {
+        eng::SceneObject& o = e.createObject(name);
+        if (extra) extra(o);
+        return o;
+    });
 }
 
 // How far apart `a` and `b` are seen from above: along the ground.

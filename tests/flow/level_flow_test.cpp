@@ -106,9 +106,7 @@ public:
 
     // The device's back button: down in one frame, up in the next.
     void back() {
-        engine.input().setKey(eng::Key::Escape, true);
-        frames();
-        engine.input().setKey(eng::Key::Escape, false);
+        press(eng::Key::Escape);
         frames();
     }
 

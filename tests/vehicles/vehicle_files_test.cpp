@@ -11,14 +11,7 @@
 namespace vehicle_scene {
 namespace {
 
-class VehicleFilesTest : public VehicleScene {
-protected:
-    void holdE() {
-        engine.input().setKey(eng::Key::E, true);
-        frames(1);
-        engine.input().setKey(eng::Key::E, false);
-    }
-};
+class VehicleFilesTest : public VehicleScene {};
 
 TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
     struct Case {
@@ -66,7 +59,7 @@ TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
 
         c.move(*body.getComponent<eng::RigidBody>());
         EXPECT_GT(body.transform().position().z, 5);
-        holdE();
+        press(eng::Key::E);
         ASSERT_GT(framesUntil([&] { return player->activeSelf(); }, 100), 0);
         EXPECT_FALSE(controls->controlsEnabled);
         // Where the get-out point is now (the vehicle may still drift a little).

@@ -11,6 +11,7 @@
 #include "weapons/explosives_scene.h"
 #include "weapons/throwables.h"
 #include "weapons/weapon_run_pose.h"
+#include "weapons/weapon_stand_ins.h"
 #include "weapons/weapons_player.h"
 
 namespace explosives_test {
@@ -20,13 +21,6 @@ using eng::Vec3;
 
 const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"};
 const eng::SoundClipRef kPullSound = eng::makeSound("pull", 0.3f), kThrowSound = eng::makeSound("throw", 0.3f);
-
-// Stands in for the slash hit on the main camera.
-struct KnifeLog : eng::Component {
-    int strokes = 0;
-    void KnifeAttack() { ++strokes; }
-    static void answers(eng::AnswerTable& t) { t.on<&KnifeLog::KnifeAttack>(msg::KnifeAttack); }
-};
 
 // A hand model: its clip player with the clips the controller plays, and a renderer.
 eng::SceneObject& handModel(eng::Engine& e, const char* name, eng::Transform& under) {
