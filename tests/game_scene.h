@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +25,25 @@
 #include "host/hosted_engine.h"
 #include "host/test_host.h"
 
-// A template whose object carries only its name: a stand-in for a spawned
-// effect, enemy or body that a test only counts or finds by name.
-inline eng::Template marker(const std::string& name) {
-    return eng::Template(name, [name](eng::Engine& e) -> eng::SceneObject& { return e.createObject(name); });
+// A template whose object carries only its name and what `extra` gives it: a
+// stand-in for a spawned effect, enemy, body or bullet that a test only
+// counts, finds by name or listens on.
+inline eng::Template marker(const std::string& name, const std::function<void(eng::SceneObject&)>& extra = {}) {
+    return eng::Template(name, [name, extra](eng::Engine& e) -> eng::SceneObject& {
+        eng::SceneObject& o = e.createObject(name);
+        if (extra) extra(o);
+        return o;
+    });
 }
+
+// How far apart `a` and `b` are seen from above: along the ground.
+inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class GameScene : public HostedEngine {
 public:
     explicit GameScene(float frame) : frame_(frame) {}
     // Every test's frames run without a fault, unless it says otherwise.
-    ~GameScene() {
+    virtual ~GameScene() {
         if (faultsExpected) return;
         std::string faults;
         for (const std::string& line : engine.log().lines())
@@ -43,22 +53,36 @@ public:
     bool faultsExpected = false;
 
     float frameLength() const { return frame_; }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(frame_);
-    }
+    void frames(int n = 1) { frames(n, frame_); }
     void seconds(float s) { frames(static_cast<int>(s / frame_ + 0.5f)); }
     // Frames of another length, for a test about the frame length.
     void frames(int n, float dt) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i) {
+            engine.frame(dt);
+            afterFrame();
+        }
     }
     void seconds(float s, float dt) { frames(static_cast<int>(s / dt + 0.5f), dt); }
+    // Frames until `s` seconds of real time have passed: the last may end past them.
+    void runFor(float s) {
+        const double end = engine.time().unscaledTime + s - 1e-6;
+        while (engine.time().unscaledTime < end) frames();
+    }
     // Runs frames until `done` holds; false after `limit`.
     bool until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            engine.frame(frame_);
+            frames();
         }
         return done();
+    }
+    // Runs frames until `done` holds after one: the frame count, or -1 after `limit`.
+    int framesUntil(const std::function<bool()>& done, int limit = 500) {
+        for (int i = 1; i <= limit; ++i) {
+            frames();
+            if (done()) return i;
+        }
+        return -1;
     }
     // The scene of the game's content named `name`, registered under build
     // index `index` as the program registers it, and loaded now; the other
@@ -70,8 +94,15 @@ public:
         engine.loadSceneNow(index);
     }
 
-    // A button of the input service held down or let go.
+    // A button (or a key) of the input service held down or let go.
     void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
+    void hold(eng::Key key, bool held = true) { engine.input().setKey(key, held); }
+    // The move axes, "Horizontal" and "Vertical", held at `h` and `v`.
+    void axes(float h, float v) {
+        static const eng::Name horizontal{"Horizontal"}, vertical{"Vertical"};
+        engine.input().setAxis(horizontal, h);
+        engine.input().setAxis(vertical, v);
+    }
     // One frame with the button (or the key) going down, then it is let go.
     void press(eng::Name button) {
         hold(button);
@@ -79,9 +110,9 @@ public:
         hold(button, false);
     }
     void press(eng::Key key) {
-        engine.input().setKey(key, true);
+        hold(key);
         frames();
-        engine.input().setKey(key, false);
+        hold(key, false);
     }
     // A finger on a button, then a frame; the test fails when the button cannot be tapped.
     void tap(const eng::Handle<eng::UiButton>& b) {
@@ -113,6 +144,12 @@ public:
         return out;
     }
     std::size_t count(const std::string& name) const { return named(name).size(); }
+    // The object named `name` under `root` (a part of a spawned template); throws when there is none.
+    eng::SceneObject& partOf(const eng::SceneObject& root, const std::string& name) const {
+        for (const auto& o : engine.allObjects())
+            if (o->name() == name && o->transform().isChildOf(root.transform())) return *o;
+        throw std::runtime_error(name);
+    }
     // The one-shot sounds ("One shot audio") alive now, oldest first.
     std::vector<eng::SoundEmitter*> oneShots() const {
         std::vector<eng::SoundEmitter*> out;
@@ -129,6 +166,10 @@ public:
     }
     // A flat floor `size` wide whose top is at height 0.
     eng::SceneObject& ground(float size = 100) { return box("Ground", {0, -0.5f, 0}, {size, 1, size}); }
+
+protected:
+    // What a folder's scene notes after each frame it runs (the sounds the frame started, say).
+    virtual void afterFrame() {}
 
 private:
     float frame_;

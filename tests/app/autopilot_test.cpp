@@ -8,6 +8,7 @@
 #include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "weapons/throwables.h"
 
 namespace app {
@@ -27,32 +28,28 @@ TEST(AutopilotTest, ThrowsAGrenadeAtACloseCrowdOnlyWhenNoneIsTooNear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::Engine engine;
+        GameScene s(0.02f);
         ScriptExplosives* throwables = nullptr;
-        engine.registerScene(1, "Arena", [&](eng::Engine& e) {
-            eng::SceneObject& ground = e.createObject("Ground");
-            ground.transform().setPosition({0, -0.5f, 0});
-            ground.addComponent<eng::BoxCollider>().setSize({100, 1, 100});
+        s.engine.registerScene(1, "Arena", [&](eng::Engine& e) {
+            s.ground(100);
             e.spawn(game_content::named("combat/score-manager"));
             eng::SceneObject& player = e.spawn(game_content::named("player/armed-player"), {0, 1.02f, 0}, {});
             throwables = player.getComponentInChildren<ScriptExplosives>();
             for (const Vec3& at : c.enemies) {
-                eng::SceneObject& enemy = e.createObject("Target");
+                eng::SceneObject& enemy = s.box("Target", at, {0.6f, 2, 0.6f});
                 enemy.setTag(eng::Name("Enemy"));
-                enemy.transform().setPosition(at);
-                enemy.addComponent<eng::BoxCollider>().setSize({0.6f, 2, 0.6f});
             }
         });
-        engine.loadSceneNow(1);
-        Autopilot pilot(engine, {});
-        engine.input().addSource(pilot);
+        s.engine.loadSceneNow(1);
+        Autopilot pilot(s.engine, {});
+        s.engine.input().addSource(pilot);
         bool threw = false;
         for (int i = 0; i < 4 * 50 && !threw; ++i) {
-            engine.frame(0.02f);
+            s.frames();
             threw = throwables->pull || throwables->readyToThrow || throwables->grenadeCount < 3;
         }
         EXPECT_EQ(threw, c.throws);
-        engine.input().removeSource(pilot);
+        s.engine.input().removeSource(pilot);
     }
 }
 

@@ -36,11 +36,6 @@ Outcome batch(std::vector<std::string> args) {
 
 fs::path temp(const std::string& name) { return test_folder::path(name); }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The difference line of a measure in a comparison: "+12.5 (3.1 to 20.2, 4 pairs)".
 double differenceOf(const std::string& out, const std::string& measure) {
     const auto at = out.find("\n" + measure + " ", out.find("difference (second - first)"));
@@ -56,7 +51,7 @@ TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
     const Outcome eight = batch({"--runs", "8", "--jobs", "8"});
     ASSERT_EQ(eight.code, 0) << eight.err;
     EXPECT_EQ(one.out, eight.out);
-    EXPECT_TRUE(read(chart).starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(fileText(chart).starts_with("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(one.out.starts_with("batch: level 9 (the wave level), gun kept, 8 runs, seeds 1 to 8\nsets: none\n"))
         << one.out;
     EXPECT_NE(one.out.find("\ncompleted: 8 of 8 = 100.0 % (95 % interval 67.6 % to 100.0 %)\n"), std::string::npos)
@@ -75,7 +70,7 @@ TEST(BatchTest, TheReportDependsOnNeitherTheJobsNorTheShards) {
     EXPECT_EQ(merged.out, one.out);
 
     // The whole batch's rows are its two shards' rows.
-    const std::string all = read(rows), top = read(first), bottom = read(second);
+    const std::string all = fileText(rows), top = fileText(first), bottom = fileText(second);
     EXPECT_NE(all.find("\n# shard: 1 of 1\n"), std::string::npos);
     EXPECT_NE(top.find("\n# seeds: 1 to 8\n# shard: 1 of 2\n"), std::string::npos);
     auto body = [](const std::string& s) { return s.substr(s.find("\nseed,") + 1); };
@@ -134,11 +129,11 @@ TEST(BatchTest, BadInputSaysWhyExitsWithTwoAndWritesNothing) {
 TEST(BatchTest, EveryRunStartsFromACopyOfTheStoreAndTheStoreIsNotWritten) {
     const fs::path store = temp("given.db");
     ASSERT_EQ(runProgram({"play", "--store", store.string(), "--seconds", "20", "--quiet"}).code, 0);
-    const std::string before = read(store);
+    const std::string before = fileText(store);
     const fs::path rows = temp("from-store.csv");
     const Outcome r = batch({"--runs", "3", "--seconds", "20", "--store", store.string(), "--csv", rows.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(read(store), before);
+    EXPECT_EQ(fileText(store), before);
     // The first play unlocked the wave level, so no run waits for its unlocking
     // video: each is longer in the level than on a first-start store.
     const fs::path fresh = temp("fresh.csv");
@@ -304,7 +299,7 @@ TEST(BatchTest, ASignalEndsTheRunsAndRemovesTheTemporaryFolder) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(::kill(-pid, 0), -1) << "a run of the batch is still there";
         EXPECT_TRUE(namesIn(tmp).empty()) << "the temporary folder was left";
-        EXPECT_NE(read(said).find("shooter batch: stopped by SIG"), std::string::npos) << read(said);
+        EXPECT_NE(fileText(said).find("shooter batch: stopped by SIG"), std::string::npos) << fileText(said);
     }
 }
 

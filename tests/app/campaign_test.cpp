@@ -40,7 +40,6 @@
 #include "engine/core/store.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
-#include "host/hosted_engine.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"
 #include "vehicles/use_helicopter_script.h"
@@ -95,8 +94,6 @@ protected:
 
     std::optional<Autopilot> pilot;
 };
-
-float flatDistance(eng::Vec3 a, eng::Vec3 b) { return eng::distance(eng::Vec3{a.x, 0, a.z}, eng::Vec3{b.x, 0, b.z}); }
 
 TEST_F(PilotedLevelTest, EachObjectiveIsMetByItsOwnStageInTurn) {
     // The drop: the parachute opens high up, and the glide lands on the marker.
@@ -170,13 +167,13 @@ TEST_F(PilotedLevelTest, ACarParkedOnTheWayToTheHelicopterIsWalkedRoundNotEntere
 class CampaignPlaceTest : public testing::Test {
 protected:
     void build(int n) {
-        h.emplace();
+        h.emplace(1.f / 60);
         h->engine.store().setInt("SelectedLevel", n);
         game_content::content().buildScene(h->engine, "Game");
         seconds(0.5f);
     }
     void seconds(float s) {
-        for (float t = 0; t < s; t += 1.f / 60) h->engine.frame(1.f / 60);
+        for (float t = 0; t < s; t += 1.f / 60) h->frames();
     }
     eng::Engine& engine() { return h->engine; }
     LevelManager& flow() { return *LevelManager::m_instance; }
@@ -193,7 +190,8 @@ protected:
         return out;
     }
 
-    std::optional<HostedEngine> h;
+    // One scene a level: built anew by each build().
+    std::optional<GameScene> h;
 };
 
 TEST_F(CampaignPlaceTest, EachLevelShowsOnlyItsOwnPlaceWithItsDropCarDefendersCoverAndLandingPlace) {
@@ -375,31 +373,20 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return out;
 }
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Under fire: a wall 3 m wide, two metres before the player along +Z, and a
 // soldier's eye 10 m beyond it; the player stands past the wall's right end,
 // in the soldier's view.
-struct CoverScene {
-    eng::Engine engine;
+struct CoverScene : GameScene {
     eng::SceneObject& player = engine.createObject("PlayerController");
     const eng::Vec3 eye{0, 1.4f, 12};
 
-    CoverScene() {
-        box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    CoverScene() : GameScene(1.f / 60) {
+        ground(40);
         box("Wall", {0, 1, 2}, {3, 2, 0.4f});
         player.addComponent<eng::CharacterMover>().setCenter({0, 0, 0});
         player.addComponent<HealthControllerPlayer>().hitPoints = 200;
         player.transform().setPosition({2.2f, 1, 0});
-        engine.frame(1.f / 60);
-    }
-    void box(const std::string& name, eng::Vec3 at, eng::Vec3 size) {
-        eng::SceneObject& o = engine.createObject(name);
-        o.transform().setPosition(at);
-        o.addComponent<eng::BoxCollider>().setSize(size);
+        frames();
     }
 };
 
@@ -415,7 +402,7 @@ TEST(CampaignCover, TheStepIntoCoverGoesBehindTheWallFromTheSoldiersEyes) {
     // Already hidden, or with no one looking: no step.
     EXPECT_EQ(pilot::coverWay(s.engine, s.player.transform(), {}, forward).strafe, 0);
     s.player.transform().setPosition({0, 1, 0});
-    s.engine.frame(1.f / 60);
+    s.frames();
     const pilot::Steps hidden = pilot::coverWay(s.engine, s.player.transform(), eyes, forward);
     EXPECT_EQ(hidden.walk, 0);
     EXPECT_EQ(hidden.strafe, 0);

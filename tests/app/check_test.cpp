@@ -87,11 +87,7 @@ TEST(CheckCommand, RefusesValuesOutOfRangeAndRuntimeState) {
 TEST(CheckCommand, OneMistakeInTheGamesContentIsOneLine) {
     ContentCopy copy;
     const std::filesystem::path rifle = copy.content() / "templates/weapons/rifle.json";
-    std::string text;
-    {
-        std::ifstream in(rifle);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string text = fileText(rifle);
     const std::size_t at = text.find("\"bulletsPerClip\"");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 16, "\"bulletsPerClp\"");

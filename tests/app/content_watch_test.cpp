@@ -14,6 +14,7 @@
 #include "engine/scene/engine.h"
 #include "engine/core/store.h"
 #include "game_content.h"
+#include "game_scene.h"
 
 namespace app {
 namespace {
@@ -71,31 +72,31 @@ TEST(SceneReload, RestartsTheSceneFromTheSavedFilesAndKeepsTheStore) {
     std::vector<eng::ContentError> errors;
     const eng::Content first = eng::Content::load(dir.path(), game_content::registry(), errors);
     ASSERT_TRUE(errors.empty()) << errors.front().text();
-    eng::Engine engine;
-    first.registerScenes(engine);
-    engine.loadSceneNow(0);
-    engine.store().setInt("SelectedLevel", 3);
+    GameScene s(1.f / 60);
+    first.registerScenes(s.engine);
+    s.engine.loadSceneNow(0);
+    s.engine.store().setInt("SelectedLevel", 3);
     std::ostringstream err;
     SceneReload reload(dir.path().string(), err);
-    EXPECT_FALSE(reload.poll(engine));  // nothing saved yet
-    ASSERT_NE(engine.findObject("Title"), nullptr);
+    EXPECT_FALSE(reload.poll(s.engine));  // nothing saved yet
+    ASSERT_NE(s.engine.findObject("Title"), nullptr);
 
     save(dir, "scenes/main_menu.json", R"({"name": "Menu", "index": 0, "objects": [{"name": "Renamed Title"}]})");
     std::this_thread::sleep_for(kWatchInterval);
-    EXPECT_TRUE(reload.poll(engine));
-    engine.frame(1.f / 60);
-    EXPECT_EQ(engine.findObject("Title"), nullptr);
-    EXPECT_NE(engine.findObject("Renamed Title"), nullptr);
-    EXPECT_EQ(engine.store().getInt("SelectedLevel"), 3);
+    EXPECT_TRUE(reload.poll(s.engine));
+    s.frames();
+    EXPECT_EQ(s.engine.findObject("Title"), nullptr);
+    EXPECT_NE(s.engine.findObject("Renamed Title"), nullptr);
+    EXPECT_EQ(s.engine.store().getInt("SelectedLevel"), 3);
     EXPECT_EQ(err.str(), "shooter watch: reloaded the content; the scene starts again\n");
 
     // A save that breaks a file: the scene plays on, the errors are said.
     err.str("");
     save(dir, "scenes/main_menu.json", R"({"name": "Menu", "index": 0, "objects": [{"nam": "Title"}]})");
     std::this_thread::sleep_for(kWatchInterval);
-    EXPECT_FALSE(reload.poll(engine));
-    engine.frame(1.f / 60);
-    EXPECT_NE(engine.findObject("Renamed Title"), nullptr);
+    EXPECT_FALSE(reload.poll(s.engine));
+    s.frames();
+    EXPECT_NE(s.engine.findObject("Renamed Title"), nullptr);
     EXPECT_EQ(err.str(),
               "scenes/main_menu.json: /objects/0: an object needs a \"name\"\n"
               "shooter watch: the content did not load; the scene plays on as it was\n");

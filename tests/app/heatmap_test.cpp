@@ -24,11 +24,6 @@ protected:
     std::string path(const std::string& name) const { return test_folder::path(name).string(); }
 };
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(RunSpotsTest, TheSpotsOfARunAddUpToItsDamageAndKills) {
     PlayRun run(game_content::content(), {}, eng::Store::inMemory(), std::nullopt);
     const RunRecord& r = run.play({});
@@ -50,12 +45,12 @@ TEST_F(HeatmapTest, ABatchDrawsWhereEachKindHappenedAndTheSameSeedsTheSamePictur
         const std::string png = path(std::string(kind) + ".png"), again = path(std::string(kind) + "-again.png");
         const Outcome a = runProgram({"batch", "--runs", "3", "--heatmap", png, "--heatmap-of", kind});
         ASSERT_EQ(a.code, 0) << a.err;
-        ASSERT_TRUE(read(png).starts_with("\x89PNG\r\n\x1a\n")) << kind;
+        ASSERT_TRUE(fileText(png).starts_with("\x89PNG\r\n\x1a\n")) << kind;
         const Outcome b = runProgram({"batch", "--runs", "3", "--jobs", "1", "--heatmap", again, "--heatmap-of", kind});
         ASSERT_EQ(b.code, 0) << b.err;
-        EXPECT_EQ(read(png), read(again)) << kind;
+        EXPECT_EQ(fileText(png), fileText(again)) << kind;
     }
-    EXPECT_NE(read(path("damage.png")), read(path("kills.png")));
+    EXPECT_NE(fileText(path("damage.png")), fileText(path("kills.png")));
 }
 
 TEST_F(HeatmapTest, RefusesWhatItCannotDraw) {

@@ -34,11 +34,6 @@ Outcome play(std::vector<std::string> args) {
 // A path in the test's own fresh folder.
 fs::path temp(const std::string& name) { return test_folder::path(name); }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -82,7 +77,7 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughTheWavesAndTheBossTheSameWay
     EXPECT_TRUE(withoutLastLine(r.out).size() < r.out.size() &&
                 r.out.substr(withoutLastLine(r.out).size()).starts_with("wall time: "));
 
-    const std::vector<std::string> lg = lines(read(log));
+    const std::vector<std::string> lg = lines(fileText(log));
     // The first-start menu: the locked mode is unlocked by its video, then played.
     EXPECT_EQ(count(lg, "Host request: BlackGameVideo"), 1u);
     EXPECT_EQ(count(lg, "Host request: SurUnLockGameVideo"), 1u);
@@ -106,7 +101,7 @@ TEST(PlayTest, TheAutopilotPlaysTheFirstStartThroughTheWavesAndTheBossTheSameWay
 
     Outcome again = play({"--seed", "7", "--store", otherStore.string(), "--log", otherLog.string()});
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_TRUE(read(log) == read(otherLog)) << "the same seed gives the same log";
+    EXPECT_TRUE(fileText(log) == fileText(otherLog)) << "the same seed gives the same log";
     EXPECT_EQ(withoutLastLine(r.out), withoutLastLine(again.out));
 
     // A second run on the first one's store finds the mode unlocked.
@@ -312,7 +307,7 @@ TEST(PlayTest, AStoreOfARunKilledHalfWayKeepsWhatTheRunHadWritten) {
 TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
     const fs::path notAStore = temp("not_a_store.db"), malformed = temp("malformed.txt");
     std::ofstream(notAStore) << "these bytes are no database";
-    const std::string storeBytes = read(notAStore);
+    const std::string storeBytes = fileText(notAStore);
     std::ofstream(malformed) << "0.5 hold Fire1\n1.0 jump\n";
     const fs::path unknownButton = temp("unknown_button.txt");
     std::ofstream(unknownButton) << "0.5 hold Fire1\n1.0 hold \"Fire\t3\"\n";
@@ -350,7 +345,7 @@ TEST(PlayTest, InputThatDoesNotFitExitsWith2AndLeavesTheStoreAsItWas) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_NE(play({"--store", notAStore.string()}).err.find(notAStore.string()), std::string::npos);
-    EXPECT_EQ(read(notAStore), storeBytes);
+    EXPECT_EQ(fileText(notAStore), storeBytes);
     EXPECT_FALSE(fs::exists(good)) << "nothing is played when the input is refused";
 }
 
@@ -360,13 +355,13 @@ TEST(PlayTest, ALogPathThatIsTheStoreIsRefusedAndTheStoreKept) {
     const fs::path store = dir / "s.db";
     eng::Store::openFile(store)->setInt("TotalGold", 7);
     fs::create_hard_link(store, dir / "linked.db");
-    const std::string bytes = read(store);
+    const std::string bytes = fileText(store);
     for (const fs::path& log : {store, dir / "sub" / ".." / "s.db", dir / "linked.db"}) {
         SCOPED_TRACE(log.string());
         Outcome r = play({"--store", store.string(), "--log", log.string()});
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find("shooter play: the log file '" + log.string() + "' is the store\n"), std::string::npos);
-        EXPECT_EQ(read(store), bytes);
+        EXPECT_EQ(fileText(store), bytes);
     }
     // Not yet made: the store the run would create.
     Outcome fresh = play({"--store", (dir / "new.db").string(), "--log", (dir / "sub" / ".." / "new.db").string()});
@@ -377,7 +372,7 @@ TEST(PlayTest, ALogPathThatIsTheStoreIsRefusedAndTheStoreKept) {
 TEST(PlayTest, AStoreThatCannotBeWrittenIsRefusedAtOpenWithTheReason) {
     const fs::path store = temp("full.db");
     eng::Store::openFile(store)->setInt("TotalGold", 7);
-    const std::string bytes = read(store);
+    const std::string bytes = fileText(store);
     EXPECT_SAYS_WITH_FILES_LIMITED_TO(
         0,
         [&] {
@@ -385,7 +380,7 @@ TEST(PlayTest, AStoreThatCannotBeWrittenIsRefusedAtOpenWithTheReason) {
             return std::to_string(r.code) + " " + r.err + r.out;
         },
         "^2 shooter play: store \"" + store.string() + "\" cannot be written: .*\\(File too large\\)\nusage: ");
-    EXPECT_EQ(read(store), bytes);
+    EXPECT_EQ(fileText(store), bytes);
 }
 
 TEST(PlayTest, AStoreWriteThatFailsDuringTheRunStopsItWithTheReason) {

@@ -2,6 +2,9 @@
 // back: what the command-line tests share.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +34,12 @@ inline std::string field(const std::string& out, const std::string& label) {
     if (at == std::string::npos) return {};
     at += key.size();
     return out.substr(at, out.find('\n', at) - at);
+}
+
+// The whole of a file the program wrote ("" when it wrote none).
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace app

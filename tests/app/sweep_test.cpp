@@ -25,11 +25,6 @@ protected:
     std::string path(const std::string& name) const { return test_folder::path(name).string(); }
 };
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The sweep row of a value: the line starting with it.
 std::string rowOf(const std::string& out, const std::string& value) {
     const auto at = out.find("\n" + value + " ");
@@ -59,8 +54,8 @@ TEST_F(SweepTest, EachValuesRowIsTheBatchOfThatValue) {
         cells >> sweptMedian;
         EXPECT_DOUBLE_EQ(sweptMedian, median) << row << "\n" << b.out;
     }
-    EXPECT_TRUE(read(path("sweep.csv")).starts_with(kDamage + ",runs,completed,completed low,completed high,"));
-    EXPECT_TRUE(read(path("sweep.png")).starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(fileText(path("sweep.csv")).starts_with(kDamage + ",runs,completed,completed low,completed high,"));
+    EXPECT_TRUE(fileText(path("sweep.png")).starts_with("\x89PNG\r\n\x1a\n"));
 }
 
 TEST_F(SweepTest, TwoFieldsMakeAGridAndShardsMergeToTheWholeSweep) {
@@ -78,7 +73,7 @@ TEST_F(SweepTest, TwoFieldsMakeAGridAndShardsMergeToTheWholeSweep) {
               std::string::npos);
     for (const char* pair : {"12        10              ", "12        30 ", "25        10 ", "25        30 "})
         EXPECT_NE(whole.out.find(std::string("\n") + pair), std::string::npos) << pair << "\n" << whole.out;
-    EXPECT_TRUE(read(path("grid.png")).starts_with("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(fileText(path("grid.png")).starts_with("\x89PNG\r\n\x1a\n"));
 
     for (const char* shard : {"1/2", "2/2"}) {
         const Outcome s = with({"--shard", shard, "--rows", path("rows")});

@@ -29,13 +29,12 @@ struct DamageLog : eng::Component {
 struct CombatScene : GameScene {
     CombatScene() : GameScene(kFrame) {}
 
-    // A box collider of `size` centred at `at`.
+    // A box collider of `size` centred at `at`, tagged `tag`.
+    using GameScene::box;
     eng::SceneObject& box(const std::string& name, eng::Name tag, eng::Vec3 at, eng::Vec3 size,
                           eng::Transform* parent = nullptr) {
-        eng::SceneObject& o = engine.createObject(name, parent);
+        eng::SceneObject& o = box(name, at, size, parent);
         o.setTag(tag);
-        o.transform().setPosition(at);
-        o.addComponent<eng::BoxCollider>().setSize(size);
         return o;
     }
     // A wall across the +Z axis whose near face is at z = `front`.
@@ -57,8 +56,6 @@ struct CombatScene : GameScene {
                            eng::Quat along = {}) {
         return fireBullet(engine, bullet, from, along, setUp);
     }
-
-    void runFor(float seconds) { engine.run(seconds, kFrame); }
 };
 
 }  // namespace combat_test

@@ -160,17 +160,15 @@ TEST(PlayerHealth, WithoutADeadBodyThePlayerStaysAtZeroAndDoesNotHeal) {
 
 TEST(PlayerHealth, HealthVideoAsksTheHostAndItsRewardRefills) {
     PlayerRig rig;
-    host::TestHost testHost(rig.engine);
-    host::HostScope scope(testHost);
     rig.health.hitPoints = 30;
     rig.health.maximumHitPoints = 400;
     rig.frames(1, 0.02f);
 
     rig.health.HealthGameVideo();
-    EXPECT_EQ(testHost.calls(), (std::vector<std::string>{"HealthGameVideo"}));
+    EXPECT_EQ(rig.host.calls(), (std::vector<std::string>{"HealthGameVideo"}));
     EXPECT_FLOAT_EQ(rig.health.hitPoints, 30);
 
-    testHost.deliver("PlayerController", "HealthCallBack");
+    rig.host.deliver("PlayerController", "HealthCallBack");
     EXPECT_FLOAT_EQ(rig.health.hitPoints, 400);
 }
 

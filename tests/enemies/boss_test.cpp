@@ -21,7 +21,6 @@
 namespace {
 
 using enemy_test::EnemyScene;
-using enemy_test::flatDistance;
 using eng::Vec3;
 
 struct BossScene : EnemyScene, ::testing::Test {

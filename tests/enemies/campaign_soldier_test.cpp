@@ -26,7 +26,6 @@
 namespace {
 
 using enemy_test::EnemyScene;
-using enemy_test::flatDistance;
 using eng::Vec3;
 
 // Soldiers in a group ("Level Enemies") as a level places them, looking along +Z.
@@ -244,18 +243,18 @@ TEST_F(SoldierTest, DiesIntoItsRagdoll) {
 namespace {
 
 TEST(NavigationGridTest, SetsTheCellsWhileItsObjectIsInTheSceneAndGivesThemBack) {
-    eng::Engine engine;
-    const float before = engine.part<eng::Navigation>().settings().cellSize;
-    eng::SceneObject& hidden = engine.createObject("Hidden");
+    GameScene s(enemy_test::kFrame);
+    const float before = s.engine.part<eng::Navigation>().settings().cellSize;
+    eng::SceneObject& hidden = s.engine.createObject("Hidden");
     hidden.setActive(false);
     hidden.addComponent<NavigationGrid>().cellSize = 1;
-    eng::SceneObject& shown = engine.createObject("Shown");
+    eng::SceneObject& shown = s.engine.createObject("Shown");
     shown.addComponent<NavigationGrid>().cellSize = 0.5f;
-    engine.frame(0.02f);
-    EXPECT_EQ(engine.part<eng::Navigation>().settings().cellSize, 0.5f) << "an inactive object changes nothing";
-    engine.destroy(shown);
-    engine.frame(0.02f);
-    EXPECT_EQ(engine.part<eng::Navigation>().settings().cellSize, before);
+    s.frames();
+    EXPECT_EQ(s.engine.part<eng::Navigation>().settings().cellSize, 0.5f) << "an inactive object changes nothing";
+    s.engine.destroy(shown);
+    s.frames();
+    EXPECT_EQ(s.engine.part<eng::Navigation>().settings().cellSize, before);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // above the feet, as the real player's), and the player health.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "game/damage.h"
@@ -18,8 +17,6 @@ namespace enemy_test {
 
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kFrame = 0.02f;
-
-inline float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 struct EnemyScene : GameScene {
     eng::SceneObject& player = engine.createObject(std::string(objname::PlayerController));
@@ -40,8 +37,6 @@ struct EnemyScene : GameScene {
     bool buildMesh() { return engine.part<eng::Navigation>().build(); }
     // Where the player's feet are.
     void placePlayer(eng::Vec3 feet) { player.transform().setPosition(feet + eng::Vec3{0, 1, 0}); }
-
-    void runFor(float seconds) { engine.run(seconds, kFrame); }
 
     // What a bullet flying from `from` to `to` meets first: the name of the
     // object, or "" for nothing. Bullets see every layer but the one rays ignore.

@@ -70,11 +70,6 @@ struct Sky : GameScene {
             flight.waypoint.emplace_back(&point("WP" + std::to_string(k), points[k]));
         return flight;
     }
-    int named(const std::string& name) const {
-        int n = 0;
-        for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
-        return n;
-    }
 };
 
 // --- The jet ---------------------------------------------------------------------------------------------
@@ -128,7 +123,7 @@ TEST(FollowWaypointsNewTest, ChangeTargetDropsTwoDecoysATenthOfASecondApartPlusA
         std::vector<int> decoys;
         for (int k = 0; k < 15; ++k) {
             s.frames(1);
-            decoys.push_back(s.named("AntiRocket"));
+            decoys.push_back(static_cast<int>(s.count("AntiRocket")));
         }
         if (!enabled) {
             EXPECT_EQ(decoys, std::vector<int>(15, 0));
@@ -278,14 +273,14 @@ TEST(HomingRocketTest, ALockedJetDropsDecoysWhenTheRocketClosesInAndTheRocketGoe
     // Within 80 units the jet is warned: its first decoy comes 0.1 s later,
     // and the rocket turns to it in the next frame.
     int frames = 0;
-    while (s.named("AntiRocket") == 0 && frames++ < 200) s.frames(1);
-    ASSERT_EQ(s.named("AntiRocket"), 1);
+    while (s.count("AntiRocket") == 0 && frames++ < 200) s.frames(1);
+    ASSERT_EQ(s.count("AntiRocket"), 1u);
     EXPECT_EQ(flight.name(), "JetAI");
     s.frames(1);
     ASSERT_TRUE(rocket);
     EXPECT_EQ(rocket->target->name(), "AntiRocket");
     s.frames(100);
-    EXPECT_EQ(s.named("AntiRocket"), 2);
+    EXPECT_EQ(s.count("AntiRocket"), 2u);
     EXPECT_FALSE(rocket) << "spent on a decoy";
     EXPECT_FALSE(flight.object().getComponent<JetDamage>()->dead);
 }
@@ -301,7 +296,7 @@ TEST(HomingRocketTest, ARocketThatReachesAJetWithoutDecoysShootsItDown) {
     // A handle, as the rocket is freed once spent.
     const eng::Handle<eng::SceneObject> rocket(&launchRocket(s, {0, 100, 0}));
     s.frames(200);
-    EXPECT_TRUE(!rocket || rocket->destroyRequested() || !s.named("Rocket"));
+    EXPECT_TRUE(!rocket || rocket->destroyRequested() || !s.count("Rocket"));
     EXPECT_TRUE(jet.getComponent<JetDamage>()->dead);
     const float y = jet.transform().position().y;
     s.frames(50);
@@ -355,14 +350,14 @@ TEST(FollowWaypointsNewTest, TheGamesJetLoopFliesDropsDecoysFallsAndItsBirdFlies
 
     jet.send(msg::ChangeTarget, {}, eng::Reach::Upward);
     s.frames(20);
-    EXPECT_EQ(s.named("AntiRocket"), 2);
+    EXPECT_EQ(s.count("AntiRocket"), 2u);
 
     // Shot down: it bursts at once and is gone ten seconds later.
     jet.send(msg::ApplyDamage, 5000.f, eng::Reach::Upward);
     s.frames(1);
-    EXPECT_EQ(s.named("Sentry gun explosion"), 1);
+    EXPECT_EQ(s.count("Sentry gun explosion"), 1u);
     s.frames(501);
-    EXPECT_EQ(s.named("JetAI"), 0);
+    EXPECT_EQ(s.count("JetAI"), 0u);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 namespace {
 
 using enemy_test::EnemyScene;
-using enemy_test::flatDistance;
 using eng::Vec3;
 // The two kinds of the wave level, as their content files tune them.
 struct Kind {

@@ -11,6 +11,7 @@
 #include "engine/scene/engine.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine_scene.h"
 
 namespace eng {
 namespace {
@@ -19,16 +20,10 @@ constexpr float kDt = 1.f / 60.f;
 
 float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-struct NavigationScene : ::testing::Test {
-    Engine engine;
+struct NavigationScene : engine_test::EngineScene {
+    NavigationScene() : EngineScene(kDt) {}
     Navigation& navigation = engine.part<eng::Navigation>();
 
-    SceneObject& box(const char* name, Vec3 center, Vec3 size) {
-        SceneObject& o = engine.createObject(name);
-        o.transform().setPosition(center);
-        o.addComponent<BoxCollider>().setSize(size);
-        return o;
-    }
     // A 30 x 30 floor whose top is at y = 0.
     void groundBox() { box("Ground", {0, -0.5f, 0}, {30, 1, 30}).addComponent<NavigationSurface>(); }
     // The same floor as a two-triangle mesh, its front up or down.
@@ -50,7 +45,7 @@ struct NavigationScene : ::testing::Test {
     std::vector<Vec3> run(float seconds, const NavigationAgent* traced = nullptr) {
         std::vector<Vec3> trace;
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) {
-            engine.frame(kDt);
+            frames(1);
             if (traced) trace.push_back(at(*traced));
         }
         return trace;

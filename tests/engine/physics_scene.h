@@ -10,6 +10,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine_scene.h"
 
 namespace physics_scene {
 
@@ -34,11 +35,12 @@ public:
     int count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public engine_test::EngineScene {
 protected:
     static constexpr float kStep = 0.02f;
 
-    Engine engine;
+    // Frames of exactly one physics step each.
+    PhysicsScene() : EngineScene(kStep) {}
 
     Physics& physics() { return engine.part<eng::Physics>(); }
 
@@ -48,21 +50,12 @@ protected:
         o.setLayer(layer);
         return o;
     }
-    SceneObject& box(const std::string& name, Vec3 position, Vec3 size = Vec3::one(), int layer = 0) {
-        SceneObject& o = object(name, position, layer);
-        o.addComponent<BoxCollider>().setSize(size);
-        return o;
-    }
     // A 40 x 1 x 40 floor whose top is at y = 0.
     SceneObject& ground() { return box("Ground", {0, -0.5f, 0}, {40, 1, 40}); }
     RigidBody& body(SceneObject& o, float mass = 1) {
         auto& b = o.addComponent<RigidBody>();
         b.setMass(mass);
         return b;
-    }
-    // Frames of exactly one physics step each.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kStep);
     }
 };
 

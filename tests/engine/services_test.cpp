@@ -6,6 +6,7 @@
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/media/particles.h"
+#include "engine_scene.h"
 
 namespace eng {
 namespace {
@@ -13,17 +14,13 @@ namespace {
 // Quarter-second frames add up exactly, so "after the length" is a frame count.
 constexpr float kFrame = 0.25f;
 
-class ServicesTest : public testing::Test {
+class ServicesTest : public engine_test::EngineScene {
 protected:
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
+    ServicesTest() : EngineScene(kFrame) {}
     template <class T>
     T& add() {
         return engine.createObject("Host").addComponent<T>();
     }
-
-    Engine engine;
 };
 
 // --- Sound emitter ---------------------------------------------------------------

@@ -21,27 +21,27 @@ namespace {
 constexpr float kFrame = 0.02f;
 
 TEST(RenwuTest, TheObjectiveShowsTheChosenLevelsBriefingWithItsLineBreaks) {
-    eng::Engine engine;
-    eng::SceneObject& window = engine.createObject("Briefing");
+    GameScene s(kFrame);
+    eng::SceneObject& window = s.engine.createObject("Briefing");
     auto& briefing = window.addComponent<renwu>();
     briefing.Iamgeobj = &window;
     briefing.LevelStatements = {"Drop in.\\nFind the car.", "Reach the city\\n\\nand board", "a \\\\ b\\"};
-    auto& objective = engine.createObject("Objective", &window.transform()).addComponent<eng::UiText>();
+    auto& objective = s.engine.createObject("Objective", &window.transform()).addComponent<eng::UiText>();
     briefing.MissionObjectiveText = &objective;
 
-    engine.frame(kFrame);
+    s.frames();
     EXPECT_EQ(objective.text, "Drop in.\nFind the car.");
     // The key is followed at once.
-    engine.store().setInt("SelectedLevel", 1);
-    engine.frame(kFrame);
+    s.engine.store().setInt("SelectedLevel", 1);
+    s.frames();
     EXPECT_EQ(objective.text, "Reach the city\n\nand board");
     // Only a backslash followed by n is a line break.
-    engine.store().setInt("SelectedLevel", 2);
-    engine.frame(kFrame);
+    s.engine.store().setInt("SelectedLevel", 2);
+    s.frames();
     EXPECT_EQ(objective.text, "a \\\\ b\\");
     // A level without a briefing leaves the text as it is.
-    engine.store().setInt("SelectedLevel", 9);
-    engine.frame(kFrame);
+    s.engine.store().setInt("SelectedLevel", 9);
+    s.frames();
     EXPECT_EQ(objective.text, "a \\\\ b\\");
 
     briefing.closebtn();
@@ -72,7 +72,7 @@ struct AirScene : GameScene {
     // Seconds until the air sound's `vol` crosses `level` (upward or downward).
     float secondsUntil(float level, bool rising) {
         for (int k = 1; k <= 1000; ++k) {
-            engine.frame(kFrame);
+            frames();
             if (rising ? air->vol >= level : air->vol <= level) return k * kFrame;
         }
         return -1;
@@ -88,7 +88,7 @@ TEST(VolumeControllerNewTest, TheAirSwellsOnlyBeyondFiveUnitsASecondAndSettlesFa
         SCOPED_TRACE(c.speed);
         AirScene s;
         s.lift.speed = c.speed;
-        for (int k = 0; k < 150; ++k) s.engine.frame(kFrame);
+        s.frames(150);
         if (c.swells) {
             EXPECT_NEAR(s.emitter->volume, 1.25f, 0.01f);
             EXPECT_NEAR(s.emitter->pitch, 2, 0.01f);
@@ -107,7 +107,7 @@ TEST(VolumeControllerNewTest, TheAirSwellsOnlyBeyondFiveUnitsASecondAndSettlesFa
     EXPECT_GT(rise, 0);
     EXPECT_GT(settle, 0);
     EXPECT_LT(settle, rise / 2);
-    for (int k = 0; k < 100; ++k) s.engine.frame(kFrame);
+    s.frames(100);
     EXPECT_NEAR(s.emitter->volume, 0.25f, 0.01f);
     EXPECT_NEAR(s.emitter->pitch, 1, 0.01f);
 }
@@ -115,19 +115,19 @@ TEST(VolumeControllerNewTest, TheAirSwellsOnlyBeyondFiveUnitsASecondAndSettlesFa
 TEST(VolumeControllerNewTest, AtAnotherTimeScaleOnlyThePitchFollowsIt) {
     AirScene s;
     s.lift.speed = -6;
-    for (int k = 0; k < 20; ++k) s.engine.frame(kFrame);
+    s.frames(20);
     const float vol = s.air->vol;
     const float volume = s.emitter->volume;
     s.engine.time().timeScale = 0.3f;
-    for (int k = 0; k < 20; ++k) s.engine.frame(kFrame);
+    s.frames(20);
     EXPECT_EQ(s.emitter->pitch, 0.3f);
     EXPECT_EQ(s.air->vol, vol);
     EXPECT_EQ(s.emitter->volume, volume);
 }
 
 TEST(PauseMenuTest, HoldsItsDefaultsAndPlacesItsWindowsOnTheFirstFrame) {
-    eng::Engine engine;
-    auto& menu = engine.createObject("Pause Menu").addComponent<PauseMenu>();
+    GameScene s(kFrame);
+    auto& menu = s.engine.createObject("Pause Menu").addComponent<PauseMenu>();
     EXPECT_EQ(menu.speed, 700);
     EXPECT_EQ(menu.graphicsQual, 5);
     EXPECT_EQ(menu.sensitivity, 2);
@@ -140,8 +140,8 @@ TEST(PauseMenuTest, HoldsItsDefaultsAndPlacesItsWindowsOnTheFirstFrame) {
     EXPECT_EQ(PauseMenu::SkillConfig{}.maxSkillLevel, 50);
     EXPECT_EQ(PauseMenu::SkillConfig{}.priceForOneLevel, 1);
 
-    engine.screen().width = 1280;
-    engine.frame(kFrame);
+    s.engine.screen().width = 1280;
+    s.frames();
     EXPECT_EQ(menu.menuWinPos, -200);
     EXPECT_EQ(menu.pos.y, -200);
     EXPECT_EQ(menu.window, 1);

@@ -86,11 +86,6 @@ public:
         }
         return false;
     }
-    void press(eng::Key key) {
-        engine.input().setKey(key, true);
-        frames(1);
-        engine.input().setKey(key, false);
-    }
     void aim(bool held) { engine.input().setButton(eng::Name("Fire2"), held); }
 
     eng::SceneObject* player = nullptr;
@@ -218,9 +213,7 @@ TEST(HudManagerTest, TheArmedPlayerSeesItsClipAndThePriceAndAPurchaseLowersTheSc
     EXPECT_TRUE(hud.WeaponInfo->object().activeSelf());
     EXPECT_EQ(hud.WeaponInfo_Text->text, inventory.weaponInfoText());
 
-    s.engine.input().setKey(eng::Key::E, true);
-    s.frames(1);
-    s.engine.input().setKey(eng::Key::E, false);
+    s.press(eng::Key::E);
     EXPECT_EQ(s.hud.scoreText->text, "100");
     EXPECT_EQ(s.hud.score->getComponent<eng::SoundEmitter>()->clip->name, "buy");
     s.frames(4);

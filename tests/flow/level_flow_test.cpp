@@ -106,9 +106,7 @@ public:
 
     // The device's back button: down in one frame, up in the next.
     void back() {
-        engine.input().setKey(eng::Key::Escape, true);
-        frames();
-        engine.input().setKey(eng::Key::Escape, false);
+        press(eng::Key::Escape);
         frames();
     }
 
@@ -462,24 +460,22 @@ TEST(LevelFlow, LeavingALevelAlwaysGoesThroughTheMainMenu) {
 }
 
 TEST(GameScenes, TheContentsScenesAreRegisteredByBuildIndexAndTheMenuObjectTakesTheRewards) {
-    eng::Engine engine;
-    host::TestHost host{engine};
-    host::HostScope scope{host};
-    game_content::content().registerScenes(engine);
+    GameScene s(kFrame);
+    game_content::content().registerScenes(s.engine);
     // The menu, the game and the firing range.
-    EXPECT_EQ(engine.sceneCount(), 3);
-    engine.loadSceneNow(kMenuScene);
-    engine.frame(kFrame);
-    ASSERT_NE(engine.findObject("MainmenuManager"), nullptr);
-    host.deliver("MainmenuManager", "RewarGold");
-    EXPECT_EQ(engine.store().getInt("TotalGold"), 5);
-    engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
-    engine.loadSceneNow(kGameScene);
-    engine.frame(kFrame);
-    EXPECT_EQ(engine.findObject("MainmenuManager"), nullptr);
-    ASSERT_NE(engine.findObject("LevelManager"), nullptr);
+    EXPECT_EQ(s.engine.sceneCount(), 3);
+    s.engine.loadSceneNow(kMenuScene);
+    s.frames();
+    ASSERT_NE(s.engine.findObject("MainmenuManager"), nullptr);
+    s.host.deliver("MainmenuManager", "RewarGold");
+    EXPECT_EQ(s.engine.store().getInt("TotalGold"), 5);
+    s.engine.store().setInt("SelectedLevel", LevelManager::kWaveLevel);
+    s.engine.loadSceneNow(kGameScene);
+    s.frames();
+    EXPECT_EQ(s.engine.findObject("MainmenuManager"), nullptr);
+    ASSERT_NE(s.engine.findObject("LevelManager"), nullptr);
     EXPECT_EQ(LevelManager::m_CurrentLevel, LevelManager::kWaveLevel);
-    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault in"), 0u);
 }
 
 }  // namespace

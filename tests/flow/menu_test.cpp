@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,14 +43,8 @@ struct MenuParts {
     eng::Handle<eng::UiButton> unlockMode;
 
     explicit MenuParts(eng::Engine& e) {
-        eng::SceneObject* canvas = nullptr;
-        for (const auto& o : e.allObjects())
-            if (o->name() == "Menu Canvas" && !o->transform().parent()) canvas = o.get();
-        if (!canvas) throw std::runtime_error("no Menu Canvas");
-        auto at = [canvas](const char* path) -> eng::SceneObject& {
-            eng::Transform* t = canvas->transform().find(path);
-            if (!t) throw std::runtime_error(std::string("no ") + path);
-            return t->object();
+        auto at = [&e](const char* path) -> eng::SceneObject& {
+            return game_content::at(e, std::string("Menu Canvas/") + path);
         };
         auto button = [&](const char* path) {
             return eng::Handle<eng::UiButton>(at(path).getComponent<eng::UiButton>());

@@ -53,11 +53,6 @@ public:
         ASSERT_TRUE(button && button->click()) << path << " cannot be tapped";
         frames();
     }
-    int named(std::string_view name) const {
-        int n = 0;
-        for (const auto& o : engine.allObjects()) n += o->name() == name && !o->destroyRequested();
-        return n;
-    }
 };
 
 // The wave level with the player placed at its start.
@@ -77,10 +72,9 @@ public:
         player().transform().setPosition(where);
         frames(2);
     }
-    void press(eng::Key key) {
-        engine.input().setKey(key, true);
-        frames();
-        engine.input().setKey(key, false);
+    // The key down for a frame, then up for one.
+    void pressAndRelease(eng::Key key) {
+        press(key);
         frames();
     }
 };
@@ -97,18 +91,18 @@ TEST(WaveLevelProps, BrokenCratesPayForASentryGunAtTheStationsBehindTheStartAndN
         w.seconds(5);
         EXPECT_FALSE(crate);
     }
-    EXPECT_EQ(w.named("Crate wreck"), 2);
+    EXPECT_EQ(w.count("Crate wreck"), 2u);
     EXPECT_EQ(w.score().currentScore, 200);
     // The wrecks crash down once and are cleared away 10 s later.
     w.seconds(6);
-    EXPECT_EQ(w.named("Crate wreck"), 0);
+    EXPECT_EQ(w.count("Crate wreck"), 0u);
 
     // Facing the sentry gun's station, an arm's length from it.
     w.standAt({6, 1.02f, -17.8f}, 180);
     EXPECT_TRUE(w.inventory().buyWepGUI);
     EXPECT_EQ(w.inventory().textWepName, "哨戒炮");
     EXPECT_TRUE(w.inventory().enoughMoney);
-    w.press(eng::Key::E);
+    w.pressAndRelease(eng::Key::E);
     w.seconds(2);
     EXPECT_EQ(w.inventory().sentrygunUnits, 1);
     EXPECT_EQ(w.score().currentScore, 0);
@@ -118,7 +112,7 @@ TEST(WaveLevelProps, BrokenCratesPayForASentryGunAtTheStationsBehindTheStartAndN
     EXPECT_EQ(w.inventory().textWepName, "霰弹枪");
     EXPECT_FALSE(w.inventory().enoughMoney);
     const bool hadShotgun = w.inventory().weaponList[4]->inUse;
-    w.press(eng::Key::E);
+    w.pressAndRelease(eng::Key::E);
     EXPECT_EQ(w.inventory().weaponList[4]->inUse, hadShotgun);
     EXPECT_EQ(w.inventory().sentrygunUnits, 1);
 }

@@ -116,16 +116,16 @@ TEST(SkillItemTest, TheInfoButtonOpensThePanelWithTheSkillsPictureAndDescription
 }
 
 TEST(SkillItemTest, ARowWithoutADisplayShowsAndDoesNothing) {
-    eng::Engine engine;
-    SkillRow row = rowAt(engine.spawn(game_content::named("flow/skill_row")));
+    GameScene s(kFrame);
+    SkillRow row = rowAt(s.engine.spawn(game_content::named("flow/skill_row")));
     row.name->text = "unset";
-    engine.frame(kFrame);
+    s.frames();
     row.upgrade->click();
     row.info->click();
-    engine.frame(kFrame);
+    s.frames();
     EXPECT_EQ(row.name->text, "unset");
     EXPECT_EQ(row.level->text, "");
-    EXPECT_EQ(engine.log().countStartingWith("Fault"), 0u);
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault"), 0u);
 }
 
 TEST(UpdateSkillsTest, EachSkillRaisesItsPartOfTheMotorOrTheHealth) {

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,7 @@ using eng::Vec3;
 inline constexpr float kFrame = 0.02f;
 inline constexpr int kParkourLayer = 12;
 
-inline const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kJump{"Jump"}, kCrouch{"Crouch"},
-    kGoProne{"GoProne"}, kLadderTag{"Ladder"};
+inline const eng::Name kJump{"Jump"}, kCrouch{"Crouch"}, kGoProne{"GoProne"}, kLadderTag{"Ladder"};
 
 // Feet positions to start from, all facing +z.
 // The detection ray (1 m from the capsule's middle) just reaches the box's volume.
@@ -114,22 +112,13 @@ public:
         for (int i = 0; i < 150 && !ready(); ++i) frames(1);
         EXPECT_TRUE(ready());
     }
-    ~Course() {
-        for (const std::string& line : engine.log().lines())
-            EXPECT_EQ(line.rfind("Fault in", 0), std::string::npos) << line;
-    }
-
     // The game's parkour volume (a trigger on the parkour layer with a mesh to hide) at `at`.
     ParkourConfigNew& volume(Vec3 at) {
         return *engine.spawn(game_content::named("player/parkour_volume"), at, eng::Quat::identity())
                     .getComponent<ParkourConfigNew>();
     }
 
-    eng::Transform& part(const char* name) const {
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && o->transform().isChildOf(player->transform())) return o->transform();
-        throw std::runtime_error(name);
-    }
+    eng::Transform& part(const char* name) const { return partOf(*player, name).transform(); }
 
     // The motor on the ground and the slot's firearm drawn and ready (or no firearm).
     bool ready() const {
@@ -140,41 +129,6 @@ public:
     }
     const WeaponListNew& heldEntry() const {
         return *inventory->weaponsInUse[static_cast<std::size_t>(inventory->currentWeapon)];
-    }
-
-    // Each frame here also records the one-shot sounds it started.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.frame(kFrame);
-            recordOneShots();
-        }
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-    // Runs frames until `done` holds: the frame count, or -1 after `limit`.
-    template <class F>
-    int framesUntil(F done, int limit = 500) {
-        for (int i = 1; i <= limit; ++i) {
-            engine.frame(kFrame);
-            recordOneShots();
-            if (done()) return i;
-        }
-        return -1;
-    }
-    void axes(float h, float v) {
-        engine.input().setAxis(kHorizontal, h);
-        engine.input().setAxis(kVertical, v);
-    }
-    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
-    void holdKey(eng::Key key, bool held = true) { engine.input().setKey(key, held); }
-    void press(eng::Name button) {
-        hold(button);
-        frames(1);
-        hold(button, false);
-    }
-    void pressKey(eng::Key key) {
-        holdKey(key);
-        frames(1);
-        holdKey(key, false);
     }
 
     Vec3 position() const { return player->transform().position(); }
@@ -218,6 +172,10 @@ public:
     ParkourControllerNew* parkour = nullptr;
     LadderUse* ladderUse = nullptr;
     CameraBobLaddersProne* bob = nullptr;
+
+protected:
+    // Each frame here also records the one-shot sounds it started.
+    void afterFrame() override { recordOneShots(); }
 
 private:
     std::vector<eng::Handle<eng::SoundEmitter>> seen_;

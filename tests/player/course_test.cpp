@@ -25,9 +25,9 @@ TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
     const ScriptWeapon& rifle = *c.heldEntry().weapon;
 
     // Vault onto the box.
-    c.holdKey(eng::Key::Space);
+    c.hold(eng::Key::Space);
     const int vaultStarts = c.framesUntil([&] { return c.parkour->climbing; }, 5);
-    c.holdKey(eng::Key::Space, false);
+    c.hold(eng::Key::Space, false);
     note("vault starts after " + std::to_string(vaultStarts) +
          " frame, rifle put away: " + (c.inventory->switching ? "yes" : "no"));
     c.framesUntil([&] { return !c.parkour->climbing; });
@@ -105,36 +105,29 @@ TEST(CourseRun, VaultClimbJumpOffAndSlowMotion) {
 // The firing range's own course, as the range scene places it: a vault onto
 // its box with the jump key, then on to its ladder and up it.
 TEST(CourseRun, TheFiringRangesCourseVaultsOntoTheBoxAndClimbsTheLadder) {
-    eng::Engine engine;
-    game_content::content().buildScene(engine, "Firing range");
-    engine.createObject("HUD").addComponent<LookSensitivity>();
-    engine.store().setInt("SelectedWeapon", 2);
-    const Vec3 start = game_content::at(engine, "Movement course/Course start").transform().position();
-    eng::SceneObject& player = engine.spawn(game_content::named("player/armed-player"), start, eng::Quat::identity());
+    GameScene s(kFrame);
+    game_content::content().buildScene(s.engine, "Firing range");
+    s.engine.createObject("HUD").addComponent<LookSensitivity>();
+    s.engine.store().setInt("SelectedWeapon", 2);
+    const Vec3 start = game_content::at(s.engine, "Movement course/Course start").transform().position();
+    eng::SceneObject& player = s.engine.spawn(game_content::named("player/armed-player"), start, eng::Quat::identity());
     const auto& motor = *player.getComponent<PlayerController>();
     const auto& parkour = *player.getComponent<ParkourControllerNew>();
-    auto framesUntil = [&](auto done) {
-        for (int i = 0; i < 500; ++i) {
-            engine.frame(kFrame);
-            if (done()) return true;
-        }
-        return false;
-    };
     auto feet = [&] { return player.transform().position().y - 1; };
-    ASSERT_TRUE(framesUntil([&] { return motor.grounded; }));
+    ASSERT_GT(s.framesUntil([&] { return motor.grounded; }), 0);
 
-    engine.input().setKey(eng::Key::Space, true);
-    ASSERT_TRUE(framesUntil([&] { return parkour.climbing; }));
-    engine.input().setKey(eng::Key::Space, false);
-    ASSERT_TRUE(framesUntil([&] { return !parkour.climbing && motor.state == 0 && motor.grounded; }));
+    s.engine.input().setKey(eng::Key::Space, true);
+    ASSERT_GT(s.framesUntil([&] { return parkour.climbing; }), 0);
+    s.engine.input().setKey(eng::Key::Space, false);
+    ASSERT_GT(s.framesUntil([&] { return !parkour.climbing && motor.state == 0 && motor.grounded; }), 0);
     EXPECT_NEAR(feet(), 1, 0.1f);
 
-    engine.input().setAxis(kVertical, 1);
-    ASSERT_TRUE(framesUntil([&] { return motor.onLadder; }));
-    framesUntil([&] { return feet() > 2.5f; });
+    s.axes(0, 1);
+    ASSERT_GT(s.framesUntil([&] { return motor.onLadder; }), 0);
+    s.framesUntil([&] { return feet() > 2.5f; });
     EXPECT_TRUE(motor.onLadder);
     EXPECT_GT(feet(), 2.5f);
-    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault in"), 0u);
 }
 
 }  // namespace

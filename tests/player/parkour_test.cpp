@@ -24,7 +24,7 @@ TEST(Parkour, CrouchedNothingHappensStandingUpWithJumpHeldVaults) {
     // The ray saw the volume while standing; crouched, it keeps what it saw.
     EXPECT_TRUE(c.parkour->canClimb);
     const Vec3 start = c.position();
-    c.holdKey(eng::Key::Space);
+    c.hold(eng::Key::Space);
     c.seconds(1);
     EXPECT_FALSE(c.parkour->climbing);
     EXPECT_TRUE(c.parkour->canClimb);
@@ -56,16 +56,16 @@ TEST(Parkour, AGroundVaultPutsTheWeaponAwayGlidesOntoTheBoxAndDrawsTheWeaponAgai
         SCOPED_TRACE(k.name);
         Course c(kBeforeBox);
         if (k.gadgetSlot) {
-            c.pressKey(eng::Key::Alpha3);
+            c.press(eng::Key::Alpha3);
             c.seconds(1);
             ASSERT_EQ(c.inventory->currentWeapon, WeaponsPlayer::kGadgetSlot);
         }
         const bool selectedBefore = c.heldEntry().selected;
         const Vec3 start = c.position();
-        c.holdKey(eng::Key::Space);
+        c.hold(eng::Key::Space);
         c.frames(1);
         ASSERT_TRUE(c.parkour->climbing);
-        c.holdKey(eng::Key::Space, false);
+        c.hold(eng::Key::Space, false);
         EXPECT_FALSE(c.legs->enabled());
         EXPECT_FALSE(c.shadowLegs->enabled());
         EXPECT_EQ(c.inventory->switching, !k.gadgetSlot);
@@ -106,7 +106,7 @@ TEST(Parkour, AGlideOfNoTimeArrivesInOneFrame) {
         SCOPED_TRACE(climbTime);
         Course c(kBeforeBox);
         c.boxVolume->climbTime = climbTime;
-        c.pressKey(eng::Key::Space);
+        c.press(eng::Key::Space);
         ASSERT_TRUE(c.parkour->climbing);
         const Vec3 start = c.position();
         ASSERT_GT(c.framesUntil([&] { return c.position() != start; }), 0);
@@ -121,9 +121,9 @@ TEST(Parkour, AGlideOfNoTimeArrivesInOneFrame) {
 TEST(Parkour, AnAngledApproachTurnsSquareToTheObstacleAndGlidesStraightOver) {
     Course c(kBeforeBox, 20);
     const Vec3 start = c.position();
-    c.holdKey(eng::Key::Space);
+    c.hold(eng::Key::Space);
     c.frames(1);
-    c.holdKey(eng::Key::Space, false);
+    c.hold(eng::Key::Space, false);
     ASSERT_TRUE(c.parkour->climbing);
     EXPECT_EQ(c.parkour->endRot, eng::Quat::identity());
     float closest = 180;
@@ -156,17 +156,17 @@ TEST(Parkour, TheSoundAndCameraEffectComeAtATenthOfTheGlideByKindOfVault) {
         SCOPED_TRACE(k.name);
         Course c(k.from);
         if (k.jump) {
-            c.pressKey(eng::Key::F);  // drop the rifle: empty hands
+            c.press(eng::Key::F);  // drop the rifle: empty hands
             c.seconds(0.5f);
             c.axes(0, 1);
             c.press(kJump);
         }
-        c.holdKey(eng::Key::Space);
+        c.hold(eng::Key::Space);
         ASSERT_GT(c.framesUntil([&] { return c.parkour->climbing; }, 100), 0);
         EXPECT_EQ(c.motor->grounded, !k.jump);
         c.axes(0, 0);
         ASSERT_GT(c.framesUntil([&] { return !c.oneShots(k.sound).empty(); }, 100), 0);
-        c.holdKey(eng::Key::Space, false);
+        c.hold(eng::Key::Space, false);
         ASSERT_EQ(c.oneShots(k.sound).size(), 1u);
         EXPECT_EQ(c.oneShots(k.sound).front().volume, k.volume);
         // Without a new kick the camera's kick pivot only settles back toward
@@ -190,7 +190,7 @@ TEST(Parkour, AnAirborneVaultNeedsEmptyHands) {
     Course c(kBeforeHighWall);
     c.axes(0, 1);
     c.press(kJump);
-    c.holdKey(eng::Key::Space);
+    c.hold(eng::Key::Space);
     bool tried = false;
     while (!c.motor->grounded) {
         c.frames(1);
@@ -219,15 +219,15 @@ TEST(Parkour, PressingJumpAtAPlainWallWhileMovingJumpsOffIt) {
         c.axes(0, k.v);
         // Walk until the ray reaches the wall, 1 m ahead of the capsule's middle.
         ASSERT_GT(c.framesUntil([&] { return c.position().z > 3.6f; }), 0);
-        if (k.holdW) c.holdKey(eng::Key::W);
-        c.pressKey(eng::Key::Space);
+        if (k.holdW) c.hold(eng::Key::W);
+        c.press(eng::Key::Space);
         EXPECT_NEAR(eng::distance(c.mover->velocity(), k.velocity), 0, 1e-3f);
         EXPECT_EQ(c.oneShots(k.sound).size(), 1u);
         if (!k.holdW) continue;
         // Once per time in the air: a second press meets the wall and adds nothing.
         c.frames(5);
         const float rising = c.mover->velocity().y;
-        c.pressKey(eng::Key::Space);
+        c.press(eng::Key::Space);
         EXPECT_LT(c.mover->velocity().y, rising);
         EXPECT_EQ(c.motor->jumpUp, 1);
         EXPECT_EQ(c.oneShots(k.sound).size(), 1u);
@@ -239,8 +239,8 @@ TEST(Parkour, PressingJumpAtAPlainWallWhileMovingJumpsOffIt) {
 
 TEST(Parkour, StandingStillAtAWallOrOnALadderAPressDoesNotJump) {
     Course c(kBeforeWall + Vec3{0, 0, 1});
-    c.holdKey(eng::Key::W);
-    c.pressKey(eng::Key::Space);
+    c.hold(eng::Key::W);
+    c.press(eng::Key::Space);
     EXPECT_TRUE(c.motor->grounded);
     EXPECT_TRUE(c.oneShots("JumpUp").empty());
 
@@ -257,7 +257,7 @@ TEST(Parkour, AfterAVaultOnlyTheDrawnGunShows) {
     for (eng::Key slot : {eng::Key::Alpha1, eng::Key::Alpha2}) {
         SCOPED_TRACE(static_cast<int>(slot));
         Course c(kBeforeBox + Vec3{0, 0, -3});
-        c.pressKey(slot);
+        c.press(slot);
         c.seconds(1.5f);
         ASSERT_TRUE(c.ready());
         const ScriptWeapon* drawn = c.heldEntry().weapon.get();
@@ -265,9 +265,9 @@ TEST(Parkour, AfterAVaultOnlyTheDrawnGunShows) {
         c.axes(0, 1);
         ASSERT_GT(c.framesUntil([&] { return c.parkour->canClimb; }, 200), 0);
         c.axes(0, 0);
-        c.holdKey(eng::Key::Space);
+        c.hold(eng::Key::Space);
         ASSERT_GT(c.framesUntil([&] { return c.parkour->climbing; }, 5), 0);
-        c.holdKey(eng::Key::Space, false);
+        c.hold(eng::Key::Space, false);
         ASSERT_GT(c.framesUntil([&] { return !c.parkour->climbing; }), 0);
         ASSERT_GT(c.framesUntil([&] { return c.ready() && c.legs->enabled(); }), 0);
         c.seconds(0.5f);

@@ -21,7 +21,7 @@ namespace player_scene {
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kFrame = 0.02f;
 
-inline const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
+inline const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
 inline const eng::Name kJump{"Jump"}, kSprint{"Sprint"}, kAim{"Fire2"}, kCrouch{"Crouch"}, kGoProne{"GoProne"};
 
 // Feet positions of the places a test starts from.
@@ -68,23 +68,11 @@ protected:
     // A feet point on the ramp's slope, `along` metres up it from its middle.
     eng::Vec3 onRamp(float along) const { return ramp->transform().toWorldPoint({along, 0.5f, 0}); }
 
-    eng::Transform& transformOf(const char* part) const {
-        for (const auto& o : engine.allObjects())
-            if (o->name() == part && o->transform().isChildOf(player->transform())) return o->transform();
-        throw std::runtime_error(part);
-    }
+    eng::Transform& transformOf(const char* part) const { return partOf(*player, part).transform(); }
 
     // Runs until the motor reports ground under it: the frame count, or -1 after `limit`.
     int framesUntilGrounded(int limit = 400) {
-        for (int i = 1; i <= limit; ++i) {
-            engine.frame(kFrame);
-            if (motor->grounded) return i;
-        }
-        return -1;
-    }
-    void axes(float h, float v) {
-        engine.input().setAxis(kHorizontal, h);
-        engine.input().setAxis(kVertical, v);
+        return framesUntil([this] { return motor->grounded; }, limit);
     }
 
     float eyeHeight() const { return holder->localPosition().y; }

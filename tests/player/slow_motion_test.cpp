@@ -11,7 +11,6 @@
 #include "engine/ui/ui.h"
 #include "flow/on_screen_controls.h"
 #include "game_content.h"
-#include "host/hosted_engine.h"
 #include "player/slow_motion_new.h"
 #include "game_scene.h"
 
@@ -111,32 +110,28 @@ TEST(SlowMotion, SoundsMadeAfterAPressKeepTheirOwnPitch) {
 // button toggles the scene's slow motion, and the jump button holds Space
 // (the key the vault and the wall jump read) together with "Jump".
 TEST(SlowMotion, TheGameScenesButtonTogglesItAndTheJumpButtonAlsoHoldsSpace) {
-    HostedEngine g;
-    eng::Engine& engine = g.engine;
-    engine.store().setInt("SelectedLevel", 9);
-    engine.registerScene(0, "MainMenu", [](eng::Engine&) {});
-    engine.registerScene(1, "Game", [](eng::Engine& e) { game_content::content().buildScene(e, "Game"); });
-    engine.loadSceneNow(1);
-    engine.frame(kFrame);
+    GameScene s(kFrame);
+    s.engine.store().setInt("SelectedLevel", 9);
+    s.loadGameScene(1, "Game");
+    s.frames();
     auto button = [&](const char* name) -> eng::UiButton& {
-        return *game_content::componentAt<eng::UiButton>(engine, std::string("Level Canvas/Controls Panel/") + name);
+        return *game_content::componentAt<eng::UiButton>(s.engine, std::string("Level Canvas/Controls Panel/") + name);
     };
 
     for (float scale : {0.3f, 1.f}) {
         ASSERT_TRUE(button("Slow Motion").click());
-        engine.frame(kFrame);
-        engine.frame(kFrame);
-        EXPECT_EQ(engine.time().timeScale, scale);
+        s.frames(2);
+        EXPECT_EQ(s.engine.time().timeScale, scale);
     }
     // Held in the frame after the tap, let go after it.
     ASSERT_TRUE(button("Jump").click());
-    engine.frame(kFrame);
-    EXPECT_TRUE(engine.input().key(eng::Key::Space));
-    EXPECT_TRUE(engine.input().button("Jump"));
-    engine.frame(kFrame);
-    engine.frame(kFrame);
-    EXPECT_FALSE(engine.input().key(eng::Key::Space));
-    EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+    s.frames();
+    EXPECT_TRUE(s.engine.input().key(eng::Key::Space));
+    EXPECT_TRUE(s.engine.input().button("Jump"));
+    s.frames();
+    s.frames();
+    EXPECT_FALSE(s.engine.input().key(eng::Key::Space));
+    EXPECT_EQ(s.engine.log().countStartingWith("Fault in"), 0u);
 }
 
 }  // namespace

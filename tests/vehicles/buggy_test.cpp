@@ -20,11 +20,6 @@ protected:
         seconds(0.5f);
         ASSERT_TRUE(b.car->controlsEnabled);
     }
-    void holdE(int n = 1) {
-        engine.input().setKey(eng::Key::E, true);
-        frames(n);
-        engine.input().setKey(eng::Key::E, false);
-    }
     // Moves the parked (kinematic) buggy by `step` in one physics step.
     void shove(Buggy& b, eng::Vec3 step) {
         b.body->transform().setPosition(b.body->transform().position() + step);
@@ -96,7 +91,7 @@ TEST_F(BuggyTest, LeavingSlowerThanHalfAMetreASecondPullsTheHandBrakeFirst) {
         enter(b);
         b.rb->setVelocity({0, 0, c.speed});
         frames(1);
-        holdE();
+        press(eng::Key::E);
         EXPECT_TRUE(b.rb->isKinematic());
         EXPECT_FALSE(b.car->activate);
         EXPECT_TRUE(jump->activeSelf());

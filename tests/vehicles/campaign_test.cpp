@@ -91,9 +91,7 @@ TEST_F(CampaignTest, DropDriveAndFlyMeetTheObjectivesInOrder) {
     seconds(0.5f);
 
     // Out, and on foot to the helicopter.
-    engine.input().setKey(eng::Key::E, true);
-    frames(1);
-    engine.input().setKey(eng::Key::E, false);
+    press(eng::Key::E);
     ASSERT_GT(playUntil([&] { return player->activeSelf(); }, 100), 0);
     seconds(0.5f);
     axes(0, 1);

@@ -53,9 +53,7 @@ TEST_F(PackageCarTest, EnteringStartsTheEngineOnItsOwnCameraAndLeavingKillsItAnd
     seconds(0.5f);
     EXPECT_TRUE(indicator->indicators().empty());
 
-    engine.input().setKey(eng::Key::E, true);
-    frames(1);
-    engine.input().setKey(eng::Key::E, false);
+    press(eng::Key::E);
     EXPECT_FALSE(controller->activate);
     EXPECT_TRUE(player->activeSelf());
     EXPECT_EQ(player->transform().parent(), nullptr);

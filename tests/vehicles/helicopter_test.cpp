@@ -73,9 +73,7 @@ TEST_F(HelicopterTest, BoardingSeatsThePlayerAndLeavingPutsItAtTheGetOutPoint) {
     // The display hides the use hint and the crosshair while flying.
     EXPECT_FALSE(hud->RootCross->object().activeSelf());
 
-    engine.input().setKey(eng::Key::E, true);
-    frames(1);
-    engine.input().setKey(eng::Key::E, false);
+    press(eng::Key::E);
     EXPECT_FALSE(h.flight->controlsEnabled);
     EXPECT_FALSE(h.camera->activeSelf());
     EXPECT_TRUE(player->activeSelf());

@@ -108,7 +108,7 @@ TEST_F(ParachuteTest, LandingReleasesItAndItIsRemovedTwoAndAHalfSecondsLater) {
     // Down onto a roof a few metres below, however far the last fall was.
     roof = &box("Roof", player->transform().position() - eng::Vec3{0, 8, 0}, {40, 1, 40});
     eng::Handle<eng::SceneObject> canopy = motor->tempParachute;
-    ASSERT_GT(framesUntil([&] { return motor->grounded; }), 0);
+    ASSERT_GT(framesUntil([&] { return motor->grounded; }, 1000), 0);
     frames(1);
     EXPECT_FALSE(motor->parachute);
     ASSERT_TRUE(canopy);

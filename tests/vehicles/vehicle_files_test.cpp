@@ -7,19 +7,11 @@
 
 #include "engine/core/store.h"
 #include "vehicle_scene.h"
-#include "host/hosted_engine.h"
 
 namespace vehicle_scene {
 namespace {
 
-class VehicleFilesTest : public VehicleScene {
-protected:
-    void holdE() {
-        engine.input().setKey(eng::Key::E, true);
-        frames(1);
-        engine.input().setKey(eng::Key::E, false);
-    }
-};
+class VehicleFilesTest : public VehicleScene {};
 
 TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
     struct Case {
@@ -67,7 +59,7 @@ TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
 
         c.move(*body.getComponent<eng::RigidBody>());
         EXPECT_GT(body.transform().position().z, 5);
-        holdE();
+        press(eng::Key::E);
         ASSERT_GT(framesUntil([&] { return player->activeSelf(); }, 100), 0);
         EXPECT_FALSE(controls->controlsEnabled);
         // Where the get-out point is now (the vehicle may still drift a little).
@@ -86,36 +78,33 @@ TEST_F(VehicleFilesTest, ARiderGetsOutBesideTheVehicleWhereItNowIs) {
 TEST(CampaignVehicles, EachLevelParksABuggyThePlayerCanBoardAndHidesTheHelicopter) {
     for (int n : {0, 4, 8}) {
         SCOPED_TRACE(n);
-        HostedEngine hosted;
-        eng::Engine& engine = hosted.engine;
-        engine.store().setInt("SelectedLevel", n);
-        game_content::content().buildScene(engine, "Game");
+        GameScene s(kFrame);
+        s.engine.store().setInt("SelectedLevel", n);
+        game_content::content().buildScene(s.engine, "Game");
         // Level n's place lies on a 3 by 3 grid a kilometre apart; its car two steps from its landing zone.
         const float x = 1000.f * static_cast<float>(n % 3 - 1), z = 1000.f * static_cast<float>(n / 3 + 1);
         const std::string carPath = "Campaign Targets/Level " + std::to_string(n) + "/Car";
-        eng::SceneObject& car = game_content::at(engine, carPath);
+        eng::SceneObject& car = game_content::at(s.engine, carPath);
         EXPECT_LT(eng::distance(car.transform().position(), {x + 4, 0, z - 58}), 1e-4f);
         EXPECT_NEAR(car.transform().eulerAngles().y, 0, 1e-3f);
-        auto* damage = game_content::componentAt<BuggyDamageNew>(engine, carPath + "/Buggy Body");
+        auto* damage = game_content::componentAt<BuggyDamageNew>(s.engine, carPath + "/Buggy Body");
         ASSERT_NE(damage, nullptr);
         EXPECT_TRUE(damage->explosion && damage->explosion2);
-        eng::SceneObject& heli = game_content::at(engine, "Campaign Targets/Helicopters");
+        eng::SceneObject& heli = game_content::at(s.engine, "Campaign Targets/Helicopters");
         EXPECT_FALSE(heli.activeSelf());
         EXPECT_EQ(LevelManager::m_instance->m_HeliObj.get(), &heli);
 
         // Once the level has placed the player, it stands behind the car, facing it.
-        for (int i = 0; i < 20; ++i) engine.frame(kFrame);
-        eng::SceneObject& player = game_content::at(engine, "PlayerController");
+        s.frames(20);
+        eng::SceneObject& player = game_content::at(s.engine, "PlayerController");
         player.transform().setPosition({x + 4, 1.02f, z - 61.7f});
-        for (int i = 0; i < 5; ++i) engine.frame(kFrame);
-        engine.input().setKey(eng::Key::E, true);
-        engine.frame(kFrame);
-        engine.input().setKey(eng::Key::E, false);
-        for (int i = 0; i < 25; ++i) engine.frame(kFrame);
+        s.frames(5);
+        s.press(eng::Key::E);
+        s.frames(25);
         EXPECT_FALSE(player.activeSelf());
         EXPECT_TRUE(LevelManager::m_instance->m_levels[static_cast<std::size_t>(n)].GetinCar);
-        EXPECT_TRUE(game_content::componentAt<CarController>(engine, carPath + "/Buggy Body")->controlsEnabled);
-        EXPECT_EQ(engine.log().countStartingWith("Fault in"), 0u);
+        EXPECT_TRUE(game_content::componentAt<CarController>(s.engine, carPath + "/Buggy Body")->controlsEnabled);
+        EXPECT_EQ(s.engine.log().countStartingWith("Fault in"), 0u);
     }
 }
 

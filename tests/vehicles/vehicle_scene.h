@@ -42,7 +42,7 @@ namespace vehicle_scene {
 // Fifty frames a second: one physics step per frame.
 inline constexpr float kFrame = 0.02f;
 
-inline const eng::Name kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
+inline const eng::Name kMouseX{"Mouse X"}, kMouseY{"Mouse Y"};
 
 using vehicle_parts::Buggy;
 using vehicle_parts::Helicopter;
@@ -58,9 +58,6 @@ protected:
         buildFlow();
     }
 
-    eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size, eng::Transform* parent = nullptr) {
-        return vehicle_parts::box(engine, name, at, size, parent);
-    }
     eng::SceneObject& child(const std::string& name, eng::SceneObject& parent, eng::Vec3 at = {}) {
         return vehicle_parts::child(engine, name, parent, at);
     }
@@ -121,19 +118,6 @@ protected:
         return o.addComponent<MessageLog>();
     }
 
-    // Runs until `done` holds: the frame count, or -1 after `limit`.
-    template <class F>
-    int framesUntil(F done, int limit = 1000) {
-        for (int i = 1; i <= limit; ++i) {
-            engine.frame(kFrame);
-            if (done()) return i;
-        }
-        return -1;
-    }
-    void axes(float h, float v) {
-        engine.input().setAxis(kHorizontal, h);
-        engine.input().setAxis(kVertical, v);
-    }
     void look(float x, float y) {
         engine.input().setAxis(kMouseX, x);
         engine.input().setAxis(kMouseY, y);

@@ -104,7 +104,7 @@ TEST(ExplosionTest, BodiesWhoseRaysMeetABodyInFrontGiveThatBodyTheirDamageAndThe
 TEST(ExplosionTest, TheExplosionObjectIsRemovedAfterItsTimeout) {
     ExplosivesScene s;
     s.engine.spawn(explosionTemplate({.timeout = 0.5f}), {0, 0, 0}, {});
-    s.runFor(0.5f);
+    s.seconds(0.5f);
     EXPECT_EQ(s.count("Explosion"), 1u);
     s.frames(2);
     EXPECT_EQ(s.count("Explosion"), 0u);
@@ -136,7 +136,7 @@ TEST(WreckExplosionTest, EnableBlastsAboveThenInPlaceFreesThePartsAndRemovesTheW
     ASSERT_TRUE(s.until([&] { return s.count("Second Blast") == 1; }));
     EXPECT_NEAR(s.now() - start, 0.1, kFrame);
     EXPECT_EQ(part.getComponent<eng::RigidBody>()->drag(), 0.1f);
-    s.runFor(1);
+    s.seconds(1);
     EXPECT_EQ(s.count("Wreck"), 0u);
 }
 

@@ -156,7 +156,6 @@ struct ExplosivesScene : GameScene {
         return o;
     }
 
-    void runFor(float s) { seconds(s); }
     bool until(const std::function<bool()>& done, int limit = 2000) { return GameScene::until(done, limit); }
     double now() const { return engine.time().time; }
 };

@@ -33,6 +33,7 @@
 #include "weapons/weapons_player.h"
 #include "game_content.h"
 #include "game_scene.h"
+#include "weapons/weapon_stand_ins.h"
 
 namespace firearm_test {
 namespace {
@@ -61,23 +62,9 @@ struct ShotLogOf : ShotLog {
     static void answers(eng::AnswerTable& t) { t.on<&ShotLogOf::SetUp>(msg::ShotSetUp<T>); }
 };
 
-eng::Template plainTemplate(const std::string& name, const std::function<void(eng::SceneObject&)>& extra = {}) {
-    return eng::Template(name, [name, extra](eng::Engine& e) -> eng::SceneObject& {
-        eng::SceneObject& o = e.createObject(name);
-        if (extra) extra(o);
-        return o;
-    });
-}
-// Stands in for the slash hit on the main camera.
-struct KnifeLog : eng::Component {
-    int strokes = 0;
-    void KnifeAttack() { ++strokes; }
-    static void answers(eng::AnswerTable& t) { t.on<&KnifeLog::KnifeAttack>(msg::KnifeAttack); }
-};
-
 template <class T = SimpleBulletSetUp>
 eng::Template loggedBullet() {
-    return plainTemplate("Bullet", [](eng::SceneObject& o) { o.addComponent<ShotLogOf<T>>(); });
+    return marker("Bullet", [](eng::SceneObject& o) { o.addComponent<ShotLogOf<T>>(); });
 }
 // The stand-in for the kind of projectile a weapon fires.
 eng::Template loggedBullet(BulletTypeGun kind) {
@@ -167,11 +154,7 @@ struct FirearmRig : GameScene {
     std::vector<std::string> expectedLog;
     ~FirearmRig() { EXPECT_EQ(engine.log().lines(), expectedLog); }
 
-    eng::SceneObject& part(const char* name) const {
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && o->transform().isChildOf(player->transform())) return *o;
-        throw std::runtime_error(name);
-    }
+    eng::SceneObject& part(const char* name) const { return partOf(*player, name); }
 
     // A weapon model on its sway pivot under the weapon kick pivot, with its
     // driver, clips and sounds, a model and a muzzle flash, the muzzle and
@@ -225,7 +208,7 @@ struct FirearmRig : GameScene {
         weapon.muzzleFlashRenderer = &flashRenderer;
         weapon.shellsEnabled = true;
         weapon.shellEjectPosition = &eject;
-        weapon.shellRigid = plainTemplate("Shell");
+        weapon.shellRigid = marker("Shell");
 
         auto& pose = sway.addComponent<ControllerWeapon>();
         pose.codcontroller = motor;

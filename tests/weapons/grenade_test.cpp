@@ -40,7 +40,7 @@ TEST(GrenadeTest, TheFuseBlowsItUpOnceWithBothEffectsAndItBouncesWithASound) {
     ASSERT_TRUE(s.until([&] { return s.count("Explosion") > 0; }));
     EXPECT_NEAR(s.now(), 1.5, kFrame);
     EXPECT_EQ(s.count("Grenade Smoke"), 1u);
-    s.runFor(1);
+    s.seconds(1);
     EXPECT_EQ(s.count("Grenade"), 0u);
     EXPECT_EQ(s.count("Explosion"), 1u);
 }
@@ -57,7 +57,7 @@ TEST(GrenadeTest, AnotherExplosionSetsItOffAFifthOfASecondLaterAndTwoSetItOffOnc
         const double hit = s.now();
         ASSERT_TRUE(s.until([&] { return s.count("Grenade Blast") > 0; }));
         EXPECT_NEAR(s.now() - hit, 0.1, kFrame);
-        s.runFor(0.5f);
+        s.seconds(0.5f);
         EXPECT_EQ(s.count("Grenade Blast"), 1u);
         EXPECT_EQ(s.count("Grenade Smoke"), 1u);
     }
@@ -79,11 +79,11 @@ TEST(StickyGrenadeTest, SticksToWhatItMeetsRidesAlongAndVanishesWithoutABlastWhe
     s.frames(1);
     EXPECT_NEAR(g.transform().position().x, 3, 1e-4f) << "follows the anchor under the zombie";
 
-    s.runFor(1);
+    s.seconds(1);
     s.engine.destroy(zombie);
     s.frames(2);
     EXPECT_EQ(s.count("Sticky Grenade"), 0u);
-    s.runFor(5);
+    s.seconds(5);
     EXPECT_EQ(s.count("Explosion"), 0u);
 }
 
@@ -120,7 +120,7 @@ TEST(StickyGrenadeTest, IntoTheOpenSkyItFliesOnAndNeverBlowsUp) {
     ExplosivesScene s;
     eng::SceneObject& g =
         s.engine.spawn(stickyTemplate(marker("Explosion"), {.gravity = 9.81f, .fuse = 1}), {0, 1, 0}, {});
-    s.runFor(8);
+    s.seconds(8);
     EXPECT_EQ(s.count("Explosion"), 0u);
     EXPECT_LT(g.transform().position().y, -100) << "still falling";
 }
@@ -136,7 +136,7 @@ TEST(StickyGrenadeTest, DamageBlowsItUpAFifthOfASecondLaterOnce) {
     const double hit = s.now();
     ASSERT_TRUE(s.until([&] { return s.count("Explosion") > 0; }));
     EXPECT_NEAR(s.now() - hit, 0.1 - kFrame, kFrame);
-    s.runFor(0.5f);
+    s.seconds(0.5f);
     EXPECT_EQ(s.count("Explosion"), 1u);
 }
 
@@ -160,7 +160,7 @@ TEST(ClaymoreTest, AWalkerTripsItOnceTheBlastComesAtItsPointAndTheMineGoes) {
     EXPECT_NEAR(s.now() - tripped, 0.5, kFrame);
     ASSERT_EQ(s.count("Explosion"), 1u);
     EXPECT_EQ(s.named("Explosion")[0]->transform().position(), (Vec3{0, 0.7f, 0}));
-    s.runFor(0.12f);
+    s.seconds(0.12f);
     EXPECT_EQ(s.count("Claymore"), 0u);
     EXPECT_EQ(s.count(std::string(objname::DamageReceiver)), 0u);
     EXPECT_EQ(s.count("Explosion"), 1u) << "the walker inside does not trip it again";
@@ -180,7 +180,7 @@ TEST(ClaymoreTest, ABlastSetsItOffWithoutATouchAndASecondMessageStartsASecondCou
     ASSERT_TRUE(s.until([&] { return s.count("Mine Blast") == 1; }));
     EXPECT_NEAR(s.now() - first, 0.5, kFrame);
     ASSERT_TRUE(s.until([&] { return s.count("Mine Blast") == 2; }, 10));
-    s.runFor(0.2f);
+    s.seconds(0.2f);
     EXPECT_EQ(s.count("Claymore"), 0u);
     EXPECT_EQ(s.count("Mine Blast"), 2u);
 }
@@ -196,7 +196,7 @@ TEST(ChargeTest, RestsWhereItLandsOrRidesAlongOnMetalAndBlowsUpWhereItIsNow) {
         s.ground();
         eng::SceneObject& c = s.engine.spawn(chargeTemplate(marker("Blast"), 6), {0, 2, 0}, {});
         auto* flight = c.getComponent<c4RaycastNew>();
-        s.runFor(1.5f);
+        s.seconds(1.5f);
         EXPECT_EQ(flight->hasHit, metal);
         const Vec3 landed = c.transform().position();
         EXPECT_NEAR(landed.y, 1, 0.05f) << "on the crate";

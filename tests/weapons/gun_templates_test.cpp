@@ -11,9 +11,13 @@
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_script_animations.h"
 #include "game_content.h"
+#include "game_scene.h"
 
 namespace gun_templates_test {
 namespace {
+
+// The guns are read as they are spawned: no frame runs.
+constexpr float kFrame = 0.02f;
 
 struct Gun {
     const char* templateName;
@@ -40,10 +44,10 @@ eng::SceneObject* below(eng::SceneObject& root, const std::string& path) {
 TEST(GunTemplatesTest, EachGunIsTheFirearmBaseUnderItsOwnNamesWithItsOwnPartsAndTuning) {
     for (const Gun& g : kGuns) {
         SCOPED_TRACE(g.templateName);
-        eng::Engine engine;
+        GameScene s(kFrame);
         const eng::Template t = game_content::named(g.templateName);
-        engine.spawn(t, {0, 0, 0}, {});
-        eng::SceneObject& pivot = engine.spawn(t, {5, 0, 0}, {});
+        s.engine.spawn(t, {0, 0, 0}, {});
+        eng::SceneObject& pivot = s.engine.spawn(t, {5, 0, 0}, {});
         const std::string gunName = g.name;
         EXPECT_EQ(pivot.name(), gunName + " Pivot");
         eng::SceneObject* gun = below(pivot, gunName);

@@ -12,6 +12,7 @@
 #include "engine/scene/engine.h"
 #include "weapons/components.h"
 #include "weapons/weapons_player.h"
+#include "game_scene.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST(InventoryContent, SlotsShareTheListsEntriesByIndex) {
     eng::Content content = eng::Content::load(dir.path(), classes, errors);
     ASSERT_TRUE(errors.empty()) << errors.front().text();
 
-    eng::Engine engine;
+    GameScene s(0.02f);  // the slots are read as spawned: no frame runs
     for (int copy = 0; copy < 2; ++copy) {
-        eng::SceneObject& holder = engine.spawn(content.templateNamed("player/inventory"));
+        eng::SceneObject& holder = s.engine.spawn(content.templateNamed("player/inventory"));
         auto* inventory = holder.getComponent<WeaponsPlayer>();
         ASSERT_EQ(inventory->weaponList.size(), 2u);
         ASSERT_EQ(inventory->weaponsInUse.size(), 2u) << "an index past the list is left out";
@@ -40,7 +41,7 @@ TEST(InventoryContent, SlotsShareTheListsEntriesByIndex) {
         EXPECT_TRUE(inventory->weaponList[1]->showAmmo);
         EXPECT_EQ(inventory->weaponList[1]->weaponGO.get(), &holder.transform().child(0).object());
     }
-    auto inventories = engine.findComponents<WeaponsPlayer>();
+    auto inventories = s.engine.findComponents<WeaponsPlayer>();
     ASSERT_EQ(inventories.size(), 2u);
     EXPECT_NE(inventories[0]->weaponList[1].get(), inventories[1]->weaponList[1].get())
         << "each copy has its own records";

@@ -155,11 +155,7 @@ public:
             if (label->weaponIndex == index(w)) ++n;
         return n;
     }
-    eng::SceneObject& part(const char* name) const {
-        for (const auto& o : engine.allObjects())
-            if (o->name() == name && o->transform().isChildOf(player->transform())) return *o;
-        throw std::runtime_error(name);
-    }
+    eng::SceneObject& part(const char* name) const { return partOf(*player, name); }
     eng::ProgressBar& bar() const { return *inventory->PBP; }
     bool clickSlash() const { return part("Slash Button").getComponent<eng::UiButton>()->click(); }
     bool stroke() const { return part("Main Camera").getComponent<MeleeKnifeNew>()->attack; }

@@ -11,6 +11,7 @@
 #include "weapons/explosives_scene.h"
 #include "weapons/throwables.h"
 #include "weapons/weapon_run_pose.h"
+#include "weapons/weapon_stand_ins.h"
 #include "weapons/weapons_player.h"
 
 namespace explosives_test {
@@ -20,13 +21,6 @@ using eng::Vec3;
 
 const eng::Name kFire1{"Fire1"}, kFire2{"Fire2"};
 const eng::SoundClipRef kPullSound = eng::makeSound("pull", 0.3f), kThrowSound = eng::makeSound("throw", 0.3f);
-
-// Stands in for the slash hit on the main camera.
-struct KnifeLog : eng::Component {
-    int strokes = 0;
-    void KnifeAttack() { ++strokes; }
-    static void answers(eng::AnswerTable& t) { t.on<&KnifeLog::KnifeAttack>(msg::KnifeAttack); }
-};
 
 // A hand model: its clip player with the clips the controller plays, and a renderer.
 eng::SceneObject& handModel(eng::Engine& e, const char* name, eng::Transform& under) {
@@ -159,12 +153,12 @@ TEST(ThrowablesTest, AClaymoreIsPlantedOnTheGroundBelowOrDroppedFromTheAirAPoint
         const Vec3 at = mine.transform().position();
         EXPECT_NEAR(eng::distance(at, overEdge ? spawner : Vec3{spawner.x, 0, spawner.z}), 0, 1e-5f);
         EXPECT_EQ(mine.getComponent<eng::RigidBody>(), nullptr);
-        rig.runFor(0.28f);
+        rig.seconds(0.28f);
         EXPECT_EQ(mine.getComponent<eng::RigidBody>(), nullptr);
         rig.frames(2);
         EXPECT_EQ(mine.getComponent<eng::RigidBody>() != nullptr, overEdge);
         EXPECT_EQ(t.grenadeCount, 2);
-        rig.runFor(0.5f);
+        rig.seconds(0.5f);
         if (overEdge) EXPECT_LT(mine.transform().position().y, spawner.y - 0.5f) << "it falls";
         else EXPECT_NEAR(mine.transform().position().y, 0, 1e-5f);
     }
@@ -283,15 +277,8 @@ struct GadgetRig : HandsRig<> {
         frames(1);
         gadget.ActivateGadget();
         // The toss cooldown runs from the first frame.
-        runFor(0.75f);
+        seconds(0.75f);
     }
-    void hold(eng::Name button, bool held = true) { engine.input().setButton(button, held); }
-    void press(eng::Name button) {
-        hold(button);
-        frames(1);
-        hold(button, false);
-    }
-    void key(eng::Key k, bool held) { engine.input().setKey(k, held); }
     bool modelShown() const {
         return model.transform().find("Mesh")->object().getComponent<eng::Renderer>()->enabled();
     }
@@ -305,7 +292,7 @@ TEST(GadgetTest, DrawingShowsTheModelButNotTheFlashEnablesTheSwayAndEndsTheSwitc
     EXPECT_TRUE(rig.sway.enabled());
     EXPECT_FALSE(rig.inventory.switching);
     rig.gadget.startRoutine(rig.gadget.Deactivate());
-    rig.runFor(0.5f);
+    rig.seconds(0.5f);
     EXPECT_FALSE(rig.gadget.activs);
     EXPECT_FALSE(rig.modelShown());
     EXPECT_FALSE(rig.sway.enabled());
@@ -318,18 +305,18 @@ TEST(GadgetTest, TossesAreAtLeastTheCooldownApartAndStopWhenTheChargesRunOut) {
     const double first = rig.now();
     ASSERT_TRUE(rig.until([&] { return rig.count("C4") == 1; }));
     EXPECT_NEAR(rig.now() - first, 0.17, kFrame);
-    rig.runFor(0.3f);
+    rig.seconds(0.3f);
     rig.press(kFire1);
-    rig.runFor(0.3f);
+    rig.seconds(0.3f);
     EXPECT_EQ(rig.count("C4"), 1u) << "within 0.7 s: refused";
-    rig.runFor(0.2f);
+    rig.seconds(0.2f);
     rig.press(kFire1);
-    rig.runFor(0.3f);
+    rig.seconds(0.3f);
     EXPECT_EQ(rig.count("C4"), 2u);
     EXPECT_EQ(rig.gadget.count, 0);
-    rig.runFor(1);
+    rig.seconds(1);
     rig.press(kFire1);
-    rig.runFor(0.3f);
+    rig.seconds(0.3f);
     EXPECT_EQ(rig.count("C4"), 2u) << "none left";
 }
 
@@ -337,7 +324,7 @@ TEST(GadgetTest, ThreeChargesGoOffATenthApartAndWithoutChargesTheDetonatorPlaysA
     GadgetRig rig;
     for (int i = 0; i < 3; ++i) {
         rig.press(kFire1);
-        rig.runFor(0.75f);
+        rig.seconds(0.75f);
     }
     ASSERT_EQ(rig.count("C4"), 3u);
     rig.press(kFire2);
@@ -359,13 +346,13 @@ TEST(GadgetTest, ThreeChargesGoOffATenthApartAndWithoutChargesTheDetonatorPlaysA
 
     // No charge out now: the detonator clip only, at most every 0.5 s.
     const auto* voice = rig.model.getComponent<eng::SoundEmitter>();
-    rig.runFor(0.5f);
+    rig.seconds(0.5f);
     const auto plays = voice->playCount();
     rig.press(kFire2);
-    rig.runFor(0.2f);
+    rig.seconds(0.2f);
     rig.press(kFire2);
     EXPECT_EQ(voice->playCount(), plays + 1);
-    rig.runFor(0.4f);
+    rig.seconds(0.4f);
     rig.press(kFire2);
     EXPECT_EQ(voice->playCount(), plays + 2);
     EXPECT_EQ(rig.count("Blast"), 3u);
@@ -377,14 +364,14 @@ TEST(GadgetTest, WhileThePlayerRunsItIgnoresInputAndItsCooldownsStandStill) {
     rig.frames(1);
     const float cooldown = rig.gadget.dropTimer;
     rig.motor.running = true;
-    rig.runFor(1);
+    rig.seconds(1);
     EXPECT_EQ(rig.gadget.dropTimer, cooldown);
-    rig.runFor(0.2f);
+    rig.seconds(0.2f);
     rig.press(kFire2);
-    rig.key(eng::Key::G, true);
+    rig.hold(eng::Key::G, true);
     rig.frames(1);
-    rig.key(eng::Key::G, false);
-    rig.runFor(1);
+    rig.hold(eng::Key::G, false);
+    rig.seconds(1);
     EXPECT_EQ(rig.count("Blast"), 0u);
     EXPECT_FALSE(rig.throwables.pull);
     EXPECT_FALSE(rig.gadget.knifeOrGrenade);
@@ -396,25 +383,25 @@ TEST(GadgetTest, WhileThePlayerRunsItIgnoresInputAndItsCooldownsStandStill) {
 TEST(GadgetTest, TheGrenadeKeyHidesTheGadgetPullsAndTheReleaseThrowsThenItComesBack) {
     GadgetRig rig;
     rig.throwables.grenadeCount = 1;
-    rig.key(eng::Key::G, true);
+    rig.hold(eng::Key::G, true);
     rig.frames(1);
     EXPECT_TRUE(rig.gadget.knifeOrGrenade);
     EXPECT_TRUE(rig.throwables.pull);
-    rig.runFor(0.35f);
+    rig.seconds(0.35f);
     EXPECT_FALSE(rig.modelShown());
     EXPECT_FALSE(rig.inventory.canSwitch);
     EXPECT_FALSE(rig.motor.canRun);
     ASSERT_TRUE(rig.until([&] { return rig.throwables.readyToThrow; }));
-    rig.runFor(0.5f);
+    rig.seconds(0.5f);
     EXPECT_FALSE(rig.throwables.throwing) << "held: waiting for the release";
-    rig.key(eng::Key::G, false);
+    rig.hold(eng::Key::G, false);
     rig.frames(1);
     EXPECT_TRUE(rig.throwables.throwing);
     ASSERT_TRUE(rig.until([&] { return rig.count("Grenade") == 1; }));
     ASSERT_TRUE(rig.until([&] { return rig.modelShown(); }));
     ASSERT_TRUE(rig.until([&] { return !rig.gadget.knifeOrGrenade; }));
     EXPECT_EQ(rig.throwables.grenadeCount, 0);
-    rig.key(eng::Key::G, true);
+    rig.hold(eng::Key::G, true);
     rig.frames(1);
     EXPECT_FALSE(rig.throwables.pull) << "none left";
     EXPECT_FALSE(rig.gadget.knifeOrGrenade);
@@ -422,13 +409,13 @@ TEST(GadgetTest, TheGrenadeKeyHidesTheGadgetPullsAndTheReleaseThrowsThenItComesB
 
 TEST(GadgetTest, KeyQSlashesThroughTheMainCameraWithTheGadgetHidden) {
     GadgetRig rig;
-    rig.key(eng::Key::Q, true);
+    rig.hold(eng::Key::Q, true);
     rig.frames(1);
-    rig.key(eng::Key::Q, false);
+    rig.hold(eng::Key::Q, false);
     EXPECT_EQ(rig.camera.getComponent<KnifeLog>()->strokes, 1);
     EXPECT_FALSE(rig.modelShown());
     EXPECT_TRUE(rig.gadget.knifeOrGrenade);
-    rig.runFor(0.45f);
+    rig.seconds(0.45f);
     EXPECT_TRUE(rig.modelShown());
     ASSERT_TRUE(rig.until([&] { return !rig.gadget.knifeOrGrenade; }));
 }

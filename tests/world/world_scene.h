@@ -47,11 +47,8 @@ public:
     // A box of `size` at `at`, a trigger volume when asked.
     eng::SceneObject& box(const std::string& name, eng::Vec3 at, eng::Vec3 size = eng::Vec3::one(),
                           bool trigger = false, eng::Transform* parent = nullptr) {
-        eng::SceneObject& o = engine.createObject(name, parent);
-        o.transform().setPosition(at);
-        auto& collider = o.addComponent<eng::BoxCollider>();
-        collider.setSize(size);
-        collider.setTrigger(trigger);
+        eng::SceneObject& o = GameScene::box(name, at, size, parent);
+        o.getComponent<eng::BoxCollider>()->setTrigger(trigger);
         return o;
     }
     // A ball with a body of its own, flying at `velocity` without gravity.
