@@ -3,7 +3,8 @@
 // it sees the player, the reaction time before its first shot and the
 // bursts of bullets it then fires at the player (less the armour), holding
 // its fire where the player could not shoot back, a passing
-// shot or a hit waking it and its group within earshot, the patrol it gives
+// shot or a hit waking it and its group within earshot, seeking a player it
+// cannot see and stopping its hold-off short, the patrol it gives
 // up when alert, running to a free cover point and holding it alone, a
 // level's difficulty record over the template, and death into its ragdoll;
 // and the navigation grid a campaign scene builds its mesh on.
@@ -185,6 +186,29 @@ TEST_F(SoldierTest, RunsToTheNearestFreeCoverPointAndHoldsItAlone) {
     EnemyScene::hit(first.object(), "Body", 1000);
     frames(2);
     EXPECT_TRUE(taken.free());
+}
+
+// Seeking a player it cannot see, it walks up and stops `holdOff` short (so
+// it never stands in the car or against the wall the player is behind).
+TEST(CampaignSoldierTest, SeekingThePlayerItStopsItsHoldOffShort) {
+    for (float holdOff : {8.f, 4.f}) {
+        SCOPED_TRACE(testing::Message() << "holdOff " << holdOff);
+        SoldierScene s;
+        s.box("Wall", {0, 1.5f, 20}, {8, 3, 0.5f});
+        ASSERT_TRUE(s.buildMesh());
+        s.placePlayer({0, 0, 21.5f});
+        CampaignSoldier& guard = s.soldier({0, 0, 0});
+        guard.holdOff = holdOff;
+        EnemyScene::hit(guard.object(), "Body", 1);
+        ASSERT_TRUE(guard.alert);
+        s.runFor(20);
+        const float apart = flatDistance(guard.transform().position(), s.player.transform().position());
+        EXPECT_LE(apart, holdOff + 0.5f) << "it came up";
+        EXPECT_GE(apart, holdOff - 1.f) << "and held off";
+        const Vec3 stopped = guard.transform().position();
+        s.runFor(5);
+        EXPECT_LT(flatDistance(guard.transform().position(), stopped), 0.3f) << "and stays there";
+    }
 }
 
 TEST_F(SoldierTest, WalksItsWaypointsUntilAlertThenStopsPatrolling) {
