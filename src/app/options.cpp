@@ -36,6 +36,17 @@ void refuseLeftOver(const CLI::App& app) {
     fail(app, "unknown option '" + eng::printable(arg.substr(0, arg.find('='))) + "'");
 }
 
+// One that looks like an option is not a plain argument: it is left over,
+// to be refused in turn.
+CLI::Validator notAnOption() {
+    return CLI::Validator([](std::string& v) { return v.starts_with('-') ? "an option" : ""; }, "");
+}
+
+// The options the help shows: all but the plain arguments the usage names with the command.
+std::vector<const CLI::Option*> shown(const CLI::App& app) {
+    return app.get_options([](const CLI::Option* o) { return !o->get_group().empty(); });
+}
+
 // "--seed N", or "DIR" for the plain argument.
 std::string labelOf(const CLI::Option& o) {
     if (o.get_positional()) return o.get_name(true);
@@ -48,15 +59,15 @@ class Help : public CLI::FormatterBase {
 public:
     static std::string usage(const CLI::App& app) {
         std::string s = "usage: " + app.get_name();
-        for (const CLI::Option* o : app.get_options()) s += " [" + labelOf(*o) + "]";
+        for (const CLI::Option* o : shown(app)) s += " [" + labelOf(*o) + "]";
         return s;
     }
 
     std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
         std::size_t width = 0;
-        for (const CLI::Option* o : app->get_options()) width = std::max(width, labelOf(*o).size());
+        for (const CLI::Option* o : shown(*app)) width = std::max(width, labelOf(*o).size());
         std::string s = usage(*app) + "\n";
-        for (const CLI::Option* o : app->get_options()) {
+        for (const CLI::Option* o : shown(*app)) {
             const std::string left = labelOf(*o);
             s += "  " + left + std::string(width - left.size() + 2, ' ') + o->get_description() + "\n";
         }
@@ -105,10 +116,15 @@ OptionParser::OptionParser(OptionParser&&) noexcept = default;
 OptionParser::~OptionParser() = default;
 
 OptionParser& OptionParser::flag(std::string name, bool& target, std::string help) {
-    return add(name, {}, std::move(help), {{}, [&target](std::string_view) {
-                                               target = true;
-                                               return Fit::Stored;
-                                           }});
+    app_->add_flag(name)
+        ->description(std::move(help))
+        ->trigger_on_parse()
+        ->each([&app = *app_, name, &target](const std::string& v) {
+            refuseLeftOver(app);
+            if (v != "true") fail(app, name + " takes no value");
+            target = true;
+        });
+    return *this;
 }
 
 OptionParser& OptionParser::text(std::string name, std::string& target, std::string valueName, std::string help) {
@@ -135,10 +151,13 @@ OptionParser& OptionParser::path(std::string name, std::string& target, std::str
 }
 
 OptionParser& OptionParser::argument(std::string& target, std::string valueName, std::string help) {
-    return add({}, valueName, std::move(help), {"a value", [&target](std::string_view v) {
-                                                    target = std::string(v);
-                                                    return Fit::Stored;
-                                                }});
+    app_->add_option(valueName, target, std::move(help))->check(notAnOption());
+    return *this;
+}
+
+OptionParser& OptionParser::arguments(std::vector<std::string>& target) {
+    app_->add_option("arguments", target)->check(notAnOption())->group("");
+    return *this;
 }
 
 std::string OptionParser::numberProblem(std::string_view value, bool whole) {
@@ -165,32 +184,11 @@ OptionParser& OptionParser::note(std::string text) {
 
 OptionParser& OptionParser::add(const std::string& name, const std::string& valueName, std::string help,
                                 Reader reader) {
-    const CLI::App& app = *app_;
-    if (name.empty()) {
-        // An argument that looks like an option is not the plain one: it is left over, to be refused in turn.
-        const CLI::Validator plain([](std::string& v) { return v.starts_with('-') ? "an option" : ""; }, "");
-        app_->add_option(valueName)
-            ->description(std::move(help))
-            ->check(plain)
-            ->each([set = reader.set](const std::string& v) { set(v); });
-        return *this;
-    }
-    if (valueName.empty()) {
-        app_->add_flag(name)
-            ->description(std::move(help))
-            ->trigger_on_parse()
-            ->each([&app, name, set = reader.set](const std::string& v) {
-                refuseLeftOver(app);
-                if (v != "true") fail(app, name + " takes no value");
-                set(v);
-            });
-        return *this;
-    }
     app_->add_option(name)
         ->description(std::move(help))
         ->type_name(valueName)
         ->trigger_on_parse()
-        ->each([&app, name, reader = std::move(reader)](std::string value) {
+        ->each([&app = *app_, name, reader = std::move(reader)](std::string value) {
             refuseLeftOver(app);
             std::erase(value, kWrittenAfterEquals);
             switch (reader.set(value)) {

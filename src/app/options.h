@@ -61,6 +61,10 @@ public:
     // One optional argument that is not an option, written anywhere among
     // them: `shooter check [DIR]`. A second one is a stray argument.
     OptionParser& argument(std::string& target, std::string valueName, std::string help);
+    // Any number of arguments that are not options, written anywhere among
+    // them, in order; the usage names them with the command ("shooter batch
+    // merge FILE...").
+    OptionParser& arguments(std::vector<std::string>& target);
     // A number of type T (integer or floating point); integers take no sign
     // when T is unsigned, floating point numbers must be finite. An optional
     // target stays empty unless the option is given.
@@ -100,8 +104,7 @@ private:
         // ("'-5' is negative"); without it the error quotes the value.
         std::string (*problem)(std::string_view value) = nullptr;
     };
-    // Declares the option to CLI11: `name` empty for the plain argument,
-    // `valueName` empty for a flag.
+    // Declares an option that takes a value to CLI11.
     OptionParser& add(const std::string& name, const std::string& valueName, std::string help, Reader reader);
     template <class T>
     static std::string wantsNumber() {
