@@ -10,10 +10,10 @@
 //
 // Options are written `--name value` or `--name=value`; a flag takes no
 // value. A later option of the same name overrides an earlier one (a list
-// option keeps them all). An
-// unknown option, a missing value, an empty path, a malformed number, one
-// out of its type's range ("too large") or a stray argument throws
-// UsageError; the program prints it with the usage and exits with 2.
+// option keeps them all). The arguments are read in order, and the first
+// fault throws UsageError: an unknown option, a missing value, an empty
+// path, a malformed number, one out of its type's range ("too large") or a
+// stray argument; the program prints it with the usage and exits with 2.
 #pragma once
 
 #include <charconv>
