@@ -232,7 +232,8 @@ bool OptionParser::parse(std::span<const std::string_view> args) const {
         } catch (const CLI::ArgumentMismatch&) {
             // An option takes the argument after it whatever it is, so only the last one can lack its value.
             refuseLeftOver(*app_);
-            const CLI::Option* o = app_->get_option(std::string(args.back()));
+            const CLI::Option* o = app_->get_option_no_throw(std::string(args.back()));
+            if (!o) throw;
             fail(*app_, o->get_name() + " needs a value " + o->get_type_name());
         }
         refuseLeftOver(*app_);
