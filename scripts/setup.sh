@@ -12,6 +12,7 @@ packages+=(parallel)  # the shards of batches and sweeps, run by a test
 packages+=(sqlite3)   # scripts/pictures.sh opens levels in a fresh store
 packages+=(valgrind)  # the instruction-count check of CI (callgrind)
 packages+=(clang-format)  # the format check of CI
+packages+=(libcli11-dev)  # the command line's options, help and refusals
 
 packages+=(python3-jsonschema)  # validates the content files against their schema in a test
 missing=()

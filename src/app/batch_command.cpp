@@ -146,22 +146,12 @@ int finish(std::ostream& err, const std::vector<std::optional<std::string>>& fai
 
 int runMerge(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::string csv, chart;
-    OptionParser options("shooter batch merge FILE...");
-    options.path("--csv", csv, "FILE", "also write the merged rows to FILE")
-        .path("--chart", chart, "FILE.png", "draw the report's chart into FILE.png");
-    std::vector<std::string_view> optionArgs;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].starts_with("-")) {
-            optionArgs.push_back(args[i]);
-            if (args[i].find('=') == std::string_view::npos && (args[i] == "--csv" || args[i] == "--chart") &&
-                i + 1 < args.size())
-                optionArgs.push_back(args[++i]);
-        } else {
-            files.emplace_back(args[i]);
-        }
-    }
-    if (auto exit = options.parseForCommand(optionArgs, out, err)) return *exit;
+    OptionParser options("shooter batch merge FILE...");
+    options.arguments(files)
+        .path("--csv", csv, "FILE", "also write the merged rows to FILE")
+        .path("--chart", chart, "FILE.png", "draw the report's chart into FILE.png");
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter batch merge: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;

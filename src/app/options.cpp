@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,41 +9,155 @@
 
 namespace app {
 
+namespace {
+
+// Asked for with --help or -h: the arguments after it are not read.
+struct HelpAsked {};
+
+// CLI11 reads "--name=" as "--name" alone, which takes the next argument,
+// and "--flag={}" as the bare flag. No argument holds a NUL, so one put
+// after the '=' marks a value written there; the options take it out.
+constexpr char kWrittenAfterEquals = '\0';
+
+[[noreturn]] void fail(const CLI::App& app, const std::string& reason) {
+    throw UsageError(app.get_name() + ": " + reason);
+}
+
+// CLI11 keeps what it does not know (unknown options and stray arguments)
+// in order and reads the options as they come, so the first one left over
+// is the first fault of the arguments read so far: refused here before
+// each option's own value.
+void refuseLeftOver(const CLI::App& app) {
+    const std::vector<std::string> left = app.remaining();
+    if (left.empty()) return;
+    const std::string& arg = left.front();
+    if (arg == "--help" || arg == "-h") throw HelpAsked{};
+    if (!arg.starts_with('-')) fail(app, "unexpected argument '" + eng::printable(arg) + "'");
+    fail(app, "unknown option '" + eng::printable(arg.substr(0, arg.find('='))) + "'");
+}
+
+// One that looks like an option is not a plain argument: it is left over,
+// to be refused in turn.
+CLI::Validator notAnOption() {
+    return CLI::Validator([](std::string& v) { return v.starts_with('-') ? "an option" : ""; }, "");
+}
+
+// The options the help shows: all but the plain arguments the usage names with the command.
+std::vector<const CLI::Option*> shown(const CLI::App& app) {
+    return app.get_options([](const CLI::Option* o) { return !o->get_group().empty(); });
+}
+
+// "--seed N", or "DIR" for the plain argument.
+std::string labelOf(const CLI::Option& o) {
+    if (o.get_positional()) return o.get_name(true);
+    return o.get_type_name().empty() ? o.get_name() : o.get_name() + " " + o.get_type_name();
+}
+
+// The program's own help: the usage line, one aligned line per option, then
+// the notes (the footer, one paragraph a line) wrapped to fit a terminal.
+class Help : public CLI::FormatterBase {
+public:
+    static std::string usage(const CLI::App& app) {
+        std::string s = "usage: " + app.get_name();
+        for (const CLI::Option* o : shown(app)) s += " [" + labelOf(*o) + "]";
+        return s;
+    }
+
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+        std::size_t width = 0;
+        for (const CLI::Option* o : shown(*app)) width = std::max(width, labelOf(*o).size());
+        std::string s = usage(*app) + "\n";
+        for (const CLI::Option* o : shown(*app)) {
+            const std::string left = labelOf(*o);
+            s += "  " + left + std::string(width - left.size() + 2, ' ') + o->get_description() + "\n";
+        }
+        const std::string& notes = app->get_footer();
+        for (std::size_t at = 0; at < notes.size();) {
+            const std::size_t end = std::min(notes.find('\n', at), notes.size());
+            s += "\n" + wrapped(std::string_view(notes).substr(at, end - at)) + "\n";
+            at = end + 1;
+        }
+        return s;
+    }
+
+private:
+    static std::string wrapped(std::string_view note) {
+        constexpr std::size_t kWidth = 100;
+        std::string s;
+        std::size_t column = 0;
+        for (std::size_t at = 0; at < note.size();) {
+            const std::size_t end = std::min(note.find(' ', at), note.size());
+            const std::size_t word = end - at;
+            if (column > 0 && column + 1 + word > kWidth) {
+                s += "\n";
+                column = 0;
+            } else if (column > 0) {
+                s += " ";
+                ++column;
+            }
+            s.append(note, at, word);
+            column += word;
+            at = end + 1;
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+OptionParser::OptionParser(std::string command) : app_(std::make_unique<CLI::App>("", std::move(command))) {
+    app_->set_help_flag();  // --help and -h are left over and seen in order, as the faults are
+    app_->allow_extras();
+    app_->validate_positionals();
+    app_->formatter(std::make_shared<Help>());
+}
+
+OptionParser::OptionParser(OptionParser&&) noexcept = default;
+OptionParser::~OptionParser() = default;
+
 OptionParser& OptionParser::flag(std::string name, bool& target, std::string help) {
-    return add({std::move(name), {}, std::move(help), {}, [&target](std::string_view) {
-                    target = true;
-                    return Fit::Stored;
-                }});
+    app_->add_flag(name)
+        ->description(std::move(help))
+        ->trigger_on_parse()
+        ->each([&app = *app_, name, &target](const std::string& v) {
+            refuseLeftOver(app);
+            if (v != "true") fail(app, name + " takes no value");
+            target = true;
+        });
+    return *this;
 }
 
 OptionParser& OptionParser::text(std::string name, std::string& target, std::string valueName, std::string help) {
-    return add({std::move(name), std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
-                    target = std::string(v);
-                    return Fit::Stored;
-                }});
+    return add(name, valueName, std::move(help), {"a value", [&target](std::string_view v) {
+                                                      target = std::string(v);
+                                                      return Fit::Stored;
+                                                  }});
 }
 
 OptionParser& OptionParser::list(std::string name, std::vector<std::string>& target, std::string valueName,
                                  std::string help) {
-    return add({std::move(name), std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
-                    target.emplace_back(v);
-                    return Fit::Stored;
-                }});
+    return add(name, valueName, std::move(help), {"a value", [&target](std::string_view v) {
+                                                      target.emplace_back(v);
+                                                      return Fit::Stored;
+                                                  }});
 }
 
 OptionParser& OptionParser::path(std::string name, std::string& target, std::string valueName, std::string help) {
-    return add({std::move(name), std::move(valueName), std::move(help), "a file path", [&target](std::string_view v) {
-                    if (v.empty()) return Fit::Unfit;
-                    target = std::string(v);
-                    return Fit::Stored;
-                }});
+    return add(name, valueName, std::move(help), {"a file path", [&target](std::string_view v) {
+                                                      if (v.empty()) return Fit::Unfit;
+                                                      target = std::string(v);
+                                                      return Fit::Stored;
+                                                  }});
 }
 
 OptionParser& OptionParser::argument(std::string& target, std::string valueName, std::string help) {
-    return add({{}, std::move(valueName), std::move(help), "a value", [&target](std::string_view v) {
-                    target = std::string(v);
-                    return Fit::Stored;
-                }});
+    app_->add_option(valueName, target, std::move(help))->check(notAnOption());
+    return *this;
+}
+
+OptionParser& OptionParser::arguments(std::vector<std::string>& target) {
+    app_->add_option("arguments", target)->check(notAnOption())->group("");
+    return *this;
 }
 
 std::string OptionParser::numberProblem(std::string_view value, bool whole) {
@@ -62,16 +177,33 @@ std::string OptionParser::numberProblem(std::string_view value, bool whole) {
 }
 
 OptionParser& OptionParser::note(std::string text) {
-    notes_.push_back(std::move(text));
+    const std::string& notes = app_->get_footer();
+    app_->footer(notes.empty() ? std::move(text) : notes + "\n" + text);
     return *this;
 }
 
-OptionParser& OptionParser::add(Option option) {
-    options_.push_back(std::move(option));
+OptionParser& OptionParser::add(const std::string& name, const std::string& valueName, std::string help,
+                                Reader reader) {
+    app_->add_option(name)
+        ->description(std::move(help))
+        ->type_name(valueName)
+        ->trigger_on_parse()
+        ->each([&app = *app_, name, reader = std::move(reader)](std::string value) {
+            refuseLeftOver(app);
+            std::erase(value, kWrittenAfterEquals);
+            switch (reader.set(value)) {
+                case Fit::Stored: break;
+                case Fit::Unfit:
+                    fail(app,
+                         name + " wants " + reader.wants +
+                             (reader.problem ? ": " + reader.problem(value) : ", not '" + eng::printable(value) + "'"));
+                case Fit::TooLarge:
+                    fail(app, name + " " + eng::printable(value) +
+                                  (value.starts_with('-') ? " is too small" : " is too large"));
+            }
+        });
     return *this;
 }
-
-void OptionParser::fail(const std::string& reason) const { throw UsageError(command_ + ": " + reason); }
 
 std::optional<int> OptionParser::parseForCommand(std::span<const std::string_view> args, std::ostream& out,
                                                  std::ostream& err) const {
@@ -86,92 +218,33 @@ std::optional<int> OptionParser::parseForCommand(std::span<const std::string_vie
 }
 
 bool OptionParser::parse(std::span<const std::string_view> args) const {
-    bool takenPlain = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") return false;
-        if (!arg.starts_with("-")) {
-            auto plain = std::find_if(options_.begin(), options_.end(), [](const Option& o) { return o.name.empty(); });
-            if (plain == options_.end() || takenPlain) fail("unexpected argument '" + eng::printable(arg) + "'");
-            takenPlain = true;
-            plain->set(arg);
-            continue;
+    // CLI11 takes the arguments from the back.
+    std::vector<std::string> reversed;
+    for (auto it = args.rbegin(); it != args.rend(); ++it) {
+        std::string arg(*it);
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos)
+            arg.insert(equals + 1, 1, kWrittenAfterEquals);
+        reversed.push_back(std::move(arg));
+    }
+    try {
+        try {
+            app_->parse(reversed);
+        } catch (const CLI::ArgumentMismatch&) {
+            // An option takes the argument after it whatever it is, so only the last one can lack its value.
+            refuseLeftOver(*app_);
+            const CLI::Option* o = app_->get_option_no_throw(std::string(args.back()));
+            if (!o) throw;
+            fail(*app_, o->get_name() + " needs a value " + o->get_type_name());
         }
-
-        std::string_view name = arg;
-        std::string_view value;
-        bool inlineValue = false;
-        if (auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inlineValue = true;
-        }
-        auto it = std::find_if(options_.begin(), options_.end(),
-                               [&](const Option& o) { return !o.name.empty() && o.name == name; });
-        if (it == options_.end()) fail("unknown option '" + eng::printable(name) + "'");
-
-        if (it->valueName.empty()) {
-            if (inlineValue) fail(it->name + " takes no value");
-        } else if (!inlineValue) {
-            if (i + 1 == args.size()) fail(it->name + " needs a value " + it->valueName);
-            value = args[++i];
-        }
-        switch (it->set(value)) {
-            case Fit::Stored: break;
-            case Fit::Unfit:
-                fail(it->name + " wants " + it->wants +
-                     (it->problem ? ": " + it->problem(value) : ", not '" + eng::printable(value) + "'"));
-            case Fit::TooLarge:
-                fail(it->name + " " + eng::printable(value) +
-                     (value.starts_with('-') ? " is too small" : " is too large"));
-        }
+        refuseLeftOver(*app_);
+    } catch (const HelpAsked&) {
+        return false;
     }
     return true;
 }
 
-std::string OptionParser::label(const Option& o) {
-    if (o.name.empty()) return o.valueName;
-    return o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-}
+std::string OptionParser::usage() const { return Help::usage(*app_); }
 
-std::string OptionParser::usage() const {
-    std::string s = "usage: " + command_;
-    for (const Option& o : options_) s += " [" + label(o) + "]";
-    return s;
-}
-
-std::string OptionParser::help() const {
-    std::vector<std::string> left;
-    std::size_t width = 0;
-    for (const Option& o : options_) {
-        left.push_back(label(o));
-        width = std::max(width, left.back().size());
-    }
-    std::string s = usage() + "\n";
-    for (std::size_t i = 0; i < options_.size(); ++i)
-        s += "  " + left[i] + std::string(width - left[i].size() + 2, ' ') + options_[i].help + "\n";
-    // Notes wrap at spaces to fit a terminal.
-    constexpr std::size_t kWidth = 100;
-    for (const std::string& n : notes_) {
-        s += "\n";
-        std::size_t column = 0;
-        for (std::size_t at = 0; at < n.size();) {
-            const std::size_t end = std::min(n.find(' ', at), n.size());
-            const std::size_t word = end - at;
-            if (column > 0 && column + 1 + word > kWidth) {
-                s += "\n";
-                column = 0;
-            } else if (column > 0) {
-                s += " ";
-                ++column;
-            }
-            s.append(n, at, word);
-            column += word;
-            at = end + 1;
-        }
-        s += "\n";
-    }
-    return s;
-}
+std::string OptionParser::help() const { return app_->help(); }
 
 }  // namespace app

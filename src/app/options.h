@@ -1,4 +1,5 @@
-// The options of one subcommand: a small parser every command shares.
+// The options of one subcommand, declared to CLI11 in the program's own
+// words: the table a command reads, its help and its refusals.
 //
 //   bool quiet = false;
 //   std::uint64_t seed = 1;
@@ -9,15 +10,16 @@
 //
 // Options are written `--name value` or `--name=value`; a flag takes no
 // value. A later option of the same name overrides an earlier one (a list
-// option keeps them all). An
-// unknown option, a missing value, an empty path, a malformed number, one
-// out of its type's range ("too large") or a stray argument throws
-// UsageError; the program prints it with the usage and exits with 2.
+// option keeps them all). The arguments are read in order, and the first
+// fault throws UsageError: an unknown option, a missing value, an empty
+// path, a malformed number, one out of its type's range ("too large") or a
+// stray argument; the program prints it with the usage and exits with 2.
 #pragma once
 
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -26,6 +28,10 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace app {
 
@@ -40,7 +46,9 @@ public:
 class OptionParser {
 public:
     // `command` as the usage shows it: "shooter range".
-    explicit OptionParser(std::string command) : command_(std::move(command)) {}
+    explicit OptionParser(std::string command);
+    OptionParser(OptionParser&&) noexcept;
+    ~OptionParser();
 
     // A switch that takes no value: present means true.
     OptionParser& flag(std::string name, bool& target, std::string help);
@@ -53,6 +61,10 @@ public:
     // One optional argument that is not an option, written anywhere among
     // them: `shooter check [DIR]`. A second one is a stray argument.
     OptionParser& argument(std::string& target, std::string valueName, std::string help);
+    // Any number of arguments that are not options, written anywhere among
+    // them, in order; the usage names them with the command ("shooter batch
+    // merge FILE...").
+    OptionParser& arguments(std::vector<std::string>& target);
     // A number of type T (integer or floating point); integers take no sign
     // when T is unsigned, floating point numbers must be finite. An optional
     // target stays empty unless the option is given.
@@ -82,10 +94,8 @@ public:
 
 private:
     enum class Fit { Stored, Unfit, TooLarge };
-    struct Option {
-        std::string name;       // empty for the plain argument
-        std::string valueName;  // empty for a flag
-        std::string help;
+    // How an option reads its value.
+    struct Reader {
         std::string wants;  // "a whole number", for the error
         // Stores the value; or says why it does not fit: Unfit for "wants
         // <wants>", TooLarge for a number beyond its type.
@@ -94,10 +104,8 @@ private:
         // ("'-5' is negative"); without it the error quotes the value.
         std::string (*problem)(std::string_view value) = nullptr;
     };
-    OptionParser& add(Option option);
-    // "--seed N", or "DIR" for the plain argument.
-    static std::string label(const Option& o);
-    [[noreturn]] void fail(const std::string& reason) const;
+    // Declares an option that takes a value to CLI11.
+    OptionParser& add(const std::string& name, const std::string& valueName, std::string help, Reader reader);
     template <class T>
     static std::string wantsNumber() {
         return std::is_floating_point_v<T> ? "a number" : "a whole number";
@@ -113,9 +121,8 @@ private:
     OptionParser& numberIf(std::string name, std::string valueName, std::string help, std::string wants, Check check,
                            Store store);
 
-    std::string command_;
-    std::vector<Option> options_;
-    std::vector<std::string> notes_;
+    // Holds the options, their value names and help, and the notes.
+    std::unique_ptr<CLI::App> app_;
 };
 
 // --- Templates -------------------------------------------------------------
@@ -146,7 +153,8 @@ template <class T, class Check, class Store>
 OptionParser& OptionParser::numberIf(std::string name, std::string valueName, std::string help, std::string wants,
                                      Check check, Store store) {
     static_assert(std::is_arithmetic_v<T>);
-    return add({std::move(name), std::move(valueName), std::move(help), std::move(wants),
+    return add(name, valueName, std::move(help),
+               {std::move(wants),
                 [check, store](std::string_view text) {
                     T value{};
                     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -41,18 +41,10 @@ int runMerge(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::string csv, chart;
     std::vector<std::string> files;
     OptionParser options("shooter sweep merge FILE...");
-    options.path("--csv", csv, "FILE", "also write one summary row per value")
+    options.arguments(files)
+        .path("--csv", csv, "FILE", "also write one summary row per value")
         .path("--chart", chart, "FILE.png", "draw the measures against the value, or the grid's heat map");
-    std::vector<std::string_view> optionArgs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!args[i].starts_with("-")) {
-            files.emplace_back(args[i]);
-            continue;
-        }
-        optionArgs.push_back(args[i]);
-        if ((args[i] == "--csv" || args[i] == "--chart") && i + 1 < args.size()) optionArgs.push_back(args[++i]);
-    }
-    if (auto exit = options.parseForCommand(optionArgs, out, err)) return *exit;
+    if (auto exit = options.parseForCommand(args, out, err)) return *exit;
     auto refuse = [&](const std::string& why) {
         err << "shooter sweep merge: " << why << '\n' << options.usage() << '\n';
         return kUsageExit;
