@@ -45,6 +45,13 @@ TEST(OptionParserTest, ReadsSeparateAndJoinedValuesAndFlags) {
     EXPECT_EQ(v.log, "run.log");
     EXPECT_TRUE(v.quiet);
 
+    // A value is whatever follows its option, even one that looks like an option.
+    Values dashed;
+    std::vector<std::string_view> dashLog = {"--log", "--quiet"};
+    EXPECT_TRUE(parserFor(dashed).parse(dashLog));
+    EXPECT_EQ(dashed.log, "--quiet");
+    EXPECT_FALSE(dashed.quiet);
+
     Values untouched;
     std::vector<std::string_view> help = {"--seed", "3", "--help"};
     EXPECT_FALSE(parserFor(untouched).parse(help));
@@ -73,6 +80,15 @@ TEST(OptionParserTest, RefusesWhatDoesNotFitAndLeavesTheValue) {
         {{"--seconds="}, "shooter test: --seconds wants a number above 0: the value is empty"},
         {{"--quiet=yes"}, "shooter test: --quiet takes no value"},
         {{"fast"}, "shooter test: unexpected argument 'fast'"},
+        // What an option library may read its own way: the refusals stay the program's.
+        {{"--"}, "shooter test: unknown option '--'"},
+        {{"-"}, "shooter test: unknown option '-'"},
+        {{"-5"}, "shooter test: unknown option '-5'"},
+        {{"--quiet={}"}, "shooter test: --quiet takes no value"},
+        // The first fault on the line is the one told, a help after it too.
+        {{"--nope", "--seed", "abc"}, "shooter test: unknown option '--nope'"},
+        {{"--seed", "abc", "--nope"}, "shooter test: --seed wants a whole number: 'abc' is not a number"},
+        {{"--seed", "abc", "--help"}, "shooter test: --seed wants a whole number: 'abc' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
