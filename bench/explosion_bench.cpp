@@ -9,9 +9,9 @@
 
 #include "allocations.h"
 #include "enemies/zombie.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/core/store.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
 #include "player/health_controller_player.h"

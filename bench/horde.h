@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/scene/engine.h"
+#include "engine/core/store.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
-#include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "flow/level_manager.h"
 #include "game_content.h"
 #include "player/health_controller_player.h"

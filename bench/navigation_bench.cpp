@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "ratio.h"
 
 using namespace eng;

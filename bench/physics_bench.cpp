@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/scene/engine.h"
-#include "engine/physics/physics_world.h"
 #include "allocations.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
 #include "ratio.h"
 
 using namespace eng;

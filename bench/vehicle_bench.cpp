@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
 #include "ratio.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/helicopter_controller_new.h"

@@ -10,9 +10,9 @@
 #include "app/content_option.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_loader.h"
+#include "engine/core/template.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
-#include "engine/core/template.h"
 
 namespace game_content {
 

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/scene/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/media/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui.h"
 #include "game_content.h"
 #include "host/hosted_engine.h"

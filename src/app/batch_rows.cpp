@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <type_traits>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/math.h"
 

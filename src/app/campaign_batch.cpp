@@ -13,9 +13,9 @@
 #include "app/run_output.h"
 #include "app/scene_indices.h"
 #include "app/scratch_dir.h"
-#include "engine/scene/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 
 namespace app {
 

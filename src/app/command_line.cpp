@@ -11,9 +11,9 @@
 #include "app/options.h"
 #include "app/play_command.h"
 #include "app/range_command.h"
+#include "app/schema_command.h"
 #include "app/sweep_command.h"
 #include "app/tune_command.h"
-#include "app/schema_command.h"
 #include "app/watch_command.h"
 
 namespace app {

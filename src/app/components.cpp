@@ -1,6 +1,6 @@
+#include "combat/components.h"
 #include "app/content_option.h"
 #include "app/range_parts.h"
-#include "combat/components.h"
 #include "enemies/components.h"
 #include "engine/content/component_registry.h"
 #include "flow/components.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/scene/engine.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 
 namespace app {
 

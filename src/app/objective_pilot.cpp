@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/pilot_moves.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "enemies/campaign_soldier.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "player/health_controller_player.h"

@@ -1,8 +1,8 @@
 #include "app/pilot_moves.h"
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "player/look_sensitivity.h"
 #include "player/mouse_look_new.h"

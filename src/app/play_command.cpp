@@ -15,13 +15,13 @@
 #include "app/options.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
-#include "engine/scene/engine.h"
+#include "combat/manager_score.h"
 #include "engine/core/input_script.h"
 #include "engine/core/math.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "flow/enemy_creator.h"
 #include "flow/level_manager.h"
-#include "combat/manager_score.h"
 
 namespace app {
 

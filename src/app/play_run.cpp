@@ -1,9 +1,9 @@
 #include "app/play_run.h"
 
 #include "engine/content/content_loader.h"
-#include "engine/scene/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "flow/level_manager.h"
 #include "host/desktop_host.h"
 

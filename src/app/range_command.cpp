@@ -10,9 +10,9 @@
 #include "app/options.h"
 #include "app/range_parts.h"
 #include "app/run_output.h"
-#include "engine/scene/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 
 namespace app {
 

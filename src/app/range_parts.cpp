@@ -7,14 +7,14 @@
 #include "combat/enemy_damage_new.h"
 #include "combat/enemy_damage_ragdoll_new.h"
 #include "combat/health_controller.h"
+#include "combat/manager_score.h"
 #include "combat/object_damage_new.h"
-#include "weapons/explosions.h"
-#include "weapons/sentry_gun_health_new.h"
 #include "combat/shot.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
-#include "combat/manager_score.h"
+#include "weapons/explosions.h"
+#include "weapons/sentry_gun_health_new.h"
 
 namespace app {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
-#include "engine/scene/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
+#include "game/damage.h"
 
 namespace eng {
 class Engine;

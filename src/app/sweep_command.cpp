@@ -9,8 +9,8 @@
 #include "app/options.h"
 #include "app/run_output.h"
 #include "app/shard_files.h"
-#include "app/swept_field.h"
 #include "app/sweep_table.h"
+#include "app/swept_field.h"
 
 namespace app {
 

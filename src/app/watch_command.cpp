@@ -1,9 +1,9 @@
 #include "app/watch_command.h"
 
 #include <charconv>
-#include <filesystem>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -14,8 +14,8 @@
 #include "app/play_command.h"
 #include "app/play_run.h"
 #include "app/run_output.h"
-#include "engine/core/store.h"
 #include "app/scene_indices.h"
+#include "engine/core/store.h"
 #include "engine/scene/engine.h"
 #include "viewer/device_input.h"
 #include "viewer/speakers.h"

@@ -7,8 +7,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 
 namespace bullet_flight {
 

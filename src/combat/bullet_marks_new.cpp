@@ -1,9 +1,9 @@
 #include "combat/bullet_marks_new.h"
 
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 
 void BulletMarksNew::BulletHitObject(HitTypeBullet HitObject, std::int32_t TypeOfProjectile) {
     const bool entry = TypeOfProjectile == kEntry;

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/damage.h"
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
+#include "game/damage.h"
 
 class BulletMarksNew : public eng::Component {
 public:

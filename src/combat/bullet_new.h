@@ -19,12 +19,12 @@
 #include <span>
 
 #include "combat/shot.h"
-#include "game/damage.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/physics.h"
 #include "engine/core/template.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "game/damage.h"
 
 namespace eng {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "combat/bullet_simple_new.h"
 
 #include "combat/bullet_flight.h"
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 void BulletSimpleNew::answers(eng::AnswerTable& t) { t.on<&BulletSimpleNew::SetUp>(msg::ShotSetUp<SimpleBulletSetUp>); }
 

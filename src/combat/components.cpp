@@ -1,6 +1,5 @@
 #include "combat/components.h"
 
-#include "engine/content/component_registry.h"
 #include "combat/bullet_marks_new.h"
 #include "combat/bullet_new.h"
 #include "combat/bullet_simple_new.h"
@@ -11,6 +10,7 @@
 #include "combat/projectiles.h"
 #include "combat/ragdoll.h"
 #include "combat/remove_after.h"
+#include "engine/content/component_registry.h"
 
 void registerCombatComponents(eng::ComponentRegistry& r) {
     r.add<BodyPartsDamageNew>("BodyPartsDamageNew");

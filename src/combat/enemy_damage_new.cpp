@@ -1,7 +1,7 @@
 #include "combat/enemy_damage_new.h"
 
-#include "game/damage.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 void EnemyDamageNew::answers(eng::AnswerTable& t) { t.on<&EnemyDamageNew::ApplyDamage>(msg::ApplyDamage); }
 

@@ -11,8 +11,8 @@
 // health, which multiplies that hit and clears the flag.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class EnemyDamageNew : public eng::Component {
 public:

@@ -1,11 +1,11 @@
 #include "combat/enemy_damage_ragdoll_new.h"
 
-#include "game/damage.h"
+#include "combat/manager_score.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
-#include "combat/manager_score.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 namespace {
 const eng::Name kGetUP{"GetUP"};

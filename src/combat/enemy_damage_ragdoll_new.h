@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class ManagerScore;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 void HealthController::answers(eng::AnswerTable& t) { t.on<&HealthController::ApplyDamage>(msg::ApplyDamage); }
 

@@ -7,8 +7,8 @@
 // below 0 pins `hitPoints` at 0.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 void ManagerScore::addScore(std::int32_t points) {
     waitTime = 1;

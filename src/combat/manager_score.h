@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/handle.h"
 #include "engine/media/audio.h"
 #include "engine/scene/component.h"
-#include "engine/core/handle.h"
 
 namespace eng {
 class Engine;

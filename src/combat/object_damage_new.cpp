@@ -1,10 +1,10 @@
 #include "combat/object_damage_new.h"
 
-#include "game/damage.h"
+#include "combat/manager_score.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "combat/manager_score.h"
+#include "game/damage.h"
 
 void ObjectDamageNew::answers(eng::AnswerTable& t) { t.on<&ObjectDamageNew::ApplyDamage>(msg::ApplyDamage); }
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 class ManagerScore;
 

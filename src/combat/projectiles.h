@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "game/damage.h"
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "game/damage.h"
 
 // A launched projectile that damages what it touches by name: on a
 // collision with an object named `DamageTargetName` it sends "ApplyDamage"

@@ -1,8 +1,8 @@
 #include "combat/ragdoll.h"
 
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 
 namespace {
 

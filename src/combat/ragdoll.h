@@ -6,9 +6,9 @@
 // and the player's death use the same two functions.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -5,8 +5,8 @@
 // one and is logged.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 #include "game/damage.h"
 
 namespace eng {

@@ -1,10 +1,10 @@
 #include "enemies/base_monster.h"
 
-#include "game/damage.h"
+#include "engine/media/state_controller.h"
+#include "engine/navigation/navigation.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/navigation/navigation.h"
-#include "engine/media/state_controller.h"
+#include "game/damage.h"
 
 eng::Handle<eng::SceneObject> BaseMonster::findPlayer() const { return engine().findWithTag(tag::Player); }
 

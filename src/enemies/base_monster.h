@@ -3,12 +3,12 @@
 // shows their reactions. Both hit boxes forward damage the same way.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
-#include "engine/navigation/navigation.h"
 #include "engine/media/particles.h"
-#include "engine/scene/scene_object.h"
 #include "engine/media/state_controller.h"
+#include "engine/navigation/navigation.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 class BaseMonster : public eng::Component {
 public:

@@ -31,11 +31,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/physics.h"
 #include "engine/core/template.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class NavigationAgent;

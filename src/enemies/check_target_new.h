@@ -11,10 +11,10 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
-#include "engine/physics/physics.h"
 #include "engine/core/routine.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

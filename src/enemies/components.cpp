@@ -1,6 +1,5 @@
 #include "enemies/components.h"
 
-#include "engine/content/component_registry.h"
 #include "enemies/base_monster.h"
 #include "enemies/campaign_soldier.h"
 #include "enemies/check_target_new.h"
@@ -13,10 +12,11 @@
 #include "enemies/keep_size_new.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
-#include "enemies/soldier_difficulty.h"
 #include "enemies/navigation_grid.h"
 #include "enemies/navigation_place.h"
+#include "enemies/soldier_difficulty.h"
 #include "enemies/zombie.h"
+#include "engine/content/component_registry.h"
 
 void registerEnemyComponents(eng::ComponentRegistry& r) {
     r.add<AttackCheck>("AttackCheck");

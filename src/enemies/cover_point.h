@@ -3,8 +3,8 @@
 // time: the one that chose it, until that one leaves it or dies.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class CampaignSoldier;
 

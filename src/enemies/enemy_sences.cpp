@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "enemies/campaign_soldier.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "game/damage.h"
 
 void EnemySences::onFirstFrame() {

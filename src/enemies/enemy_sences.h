@@ -14,8 +14,8 @@
 // `alive` clear) sees nothing.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

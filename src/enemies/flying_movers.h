@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

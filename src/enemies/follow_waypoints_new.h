@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "enemies/jet_damage.h"
 
 #include "enemies/follow_waypoints_new.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "game/damage.h"
 
 void JetDamage::answers(eng::AnswerTable& t) { t.on<&JetDamage::ApplyDamage>(msg::ApplyDamage); }

@@ -5,8 +5,8 @@
 // at the jet, and the jet is removed `removeAfter` seconds later.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 class JetDamage : public eng::Component {
 public:

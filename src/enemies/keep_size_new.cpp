@@ -1,8 +1,8 @@
 #include "enemies/keep_size_new.h"
 
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 
 namespace {
 const eng::Name kMainCamera{"MainCamera"};

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 
 namespace {
 const eng::Name kToHitPlayerCheck{"ToHitPlayerCheck"};

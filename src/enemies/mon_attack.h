@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "player/health_controller_player.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
+#include "player/health_controller_player.h"
 
 class MonAttack : public eng::Component {
 public:

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/damage.h"
+#include "engine/core/math.h"
 #include "engine/media/audio.h"
+#include "engine/media/particles.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/math.h"
-#include "flow/level_manager.h"
-#include "engine/media/particles.h"
 #include "engine/ui/ui.h"
+#include "flow/level_manager.h"
+#include "game/damage.h"
 
 using eng::Vec3;
 

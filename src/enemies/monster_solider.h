@@ -26,10 +26,10 @@ class FieldTable;
 
 #include "enemies/base_monster.h"
 #include "engine/core/assets.h"
-#include "engine/media/audio.h"
-#include "engine/core/math.h"
-#include "engine/ui/ui.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/math.h"
+#include "engine/media/audio.h"
+#include "engine/ui/ui.h"
 
 enum class State : std::int32_t { FindPlayer = 0, AttakPlayer = 1, SpeicalAttack = 2, Hit = 3, Death = 4 };
 inline std::span<const eng::EnumName> enumNames(State) {

@@ -6,8 +6,8 @@
 // is inactive when the scene starts changes nothing.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/navigation/navigation.h"
+#include "engine/scene/component.h"
 
 class NavigationGrid : public eng::Component {
 public:

@@ -1,8 +1,8 @@
 #include "enemies/navigation_place.h"
 
+#include "engine/navigation/navigation.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/navigation/navigation.h"
 
 void NavigationPlace::onEnable() { engine().part<eng::Navigation>().build(&object()); }
 

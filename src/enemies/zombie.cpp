@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "game/damage.h"
+#include "engine/media/particles.h"
+#include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/particles.h"
-#include "engine/physics/physics.h"
-#include "engine/media/state_controller.h"
 #include "flow/enemy_creator.h"
+#include "game/damage.h"
 #include "player/skill_manager.h"
 
 using eng::Vec3;

@@ -2,8 +2,8 @@
 // layout is designed for, which the screen's picture is scaled from.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 class CanvasScaler : public eng::Component {
 public:

@@ -1,5 +1,6 @@
 #include "flow/components.h"
 
+#include "combat/manager_score.h"
 #include "engine/content/component_registry.h"
 #include "flow/canvas_scaler.h"
 #include "flow/console.h"
@@ -9,7 +10,6 @@
 #include "flow/level_manager.h"
 #include "flow/loop_scroll_list.h"
 #include "flow/mainmenu_manager.h"
-#include "combat/manager_score.h"
 #include "flow/off_screen_indicator.h"
 #include "flow/on_screen_controls.h"
 #include "flow/pause_menu.h"

@@ -43,9 +43,9 @@
 
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_records.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "player/health_controller_player.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
 #include "engine/ui/ui.h"
+#include "player/health_controller_player.h"
 #include "player/skill_manager.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "flow/folding_button.h"
 
+#include "engine/media/state_controller.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
 #include "engine/scene/scene_object.h"
-#include "engine/media/state_controller.h"
 #include "engine/ui/ui.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // object): what a panel's start button asks of itself and of its panel.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class AnimationStateController;

@@ -52,15 +52,15 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
-#include "engine/scene/engine.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/number_text.h"
-#include "flow/hud_records.h"
 #include "engine/ui/ui.h"
+#include "flow/hud_records.h"
 #include "flow/vehicle_controls.h"
-#include "engine/core/enum_names.h"
 
 namespace eng {
 class Canvas;

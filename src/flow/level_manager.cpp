@@ -2,18 +2,18 @@
 
 #include <limits>
 
-#include "player/health_controller_player.h"
-#include "engine/ui/camera.h"
+#include "engine/core/store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/store.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "flow/canvas_scaler.h"
 #include "flow/off_screen_indicator.h"
 #include "flow/reload_current_level_new.h"
-#include "player/skill_manager.h"
 #include "host/ad_controller.h"
+#include "player/health_controller_player.h"
 #include "player/player_controller.h"
+#include "player/skill_manager.h"
 
 namespace {
 const eng::Name kPlayerCompletedLevel{"PlayerCompletedLevel"};

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/store.h"
 #include "engine/ui/ui.h"
 #include "host/ad_controller.h"
 #include "host/host_activity.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 #include "engine/ui/number_text.h"
 
 namespace eng {

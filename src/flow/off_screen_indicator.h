@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

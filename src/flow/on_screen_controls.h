@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/scene/component.h"
 #include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class FieldTable;

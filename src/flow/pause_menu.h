@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 #include "flow/hud_records.h"
 
 class PauseMenu : public eng::Component {

@@ -1,8 +1,8 @@
 #include "flow/reload_current_level_new.h"
 
+#include "engine/core/math.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/math.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"

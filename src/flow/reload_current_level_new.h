@@ -15,9 +15,9 @@
 // fade time of 0 or less is full at once.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 
 class HUDManager;
 

@@ -1,8 +1,8 @@
 #include "flow/renwu.h"
 
+#include "engine/core/store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/store.h"
 #include "engine/ui/ui.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class UiButton;

@@ -1,9 +1,9 @@
 #include "flow/volume_controller_new.h"
 
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 
 void VolumeControllerNew::onFirstFrame() { emitter_ = getComponent<eng::SoundEmitter>(); }
 

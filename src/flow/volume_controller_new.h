@@ -7,8 +7,8 @@
 // emitter's pitch follows the time scale and nothing else changes.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class CharacterMover;

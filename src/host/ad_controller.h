@@ -23,8 +23,8 @@
 // objects that carry them (the player object, the menu object).
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class Engine;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 #include "host/host_activity.h"
 
 namespace eng {

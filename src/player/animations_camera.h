@@ -4,8 +4,8 @@
 // changes nothing.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 class AnimationsCamera : public eng::Component {
 public:

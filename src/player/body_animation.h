@@ -15,11 +15,11 @@
 // from that pose.
 #pragma once
 
-#include "engine/media/animation.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/media/animation.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class CharacterMover;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "player/player_controller.h"
 
 namespace {

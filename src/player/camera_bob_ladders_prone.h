@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class CharacterMover;

@@ -8,8 +8,8 @@
 // (vehicles/character_rides.cpp), so the player stays below the vehicles.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class CarControl;
 class HorseControl;

@@ -2,8 +2,8 @@
 // helicopter's) turn their heads toward: handed over after every frame.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class HeadLookController;
 

@@ -1,10 +1,10 @@
 #include "player/damage_player.h"
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 
 void DamagePlayer::onTriggerEnter(eng::Collider& other) {
     eng::SceneObject& entering = other.object();

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 
 class FootStepsController : public eng::Component {
 public:

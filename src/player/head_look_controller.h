@@ -3,9 +3,9 @@
 // segments and unaffected joints are left out; the game only sets `target`.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

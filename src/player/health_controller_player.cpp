@@ -1,14 +1,14 @@
 #include "player/health_controller_player.h"
 
-#include "game/damage.h"
-#include "player/skill_manager.h"
-#include "host/ad_controller.h"
-#include "player/foot_steps_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
+#include "game/damage.h"
+#include "host/ad_controller.h"
 #include "host/host_activity.h"
+#include "player/foot_steps_controller.h"
+#include "player/skill_manager.h"
 
 namespace {
 const eng::Name kHealthGameVideo{"HealthGameVideo"};

@@ -13,11 +13,11 @@
 
 #include "combat/ragdoll.h"
 #include "engine/core/assets.h"
-#include "engine/media/audio.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "engine/media/audio.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

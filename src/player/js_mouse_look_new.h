@@ -2,9 +2,9 @@
 // time scale or kick. Note the axis numbering differs from MouseLookNew's.
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/core/math.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 class JSmouseLookNew : public eng::Component {
 public:

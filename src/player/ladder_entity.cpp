@@ -1,8 +1,8 @@
 #include "player/ladder_entity.h"
 
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 
 void LadderEntity::onFirstFrame() {
     const auto* volume = getComponent<eng::Collider>();

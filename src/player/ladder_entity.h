@@ -2,8 +2,8 @@
 // the climbing axis, bottom to top.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 class LadderEntity : public eng::Component {
 public:

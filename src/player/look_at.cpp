@@ -1,8 +1,8 @@
 #include "player/look_at.h"
 
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 #include "player/character_control.h"
 
 namespace {

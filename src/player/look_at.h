@@ -3,8 +3,8 @@
 // Running after every frame, it overrides the animated pose of that bone.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

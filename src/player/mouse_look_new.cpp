@@ -1,9 +1,9 @@
 #include "player/mouse_look_new.h"
 
-#include "engine/ui/camera.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "engine/ui/camera.h"
 #include "player/look_sensitivity.h"
 #include "player/player_controller.h"
 #include "player/screen_lock.h"

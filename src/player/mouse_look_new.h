@@ -12,12 +12,12 @@
 
 #include <vector>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/ui/camera.h"
 #include "player/look_sensitivity.h"
-#include "engine/core/enum_names.h"
 
 namespace eng {
 class SceneObject;

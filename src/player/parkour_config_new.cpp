@@ -1,8 +1,8 @@
 #include "player/parkour_config_new.h"
 
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 
 void ParkourConfigNew::onFirstFrame() {
     if (auto* mesh = getComponent<eng::Renderer>()) mesh->setEnabled(false);

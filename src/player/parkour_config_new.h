@@ -3,8 +3,8 @@
 // long the glide there takes.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 class ParkourConfigNew : public eng::Component {
 public:

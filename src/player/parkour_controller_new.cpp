@@ -1,10 +1,10 @@
 #include "player/parkour_controller_new.h"
 
-#include "player/health_controller_player.h"
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
+#include "player/health_controller_player.h"
 #include "player/parkour_config_new.h"
 #include "player/player_controller.h"
 #include "player/player_hands.h"

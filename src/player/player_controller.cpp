@@ -1,13 +1,13 @@
 #include "player/player_controller.h"
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
 #include "player/animations_camera.h"
+#include "player/health_controller_player.h"
 #include "player/ladder_climb.h"
 #include "player/player_hands.h"
 

@@ -22,13 +22,13 @@
 // one: a short last fall, say onto a roof, would leave it open for good).
 #pragma once
 
-#include "engine/media/animation.h"
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/physics.h"
 #include "engine/core/template.h"
+#include "engine/media/animation.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "player/health_controller_player.h"
+#include "engine/core/store.h"
+#include "engine/media/state_controller.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/state_controller.h"
-#include "engine/core/store.h"
 #include "engine/ui/ui.h"
 #include "host/ad_controller.h"
-#include "player/player_controller.h"
 #include "host/host_activity.h"
+#include "player/health_controller_player.h"
+#include "player/player_controller.h"
 
 namespace {
 const eng::Name kStartSkillSelect{"StartSkillSelect"};

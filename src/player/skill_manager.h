@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
 #include "vehicles/buggy_feel.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/use_vehicle_new.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/field_table.h"
 #include "engine/media/particles.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
+#include "engine/ui/camera.h"
 #include "vehicles/car_controller.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "engine/media/state_controller.h"
+#include "game/damage.h"
 #include "player/character_control.h"
 
 namespace {

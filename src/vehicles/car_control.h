@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class AnimationStateController;

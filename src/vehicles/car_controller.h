@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/scene/component.h"
 #include "flow/vehicle_controls.h"
-#include "engine/core/handle.h"
 
 namespace eng {
 class RigidBody;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/field_table.h"
 #include "engine/media/particles.h"
 #include "engine/media/render.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/field_table.h"
 #include "vehicles/helicopter_health_new.h"
 
 namespace {

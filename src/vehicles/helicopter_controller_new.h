@@ -16,10 +16,10 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
-#include "flow/vehicle_controls.h"
 #include "engine/core/handle.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "flow/vehicle_controls.h"
 
 namespace eng {
 class ParticleEmitter;

@@ -1,11 +1,11 @@
 #include "vehicles/helicopter_health_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/media/particles.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/particles.h"
 #include "flow/level_manager.h"
+#include "game/damage.h"
 #include "vehicles/helicopter_controller_new.h"
 #include "vehicles/use_helicopter_script.h"
 

@@ -8,9 +8,9 @@
 // effect, and the helicopter 100 damage while it has more than 100 points.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,9 +1,9 @@
 #include "vehicles/horse_control.h"
 
+#include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "engine/media/state_controller.h"
 
 namespace {
 const eng::Name kVertical{"Vertical"}, kHorizontal{"Horizontal"};

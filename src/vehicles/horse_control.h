@@ -7,9 +7,9 @@
 // reads the device input directly, not the virtual controls.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class AnimationStateController;

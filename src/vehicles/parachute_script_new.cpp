@@ -1,12 +1,12 @@
 #include "vehicles/parachute_script_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "engine/ui/camera.h"
 #include "flow/level_manager.h"
+#include "game/damage.h"
 
 namespace {
 constexpr float kOpenView = 700, kGroundView = 150, kRemoveDelay = 2.5f;

@@ -1,10 +1,10 @@
 #include "vehicles/use_helicopter_script.h"
 
-#include "game/damage.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "flow/level_manager.h"
+#include "game/damage.h"
 #include "vehicles/helicopter_controller_new.h"
 #include "vehicles/seating.h"
 

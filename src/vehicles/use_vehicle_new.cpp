@@ -1,12 +1,12 @@
 #include "vehicles/use_vehicle_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
+#include "game/damage.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/seating.h"
 

@@ -1,12 +1,12 @@
 #include "vehicles/use_vehicle_new2.h"
 
-#include "game/damage.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
+#include "game/damage.h"
 #include "vehicles/car_controller.h"
 
 namespace {

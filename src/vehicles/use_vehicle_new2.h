@@ -9,8 +9,8 @@
 // 1). Whatever but the player enters the car's trigger gets "Damage" 500.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

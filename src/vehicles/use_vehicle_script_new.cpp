@@ -1,9 +1,9 @@
 #include "vehicles/use_vehicle_script_new.h"
 
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
 #include "flow/hud_manager.h"
+#include "game/damage.h"
 
 void UseVehicleScriptNew::onFirstFrame() {
     if (!HUD) HUD = engine().findComponent<HUDManager>();

@@ -4,9 +4,9 @@
 // vehicle's boarding component answers.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 class HUDManager;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "player/mouse_look_new.h"
 
 namespace {

@@ -7,9 +7,9 @@
 // [`minDistance`, `maxDistance`]; the pitch stays within its limits.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

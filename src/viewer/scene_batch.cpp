@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "viewer/looks.h"
 #include "viewer/shown_parts.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
 #include "engine/media/render.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 
 namespace viewer {

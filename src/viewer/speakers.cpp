@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {

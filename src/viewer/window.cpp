@@ -13,14 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/core/gui.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "viewer/display_batch.h"
 #include "viewer/display_layout.h"
-#include "viewer/scene_batch.h"
 #include "viewer/rich_text.h"
+#include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"
 
 namespace viewer {

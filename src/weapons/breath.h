@@ -2,9 +2,9 @@
 // pivot and the panting sound that swells while the player runs fast.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 class PlayerController;
 

@@ -1,9 +1,9 @@
 #include "weapons/c4_raycast_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 #include "weapons/ray_flight.h"
 
 namespace {

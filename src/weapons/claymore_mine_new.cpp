@@ -1,9 +1,9 @@
 #include "weapons/claymore_mine_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 #include "weapons/explosions.h"
 
 void ClaymoreMineNew::onTriggerEnter(eng::Collider&) {

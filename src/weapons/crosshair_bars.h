@@ -3,8 +3,8 @@
 // weapons) holds the same rectangles under the same names for its own use.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 #include "engine/ui/ui.h"
 
 class CrosshairBars : public eng::Component {

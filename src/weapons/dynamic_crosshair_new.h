@@ -10,9 +10,9 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 #include "weapons/crosshair_bars.h"
 
 class DynamicCrosshairNew : public eng::Component {

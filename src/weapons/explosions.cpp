@@ -1,11 +1,11 @@
 #include "weapons/explosions.h"
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
+#include "player/health_controller_player.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "weapons/explosives_drop.h"
 
-#include "game/damage.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
+#include "game/damage.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
 #include "weapons/explosions.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class UiImage;

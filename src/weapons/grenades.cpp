@@ -1,10 +1,10 @@
 #include "weapons/grenades.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
+#include "game/damage.h"
 #include "weapons/explosions.h"
 #include "weapons/ray_flight.h"
 

@@ -19,11 +19,11 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/physics.h"
 #include "engine/core/template.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

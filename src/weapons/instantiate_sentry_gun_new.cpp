@@ -1,9 +1,9 @@
 #include "weapons/instantiate_sentry_gun_new.h"
 
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
 #include "weapons/weapons_player.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 
 namespace {
 // Hit boxes on this layer take the blade only when named "DamageReceiver".

@@ -19,16 +19,16 @@
 
 #include <vector>
 
-#include "game/damage.h"
-#include "engine/media/animation.h"
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/name.h"
 #include "engine/core/payload.h"
-#include "engine/physics/physics.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
+#include "engine/media/animation.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
+#include "game/damage.h"
 
 namespace eng {
 class Renderer;

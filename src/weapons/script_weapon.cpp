@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <array>
 
-#include "game/damage.h"
 #include "combat/shot.h"
-#include "engine/ui/camera.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
+#include "engine/ui/camera.h"
+#include "game/damage.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/dynamic_crosshair_new.h"
-#include "weapons/weapon_display.h"
 #include "weapons/throwables.h"
+#include "weapons/weapon_display.h"
 #include "weapons/weapon_script_animations.h"
 #include "weapons/weapons_player.h"
 

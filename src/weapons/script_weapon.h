@@ -30,10 +30,10 @@
 #include <cstdint>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 #include "weapons/firearm_modes.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
 #include "weapons/sentry_gun_ai.h"
 
-#include "game/damage.h"
 #include "combat/shot.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 
 void SentryGunAI::onFrame() {
     if (state == kDestroyed) return;

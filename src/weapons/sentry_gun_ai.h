@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "weapons/sentry_gun_health_new.h"
 
-#include "game/damage.h"
+#include "combat/manager_score.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
-#include "combat/manager_score.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 #include "weapons/sentry_gun_ai.h"
 
 void SentryGunHealthNew::answers(eng::AnswerTable& t) { t.on<&SentryGunHealthNew::ApplyDamage>(msg::ApplyDamage); }

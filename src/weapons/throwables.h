@@ -25,12 +25,12 @@
 #include <cstdint>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
 #include "engine/core/name.h"
-#include "engine/physics/physics.h"
 #include "engine/core/template.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 #include "engine/ui/number_text.h"
 
 namespace eng {

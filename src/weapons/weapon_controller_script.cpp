@@ -1,8 +1,8 @@
 #include "weapons/weapon_controller_script.h"
 
+#include "engine/core/store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/store.h"
 #include "weapons/weapons_player.h"
 
 void WeaponControllerScript::onFirstFrame() {

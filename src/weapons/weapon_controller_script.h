@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 class WeaponsPlayer;
 

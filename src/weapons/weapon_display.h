@@ -5,10 +5,10 @@
 // these parts and nothing else of the display.
 #pragma once
 
-#include "engine/media/animation.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/name.h"
+#include "engine/media/animation.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui.h"
 

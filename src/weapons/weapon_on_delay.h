@@ -3,8 +3,8 @@
 // into "Mouse X" (with `on`).
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 // Lag bounded to `maxAmount` per axis: 0.05 at the hip and 0.02 while
 // "Fire2" (aiming) is held, whatever the editor set; the yaw to half of

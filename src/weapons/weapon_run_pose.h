@@ -18,10 +18,10 @@
 // done; without `anim` the clips are skipped.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class ClipPlayer;

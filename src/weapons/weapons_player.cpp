@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
+#include "combat/manager_score.h"
+#include "engine/core/store.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/store.h"
 #include "engine/ui/ui.h"
-#include "combat/manager_score.h"
-#include "player/skill_manager.h"
 #include "host/ad_controller.h"
+#include "host/host_activity.h"
 #include "player/player_controller.h"
+#include "player/skill_manager.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/explosives_drop.h"
 #include "weapons/info_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_display.h"
-#include "host/host_activity.h"
 
 namespace {
 const eng::Name kZhanji{"zhanji"};

@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component.h"
 #include "player/player_hands.h"
 #include "weapons/weapon_list_new.h"
 

@@ -1,8 +1,8 @@
 #include "world/collide_physics.h"
 
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 
 namespace {
 constexpr float kHardHit = 1;

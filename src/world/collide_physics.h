@@ -3,9 +3,9 @@
 // rigid body so that physics takes it over. Later hits do nothing more.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

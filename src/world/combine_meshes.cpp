@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/media/render.h"
+#include "engine/scene/engine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "world/distance_base_activation.h"
 
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "game/damage.h"
 #include "world/ai_animation.h"
 
 namespace {

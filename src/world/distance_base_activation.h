@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,13 +1,13 @@
 #include "world/door_controller.h"
 
-#include "game/damage.h"
+#include "engine/core/input.h"
 #include "engine/media/audio.h"
+#include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/core/input.h"
-#include "engine/physics/physics.h"
-#include "engine/media/state_controller.h"
 #include "flow/hud_manager.h"
+#include "game/damage.h"
 
 namespace {
 const eng::Name kBreakDoorForward{"breakDoorForward"};

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "world/own_emitter.h"

@@ -1,11 +1,11 @@
 #include "world/glass_breaker.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
+#include "game/damage.h"
 #include "world/random_pick.h"
 
 namespace {

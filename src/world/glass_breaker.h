@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 class glassBreaker : public eng::Component {
 public:

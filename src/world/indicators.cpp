@@ -1,9 +1,9 @@
 #include "world/indicators.h"
 
-#include "game/damage.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
 #include "engine/ui/ui.h"
+#include "game/damage.h"
 #include "player/character_control.h"
 #include "vehicles/car_control.h"
 

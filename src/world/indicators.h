@@ -3,8 +3,8 @@
 // drives (the driven car's `fuel`, taken once per drive).
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

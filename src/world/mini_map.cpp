@@ -1,8 +1,8 @@
 #include "world/mini_map.h"
 
-#include "engine/ui/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
+#include "engine/ui/camera.h"
 
 void MiniMap::onFrame() {
     eng::Camera* camera = minimapCamera.get();

@@ -8,9 +8,9 @@
 #include <span>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/handle.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class Camera;

@@ -4,9 +4,9 @@
 // moves to where the time elapsed in the move puts it.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 
 class MoveUpAndDownNew : public eng::Component {
 public:

@@ -1,11 +1,11 @@
 #include "world/pick_up_skulls_new.h"
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 #include "flow/hud_manager.h"
+#include "game/damage.h"
 
 void PickUpSkullsNew::onFirstFrame() { HUD = engine().findComponent<HUDManager>(); }
 

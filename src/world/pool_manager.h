@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "world/props.h"
 
+#include "engine/media/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/media/render.h"
 
 namespace {
 constexpr float kDegreesPerSecond = 40;

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "engine/core/assets.h"
+#include "engine/core/math.h"
 #include "engine/media/audio.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine.h"
-#include "engine/core/math.h"
 
 class SlowedOneShotSounds : public eng::Component {
 public:

@@ -1,11 +1,11 @@
 #include "world/sound_helpers.h"
 
-#include "game/damage.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
+#include "game/damage.h"
 #include "world/own_emitter.h"
 #include "world/random_pick.h"
 

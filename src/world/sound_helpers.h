@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/scene/component.h"
 #include "world/slowed_one_shot.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
 // A marker that keeps, every frame, to the position of `target` less `offsetY`.
 #pragma once
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class SceneObject;

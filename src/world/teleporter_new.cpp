@@ -1,9 +1,9 @@
 #include "world/teleporter_new.h"
 
 #include "engine/media/audio.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/field_table.h"
-#include "engine/physics/physics.h"
 
 void TeleporterNew::onTriggerEnter(eng::Collider& other) {
     if (eng::SceneObject* destination = target.get())

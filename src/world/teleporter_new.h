@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class Collider;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/autopilot.h"
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "game_content.h"
 #include "game_scene.h"
 #include "weapons/throwables.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
 #include "app/options.h"
+#include "app/run_program.h"
 #include "engine/core/store.h"
 #include "test_folder.h"
 

@@ -11,8 +11,8 @@
 #include "app/content_option.h"
 #include "app/content_watch.h"
 #include "engine/content_dir.h"
-#include "engine/scene/engine.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "game_content.h"
 #include "game_scene.h"
 

@@ -12,8 +12,8 @@
 #include "app/content_copy.h"
 #include "app/dump_command.h"
 #include "app/run_program.h"
-#include "engine/content_dir.h"
 #include "engine/content/content_json.h"
+#include "engine/content_dir.h"
 #include "game_content.h"
 
 namespace app {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/play_run.h"
-#include "engine/scene/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "game_content.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "app/run_program.h"
-#include "engine/file_limit.h"
 #include "engine/core/store.h"
+#include "engine/file_limit.h"
 #include "test_folder.h"
 
 namespace app {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_dir.h"
 #include "engine/content/content_json.h"
 #include "engine/content/content_loader.h"
+#include "engine/content_dir.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
+#include "combat/manager_score.h"
 #include "combat/shot.h"
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
-#include "combat/manager_score.h"
+#include "engine/scene/engine.h"
+#include "game/damage.h"
 #include "game_scene.h"
 
 namespace combat_test {

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "game/damage.h"
+#include "game_content.h"
+#include "game_scene.h"
 #include "player/damage_player.h"
 #include "player/health_controller_player.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "game_content.h"
 #include "player/look_sensitivity.h"
-#include "game_scene.h"
 
 using namespace eng;
 

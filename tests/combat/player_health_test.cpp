@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/player_rig.h"
-#include "player/skill_manager.h"
 #include "host/test_host.h"
+#include "player/skill_manager.h"
 
 using namespace eng;
 using player_test::PlayerRig;

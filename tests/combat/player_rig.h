@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
-#include "player/foot_steps_controller.h"
+#include "game/damage.h"
 #include "game_scene.h"
+#include "player/foot_steps_controller.h"
+#include "player/health_controller_player.h"
 
 namespace player_test {
 

@@ -4,9 +4,9 @@
 
 #include "combat/bullet_new.h"
 #include "combat/bullet_simple_new.h"
-#include "weapons/sentry_gun_health_new.h"
 #include "combat_scene.h"
 #include "weapons/sentry_gun_ai.h"
+#include "weapons/sentry_gun_health_new.h"
 
 namespace combat_test {
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "enemies/enemy_scene.h"
 #include "enemies/mon_attack.h"
 #include "enemies/monster_solider.h"
-#include "enemies/enemy_scene.h"
-#include "engine/media/audio.h"
 #include "engine/core/store.h"
+#include "engine/media/audio.h"
+#include "engine/media/particles.h"
 #include "engine/ui/ui.h"
 #include "flow/level_manager.h"
-#include "engine/media/particles.h"
 #include "game_content.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
-#include "engine/scene/engine.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "game/damage.h"
 #include "game_scene.h"
+#include "player/health_controller_player.h"
 
 namespace enemy_test {
 

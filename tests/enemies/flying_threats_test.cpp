@@ -16,13 +16,13 @@
 #include "enemies/jet_damage.h"
 #include "enemies/keep_size_new.h"
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "game/damage.h"
 #include "game_content.h"
-#include "weapons/script_weapon.h"
 #include "game_scene.h"
+#include "weapons/script_weapon.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "enemies/zombie.h"
 #include "enemies/enemy_scene.h"
+#include "enemies/zombie.h"
 #include "flow/enemy_creator.h"
-#include "player/skill_manager.h"
 #include "game_content.h"
+#include "player/skill_manager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/content/content_loader.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/ui/ui.h"
 #include "engine/content_dir.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 
 using namespace eng;
 

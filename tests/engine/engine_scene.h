@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 
 namespace engine_test {
 

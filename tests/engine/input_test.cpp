@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/core/input_script.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "test_folder.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine_scene.h"
 
 namespace eng {

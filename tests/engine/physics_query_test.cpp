@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/physics_scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics_scene.h"
 
 using namespace physics_scene;
 

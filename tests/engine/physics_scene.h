@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine_scene.h"
 
 namespace physics_scene {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/render.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
+#include "engine/scene/engine.h"
 #include "engine_scene.h"
 
 namespace eng {

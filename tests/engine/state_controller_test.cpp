@@ -2,8 +2,8 @@
 // are consumed, exit times, events at a time of a state, speed.
 #include <gtest/gtest.h>
 
-#include "engine/scene/engine.h"
 #include "engine/media/state_controller.h"
+#include "engine/scene/engine.h"
 
 using namespace eng;
 using Cond = AnimationStateController::Test;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/core/store.h"
+#include "engine/media/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/pause_menu.h"
 #include "flow/renwu.h"

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "combat/manager_score.h"
-#include "engine/scene/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/console.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "player/health_controller_player.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
 #include "weapons/weapons_player.h"
-#include "game_scene.h"
 
 namespace {
 

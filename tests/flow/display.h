@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/manager_score.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
-#include "combat/manager_score.h"
 #include "flow/on_screen_controls.h"
 #include "game_content.h"
 #include "player/look_sensitivity.h"

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/core/store.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/reload_current_level_new.h"
+#include "game/damage.h"
 #include "game_scene.h"
+#include "player/health_controller_player.h"
 
 namespace {
 

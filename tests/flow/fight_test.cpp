@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "player/health_controller_player.h"
 #include "enemies/monster_solider.h"
-#include "flow/level_manager.h"
 #include "enemies/zombie.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/core/store.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/enemy_creator.h"
-#include "player/skill_manager.h"
+#include "flow/level_manager.h"
 #include "game_content.h"
 #include "game_scene.h"
+#include "player/health_controller_player.h"
+#include "player/skill_manager.h"
 
 namespace fight_test {
 namespace {

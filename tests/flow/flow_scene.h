@@ -11,20 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/media/state_controller.h"
 #include "engine/core/store.h"
+#include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/enemy_creator.h"
-#include "player/look_sensitivity.h"
-#include "player/skill_manager.h"
 #include "flow/folding_button.h"
+#include "game/damage.h"
 #include "game_content.h"
 #include "game_scene.h"
 #include "host/test_host.h"
+#include "player/health_controller_player.h"
+#include "player/look_sensitivity.h"
+#include "player/skill_manager.h"
 #include "weapons/weapons_player.h"
 
 namespace flow_test {

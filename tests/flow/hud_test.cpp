@@ -8,26 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
-#include "engine/media/animation.h"
 #include "combat/enemy_damage_ragdoll_new.h"
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
+#include "combat/manager_score.h"
 #include "engine/core/store.h"
+#include "engine/media/animation.h"
+#include "engine/media/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/loop_scroll_list.h"
-#include "combat/manager_score.h"
+#include "game/damage.h"
+#include "game_scene.h"
+#include "player/health_controller_player.h"
 #include "player/player_controller.h"
+#include "weapons/info_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
 #include "weapons/weapon_controller_script.h"
-#include "weapons/info_weapon.h"
 #include "weapons/weapons_player.h"
-#include "game_scene.h"
 
 namespace {
 

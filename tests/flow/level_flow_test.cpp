@@ -13,22 +13,22 @@
 #include <utility>
 #include <vector>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
 #include "enemies/enemy_sences.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
 #include "engine/core/store.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "flow/canvas_scaler.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
 #include "flow/pause_menu.h"
-#include "player/skill_manager.h"
+#include "game/damage.h"
 #include "game_content.h"
 #include "game_scene.h"
+#include "player/health_controller_player.h"
+#include "player/skill_manager.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/core/store.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/mainmenu_manager.h"
 #include "game_content.h"

@@ -10,19 +10,19 @@
 #include <cmath>
 #include <set>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "combat/manager_score.h"
-#include "game/damage.h"
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/media/render.h"
 #include "engine/core/store.h"
+#include "engine/media/audio.h"
+#include "engine/media/render.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/mainmenu_manager.h"
+#include "game/damage.h"
 #include "game_content.h"
 #include "game_scene.h"
 #include "player/health_controller_player.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
+#include "combat/manager_score.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
-#include "combat/manager_score.h"
+#include "game/damage.h"
 #include "game_scene.h"
 
 namespace {

@@ -10,16 +10,16 @@
 
 #include <algorithm>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/display.h"
 #include "flow/hud_manager.h"
 #include "flow/skill_item.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "player/health_controller_player.h"
 #include "player/player_controller.h"
-#include "game_scene.h"
 
 namespace {
 

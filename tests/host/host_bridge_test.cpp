@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
-#include "engine/media/render.h"
-#include "engine/ui/ui.h"
 #include "engine/core/store.h"
+#include "engine/media/render.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
+#include "game_scene.h"
 #include "host/ad_controller.h"
 #include "host/desktop_host.h"
 #include "host/guanggao.h"
 #include "host/qudao_script.h"
 #include "host/test_host.h"
-#include "game_scene.h"
 
 using namespace eng;
 using Lines = std::vector<std::string>;

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
 #include "engine/core/store.h"
+#include "engine/media/audio.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "player/camera_bob_ladders_prone.h"
 #include "player/ladder_entity.h"
 #include "player/ladder_use.h"
@@ -31,7 +32,6 @@
 #include "player/slow_motion_new.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapons_player.h"
-#include "game_scene.h"
 
 namespace course {
 

@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "engine/media/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "game_content.h"
 #include "game_scene.h"
-#include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 

@@ -2,9 +2,9 @@
 // names others find it by, and the references its parts are wired with.
 #include <gtest/gtest.h>
 
-#include "player/health_controller_player.h"
 #include "player/animations_camera.h"
 #include "player/foot_steps_controller.h"
+#include "player/health_controller_player.h"
 #include "player_scene.h"
 
 namespace player_scene {

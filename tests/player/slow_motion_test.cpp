@@ -5,14 +5,14 @@
 
 #include <vector>
 
+#include "engine/core/store.h"
 #include "engine/media/audio.h"
 #include "engine/scene/engine.h"
-#include "engine/core/store.h"
 #include "engine/ui/ui.h"
 #include "flow/on_screen_controls.h"
 #include "game_content.h"
-#include "player/slow_motion_new.h"
 #include "game_scene.h"
+#include "player/slow_motion_new.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // third-person character, on the vehicle scene.
 #include <gtest/gtest.h>
 
-#include "engine/ui/camera.h"
 #include "engine/media/state_controller.h"
+#include "engine/ui/camera.h"
 #include "player/character_control.h"
 #include "vehicle_scene.h"
 #include "vehicles/horse_control.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/engine.h"
-#include "vehicles/vehicle_camera_new.h"
 #include "game_scene.h"
+#include "vehicles/vehicle_camera_new.h"
 
 namespace {
 

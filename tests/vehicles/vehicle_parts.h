@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "game/damage.h"
 #include "vehicles/buggy_damage.h"
 #include "vehicles/buggy_feel.h"

@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
-#include "player/health_controller_player.h"
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "flow/hud_manager.h"
 #include "flow/level_manager.h"
 #include "flow/off_screen_indicator.h"
+#include "game/damage.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "host/test_host.h"
+#include "player/health_controller_player.h"
 #include "player/look_sensitivity.h"
 #include "player/player_controller.h"
 #include "vehicles/buggy_damage.h"
@@ -35,7 +36,6 @@
 #include "vehicles/use_vehicle_new2.h"
 #include "vehicles/use_vehicle_script_new.h"
 #include "vehicles/vehicle_parts.h"
-#include "game_scene.h"
 
 namespace vehicle_scene {
 

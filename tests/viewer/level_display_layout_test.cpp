@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/camera.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "game_content.h"
 #include "viewer/display_layout.h"

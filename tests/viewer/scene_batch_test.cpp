@@ -7,11 +7,11 @@
 #include <set>
 #include <tuple>
 
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/media/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 #include "viewer/scene_batch.h"
 #include "viewer/shown_parts.h"

@@ -15,8 +15,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
 #include "test_folder.h"
 #include "viewer/speakers.h"
 

@@ -18,19 +18,19 @@
 #include <utility>
 
 #include "app/play_run.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
-#include "engine/core/store.h"
-#include "engine/ui/ui.h"
 #include "enemies/zombie.h"
+#include "engine/core/store.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/ui.h"
 #include "flow/enemy_creator.h"
 #include "game_content.h"
+#include "test_folder.h"
 #include "viewer/display_layout.h"
 #include "viewer/shown_parts.h"
 #include "viewer/window.h"
-#include "test_folder.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/run_program.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
 #include "flow/on_screen_controls.h"
+#include "test_folder.h"
 #include "viewer/device_input.h"
 #include "viewer/window.h"
-#include "test_folder.h"
 
 namespace {
 

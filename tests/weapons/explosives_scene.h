@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "game/damage.h"
+#include "game_scene.h"
 #include "weapons/c4_raycast_new.h"
 #include "weapons/claymore_mine_new.h"
 #include "weapons/explosions.h"
 #include "weapons/grenades.h"
-#include "game_scene.h"
 
 namespace explosives_test {
 

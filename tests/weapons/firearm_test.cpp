@@ -14,26 +14,26 @@
 #include <variant>
 #include <vector>
 
-#include "game/damage.h"
-#include "combat/shot.h"
 #include "combat/enemy_damage_ragdoll_new.h"
-#include "player/health_controller_player.h"
+#include "combat/manager_score.h"
+#include "combat/shot.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
-#include "combat/manager_score.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/camera.h"
+#include "game/damage.h"
+#include "game_content.h"
+#include "game_scene.h"
+#include "player/health_controller_player.h"
 #include "player/mouse_look_new.h"
 #include "player/player_controller.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_script_animations.h"
-#include "weapons/weapons_player.h"
-#include "game_content.h"
-#include "game_scene.h"
 #include "weapons/weapon_stand_ins.h"
+#include "weapons/weapons_player.h"
 
 namespace firearm_test {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "game_content.h"
+#include "game_scene.h"
 #include "weapons/controller_weapon.h"
 #include "weapons/script_weapon.h"
 #include "weapons/weapon_script_animations.h"
-#include "game_content.h"
-#include "game_scene.h"
 
 namespace gun_templates_test {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/content/component_registry.h"
-#include "engine/content_dir.h"
 #include "engine/content/content_loader.h"
+#include "engine/content_dir.h"
 #include "engine/scene/engine.h"
+#include "game_scene.h"
 #include "weapons/components.h"
 #include "weapons/weapons_player.h"
-#include "game_scene.h"
 
 namespace {
 

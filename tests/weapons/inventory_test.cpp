@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/audio.h"
-#include "engine/scene/engine.h"
-#include "engine/physics/physics.h"
-#include "engine/media/render.h"
-#include "engine/core/store.h"
-#include "engine/ui/ui.h"
 #include "combat/manager_score.h"
-#include "player/skill_manager.h"
+#include "engine/core/store.h"
+#include "engine/media/audio.h"
+#include "engine/media/render.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
 #include "game_content.h"
+#include "game_scene.h"
 #include "host/test_host.h"
 #include "player/player_controller.h"
-#include "weapons/info_weapon.h"
-#include "weapons/melee_knife_new.h"
+#include "player/skill_manager.h"
 #include "weapons/explosives_drop.h"
 #include "weapons/grenades.h"
+#include "weapons/info_weapon.h"
+#include "weapons/melee_knife_new.h"
 #include "weapons/script_weapon.h"
 #include "weapons/throwables.h"
 #include "weapons/weapon_run_pose.h"
 #include "weapons/weapons_player.h"
-#include "game_scene.h"
 
 namespace inventory_test {
 namespace {

@@ -4,8 +4,8 @@
 // variant, and the gadget's tosses, detonations, grenade key and running rule.
 #include <gtest/gtest.h>
 
-#include "engine/media/animation.h"
 #include "engine/core/gui.h"
+#include "engine/media/animation.h"
 #include "player/player_controller.h"
 #include "weapons/explosives_drop.h"
 #include "weapons/explosives_scene.h"

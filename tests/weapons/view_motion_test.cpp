@@ -8,6 +8,7 @@
 
 #include "engine/media/animation.h"
 #include "engine/scene/engine.h"
+#include "game_scene.h"
 #include "player/player_controller.h"
 #include "weapons/breath.h"
 #include "weapons/controller_weapon.h"
@@ -16,7 +17,6 @@
 #include "weapons/script_weapon.h"
 #include "weapons/tilt_weapon.h"
 #include "weapons/weapon_on_delay.h"
-#include "game_scene.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // through the teleporter, the player over a skull and a car into a hedge.
 #include <gtest/gtest.h>
 
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
 #include "engine/media/state_controller.h"
+#include "engine/physics/physics.h"
 #include "game_content.h"
 #include "world/door_controller.h"
 #include "world_scene.h"

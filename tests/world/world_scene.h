@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/damage.h"
 #include "engine/media/audio.h"
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 #include "flow/hud_manager.h"
+#include "game/damage.h"
 #include "game_scene.h"
 #include "player/look_sensitivity.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/field_table.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
+#include "engine/scene/field_table.h"
 
 namespace eng {
 

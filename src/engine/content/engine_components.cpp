@@ -1,12 +1,12 @@
+#include "engine/content/component_registry.h"
 #include "engine/media/animation.h"
 #include "engine/media/audio.h"
-#include "engine/ui/camera.h"
-#include "engine/content/component_registry.h"
-#include "engine/navigation/navigation.h"
 #include "engine/media/particles.h"
-#include "engine/physics/physics.h"
 #include "engine/media/render.h"
 #include "engine/media/state_controller.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/ui.h"
 
 namespace eng {

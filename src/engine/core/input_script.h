@@ -33,7 +33,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <string>
 #include <string_view>
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/scene/engine.h"
 #include "engine/core/playhead.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

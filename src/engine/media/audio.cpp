@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/engine.h"
 #include "engine/core/playhead.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 

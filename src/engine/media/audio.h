@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/engine.h"
 #include "engine/core/playhead.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 

@@ -22,9 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/name.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

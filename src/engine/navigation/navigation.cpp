@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 

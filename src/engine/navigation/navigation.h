@@ -37,9 +37,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_part.h"
-#include "engine/core/math.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

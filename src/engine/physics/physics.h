@@ -29,10 +29,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/component.h"
-#include "engine/scene/engine_part.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine_part.h"
 
 class btCollisionShape;
 

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include "engine/scene/field_table.h"
 #include <cmath>
+#include "engine/scene/field_table.h"
 
 #include "engine/physics/physics_world.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/scene/field_table.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/field_table.h"
 
 namespace eng {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/scheduler.h"
 #include "engine/core/store.h"
+#include "engine/scene/scheduler.h"
 #include "engine/scene/text_field.h"
 
 namespace eng {

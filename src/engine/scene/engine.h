@@ -29,8 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
-#include "engine/scene/engine_part.h"
 #include "engine/core/gui.h"
 #include "engine/core/host_bridge.h"
 #include "engine/core/input.h"
@@ -38,9 +36,11 @@
 #include "engine/core/math.h"
 #include "engine/core/name.h"
 #include "engine/core/random.h"
-#include "engine/scene/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine_part.h"
+#include "engine/scene/scene_object.h"
 
 namespace eng {
 

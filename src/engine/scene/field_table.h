@@ -51,8 +51,8 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
-#include "engine/scene/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/ui_event.h"
 
 namespace eng {

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
 #include "engine/core/payload.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

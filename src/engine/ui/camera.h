@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/scene/component.h"
 #include "engine/core/gui.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/scene/component.h"
 #include "engine/core/gui.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/name.h"
 #include "engine/core/payload.h"
+#include "engine/scene/component.h"
 #include "engine/scene/text_field.h"
 #include "engine/scene/ui_event.h"
 
