@@ -205,9 +205,7 @@ std::string contents(const std::filesystem::path& path) {
 // display come in as window events, at whatever frames they fall on.
 TEST(WatchRecord, ARecordedSessionReplaysHeadlessWithTheSameLog) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
-    char pattern[] = "/tmp/watch_record_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path& dir = test_folder::folder();
     std::atomic<bool> done = false;
     std::thread person([&] {
         auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
@@ -237,7 +235,6 @@ TEST(WatchRecord, ARecordedSessionReplaysHeadlessWithTheSameLog) {
         app::runProgram({"play", "--input", timeline, "--seed", "5", "--seconds", "15", "--store",
                          (dir / "b.db").string(), "--log", (dir / "b.log").string()});
     const std::string recorded = contents(timeline), a = contents(dir / "a.log"), b = contents(dir / "b.log");
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(watched.code, 0) << watched.err;
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_NE(recorded.find(" hold Fire1"), std::string::npos) << recorded;
